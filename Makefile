@@ -1,0 +1,28 @@
+# The two commands: `make run` and `make test`. Both install missing packages first.
+BUILD ?= build
+ROOT ?= $(HOME)/Vantrel
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: deps configure build run test bench clean
+
+deps:
+	@./scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD)
+
+run: build
+	@./scripts/prepare-root.sh "$(ROOT)"
+	cd "$(ROOT)" && "$(CURDIR)/$(BUILD)/vantrel"
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+bench: build
+	QT_QPA_PLATFORM=offscreen "$(BUILD)/bench/vantrel_bench"
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The message boxes and file dialogs the program shows. The program always goes through
+// Dialogs::instance(); tests install a ScriptedDialogs that answers and records instead.
+class Dialogs
+{
+public:
+    struct FileRequest
+    {
+        QString title;
+        QString folder;          // starting folder
+        QString filter;          // "Label | *.a;*.b | Label2 | *.c" or Qt's "Label (*.a *.b);;…"
+        int filterIndex = 1;     // 1-based, as the program stores it
+        QString defaultSuffix;   // without the dot
+        QString fileName;        // proposed file name
+        bool confirmOverwrite = false;
+    };
+    struct FileResult
+    {
+        bool accepted = false;
+        QString fileName;
+        int filterIndex = 1;     // 1-based filter the user ended with
+    };
+
+    virtual ~Dialogs() = default;
+
+    // Warning message box with an OK button.
+    virtual void warning(QWidget *parent, const QString &text) = 0;
+    // Warning message box with Yes and No buttons; true for Yes.
+    virtual bool question(QWidget *parent, const QString &text) = 0;
+    virtual FileResult openFile(QWidget *parent, const FileRequest &request) = 0;
+    virtual FileResult saveFile(QWidget *parent, const FileRequest &request) = 0;
+
+    static Dialogs &instance();
+    // Installs the dialogs the program uses from now on (not owned); nullptr restores the Qt ones.
+    static void install(Dialogs *dialogs);
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+// The real message boxes and file dialogs.
+class QtDialogs : public Dialogs
+{
+public:
+    void warning(QWidget *parent, const QString &text) override;
+    bool question(QWidget *parent, const QString &text) override;
+    FileResult openFile(QWidget *parent, const FileRequest &request) override;
+    FileResult saveFile(QWidget *parent, const FileRequest &request) override;
+
+    // "Label | *.a;*.b | Other | *.c" → "Label (*.a *.b);;Other (*.c)"; Qt filters pass through.
+    static QStringList qtFilters(const QString &filter);
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+
+// Dialogs for tests: answers from queues and records every text and request shown.
+// An unanswered question is answered Yes; an unanswered file dialog is cancelled.
+// While installed it replaces the program's dialogs; the destructor uninstalls it.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Shown
+    {
+        enum Kind { Warning, Question, OpenFile, SaveFile } kind;
+        QString text;            // message text, or the dialog title
+        FileRequest request;     // for file dialogs
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs &) = delete;
+    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
+
+    void answerQuestion(bool yes);
+    void answerFile(const QString &fileName, int filterIndex = 1);
+    void cancelFile();
+
+    QList<Shown> shown;
+    QStringList texts() const;        // the texts of every message box, in order
+    QStringList warnings() const;     // message boxes with OK only
+    QStringList questions() const;
+
+    void warning(QWidget *parent, const QString &text) override;
+    bool question(QWidget *parent, const QString &text) override;
+    FileResult openFile(QWidget *parent, const FileRequest &request) override;
+    FileResult saveFile(QWidget *parent, const FileRequest &request) override;
+
+private:
+    FileResult nextFile(const FileRequest &request);
+    Dialogs *m_previous;              // reinstalled by the destructor
+    QQueue<bool> m_answers;
+    QQueue<FileResult> m_files;
+};
