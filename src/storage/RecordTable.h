@@ -46,6 +46,22 @@ public:
     void saveToFile();
     void saveToFile(const QString &path);
 
+    // Exchanges everything (file, schema, records, state) with another table, so a file can be
+    // read completely into a scratch table before the table in use is touched.
+    void swap(RecordTable &other) noexcept
+    {
+        std::swap(m_fileName, other.m_fileName);
+        std::swap(m_schema, other.m_schema);
+        std::swap(m_records, other.m_records);
+        std::swap(m_order, other.m_order);
+        std::swap(m_cursor, other.m_cursor);
+        std::swap(m_buffer, other.m_buffer);
+        std::swap(m_state, other.m_state);
+        std::swap(m_changed, other.m_changed);
+        std::swap(m_nextAutoInc, other.m_nextAutoInc);
+        std::swap(m_indexFieldNames, other.m_indexFieldNames);
+    }
+
     bool active() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
     bool hasUnwrittenChanges() const { return m_changed || m_state == State::Edit || m_state == State::Insert; }
