@@ -1,0 +1,321 @@
+// The main window's start, the outline items that AddToTree builds, "Add Item" and the
+// selection display.
+#include "TestSupport.h"
+
+#include "app/TOutline1.h"
+#include "outline/OutlineModel.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/ScriptedDialogs.h"
+#include "storage/OutlineSchema.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+struct Fixture
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 window;
+
+    Fixture() { window.FormShow(); window.FormPaint(); }
+
+    OutlineItem *top(int i) const { return window.TreeView1->outline()->topItem(i); }
+
+    OutlineItem *add(const QString &name, const QString &desc = QString())
+    {
+        window.Edit1->setText(name);
+        window.Edit2->setText(desc);
+        window.TAddItmBtnClick();
+        return lastAdded();
+    }
+
+    OutlineItem *lastAdded() const
+    {
+        OutlineItem *parent = window.TreeView1->Selected();
+        if (parent && window.WKLEVEL != 0)
+            return parent->child(parent->count() - 1);
+        return top(window.TreeView1->Count() - 1);
+    }
+
+    // An open outline table with one record per name; record i has ID i + 1.
+    void openTable(const QStringList &names)
+    {
+        RecordTable &table = window.ClientDataSet1;
+        table.setFieldDefs(OutlineSchema::fields());
+        table.setFileName(root.file(QStringLiteral("Files/Test.cds")));
+        table.createDataSet();
+        for (int i = 0; i < names.size(); ++i) {
+            table.append();
+            table.setValue(QStringLiteral("Name"), names[i]);
+            table.setValue(QStringLiteral("Description"), names[i] + QStringLiteral(" text"));
+            table.setValue(QStringLiteral("FullPath"), names[i]);
+            table.setValue(QStringLiteral("Type"), QString::number(i % 2 + 1));
+            table.setValue(QStringLiteral("Level"), 1);
+            table.post();
+        }
+        table.first();
+        window.setRecordBound(true);
+    }
+};
+
+} // namespace
+
+class TestOutline : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startCreatesFoldersAndDefaults();
+    void toolBarButtons_data();
+    void toolBarButtons();
+    void addToTreeLayout_data();
+    void addToTreeLayout();
+    void placementFollowsLevel();
+    void needSaveAfterEveryAdd();
+    void emptyNameIsRefused();
+    void missingIconsFallBackToBuiltIn();
+    void selectionShowsRecordWhenTableOpen();
+    void selectionWithTableClosedCopiesFromTree();
+    void newItemNeverBorrowsRecord();
+    void addItemFromRecordTakesPhotoAndComments();
+};
+
+void TestOutline::startCreatesFoldersAndDefaults()
+{
+    Fixture f;
+    for (const char *folder : {"Files", "Bmps", "Styles"})
+        QVERIFY2(QDir(f.root.file(QString::fromLatin1(folder))).exists(), folder);
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
+    QCOMPARE(f.window.pos(), QPoint(100, 100));
+    QCOMPARE(f.window.size(), QSize(1150, 750));
+    QCOMPARE(f.window.ROOTPATH, QDir::toNativeSeparators(QDir::currentPath()));
+    QCOMPARE(f.window.ICON_PATH2, f.window.ROOTPATH + f.window.FILE_DELIM + "Bmps" + f.window.FILE_DELIM +
+                                      "DocText.png");
+    QCOMPARE(f.window.FONT_COLOR, qint32(-16777216));
+    QCOMPARE(f.window.Label1->text(), QStringLiteral("."));
+    f.window.Timer1Timer();
+    QVERIFY(!f.window.Label2->text().isEmpty());
+}
+
+void TestOutline::toolBarButtons_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("width");
+    QTest::newRow("Open") << "OpenBtn" << "Open" << "Open Outline File" << 8 << 80;
+    QTest::newRow("Add") << "TAddItmBtn" << "Add Item" << "Add New Folder to Outline" << 96 << 80;
+    QTest::newRow("New") << "NewBtn" << "New" << "Open Outline File" << 184 << 70;
+    QTest::newRow("Save") << "TSaveBtn" << "Save" << "Save OutLine" << 264 << 70;
+    QTest::newRow("Go") << "LoadBtn" << "Go" << "Go to Web Site or File" << 696 << 75;
+    QTest::newRow("Print") << "PrntBtn" << "Print" << "Print Outline" << 780 << 80;
+}
+
+void TestOutline::toolBarButtons()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(int, left);
+    QFETCH(int, width);
+    Fixture f;
+    auto *button = f.window.findChild<QPushButton *>(name);
+    QVERIFY(button);
+    QCOMPARE(button->text(), caption);
+    QCOMPARE(button->toolTip(), hint);
+    QCOMPARE(button->geometry(), QRect(left, 8, width, 22));
+}
+
+void TestOutline::addToTreeLayout_data()
+{
+    QTest::addColumn<bool>("tableOpen");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<int>("height");
+    QTest::newRow("closed, no comments") << false << "" << 6 << 70;
+    QTest::newRow("closed, comments: height 35") << false << "note" << 7 << 35;
+    QTest::newRow("open, null comments, memo text: empty box") << true << "note" << 7 << 70;
+    QTest::newRow("open, null comments, empty memo") << true << "" << 6 << 70;
+}
+
+void TestOutline::addToTreeLayout()
+{
+    QFETCH(bool, tableOpen);
+    QFETCH(QString, memo);
+    QFETCH(int, parts);
+    QFETCH(int, height);
+    Fixture f;
+    if (tableOpen)
+        f.openTable({QStringLiteral("First")});
+    f.window.Memo1->setPlainText(memo);
+    f.window.ICON_TYPE = 2;
+    f.window.AddToTree(QStringLiteral("https://example.org"), QStringLiteral("Name"), QStringLiteral("Desc"), 7, 0, 0);
+    OutlineItem *item = f.top(0);
+    QCOMPARE(item->partCount(), parts);
+    QCOMPARE(item->height, height);
+    QCOMPARE(item->Tag, 7);
+    QCOMPARE(item->TagFloat, 0.0f);
+    QVERIFY(item->text.isEmpty());
+    const ItemPart &icon = item->part(OutlineItem::IconPos);
+    QCOMPARE(icon.kind, ItemPart::IconImage);
+    QCOMPARE(icon.geometry, QRect(18, 0, 16, 16));
+    QCOMPARE(icon.Tag, 2);
+    QCOMPARE(icon.TagString, QStringLiteral("https://example.org"));
+    QCOMPARE(item->part(OutlineItem::NamePos).TagString, QStringLiteral("Name"));
+    QCOMPARE(item->part(OutlineItem::NamePos).geometry, QRect(45, 2, 75, 50));
+    QCOMPARE(item->part(OutlineItem::DescriptionPos).text, QStringLiteral("Desc"));
+    QCOMPARE(item->part(OutlineItem::DescriptionPos).geometry, QRect(130, 2, 320, 50));
+    QCOMPARE(item->part(OutlineItem::PhotoPos).geometry, QRect(450, 2, 66, 66));
+    QVERIFY(item->part(OutlineItem::PhotoPos).TagString.isEmpty());
+    if (parts == 7) {
+        const ItemPart &comments = item->lastPart();
+        QCOMPARE(comments.kind, ItemPart::CommentsBox);
+        QCOMPARE(comments.geometry.topLeft(), QPoint(70 + 486, 2));
+        QCOMPARE(comments.geometry.height(), 60);
+        QCOMPARE(comments.TagString, tableOpen ? QString() : memo);
+    }
+    QCOMPARE(item->TagString, tableOpen ? QStringLiteral("First") : QString());
+}
+
+void TestOutline::placementFollowsLevel()
+{
+    Fixture f;
+    f.add(QStringLiteral("A"));
+    f.add(QStringLiteral("B"));
+    QCOMPARE(f.window.TreeView1->Count(), 2);
+    f.window.TreeView1->select(f.top(1));
+    QCOMPARE(f.window.WKLEVEL, 1);
+    QCOMPARE(f.window.WKINDEX, 1);
+    OutlineItem *child = f.add(QStringLiteral("B1"));
+    QCOMPARE(child->parent(), f.top(1));
+    QCOMPARE(child->TagFloat, 1.0f);
+    QCOMPARE(child->Level(), 2);
+    QVERIFY(!f.top(1)->expanded);   // the parent is not expanded
+    QCOMPARE(f.window.TreeView1->Selected(), f.top(1));   // the new item is not selected
+    QCOMPARE(f.window.Edit1->text(), QStringLiteral("B1"));   // the panel keeps its texts
+}
+
+void TestOutline::needSaveAfterEveryAdd()
+{
+    Fixture f;
+    f.add(QStringLiteral("A"));
+    QVERIFY(f.window.NEEDSAVE_FLG);
+    f.window.NEEDSAVE_FLG = false;
+    f.window.TREEITEM_COUNT = 5;   // as after a load of five items
+    f.window.TreeView1->select(f.top(0));
+    f.add(QStringLiteral("Under a collapsed branch"));
+    QVERIFY(f.window.TreeView1->GlobalCount() <= f.window.TREEITEM_COUNT);
+    QVERIFY(f.window.NEEDSAVE_FLG);
+    QCOMPARE(f.window.WKRECNO, 2);   // the selection took A's record number (1), Add Item raised it
+}
+
+void TestOutline::emptyNameIsRefused()
+{
+    Fixture f;
+    f.window.Edit1->clear();
+    f.window.TAddItmBtnClick();
+    QCOMPARE(f.window.Label1->text(), QStringLiteral("Folder Name cannot be Blank."));
+    QCOMPARE(f.window.TreeView1->Count(), 0);
+    QVERIFY(!f.window.NEEDSAVE_FLG);
+    f.add(QStringLiteral("  "));   // blanks are a name
+    QCOMPARE(f.window.TreeView1->Count(), 1);
+    QVERIFY(f.window.Label1->text().isEmpty());
+}
+
+void TestOutline::missingIconsFallBackToBuiltIn()
+{
+    Fixture f;
+    OutlineItem *item = f.add(QStringLiteral("A"));
+    QVERIFY(!item->part(OutlineItem::IconPos).picture.isNull());
+}
+
+void TestOutline::selectionShowsRecordWhenTableOpen()
+{
+    Fixture f;
+    f.openTable({QStringLiteral("One"), QStringLiteral("Two")});
+    f.window.AddToTree(QString(), QStringLiteral("One"), QString(), 1, 0, 0);
+    f.window.AddToTree(QString(), QStringLiteral("Two"), QString(), 2, 0, 0);
+    f.window.TreeView1->select(f.top(1));
+    QCOMPARE(f.window.Edit1->text(), QStringLiteral("Two"));
+    QCOMPARE(f.window.Edit2->text(), QStringLiteral("Two text"));
+    QCOMPARE(f.window.Label3->text(), QStringLiteral("Two"));
+    QVERIFY(f.window.RDICON2->isChecked());
+    QCOMPARE(f.window.ICON_TYPE, 2);
+    QCOMPARE(f.window.ICON_PATH, f.window.ICON_PATH2);
+    QVERIFY(!f.window.SKIP_FLG);
+    QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Browse);   // selecting writes nothing
+    f.window.TreeView1->select(f.top(0));
+    QCOMPARE(f.window.Edit1->text(), QStringLiteral("One"));
+    QVERIFY(f.window.RDICON1->isChecked());
+}
+
+void TestOutline::selectionWithTableClosedCopiesFromTree()
+{
+    Fixture f;
+    f.window.Memo1->setPlainText(QStringLiteral("memo"));
+    f.add(QStringLiteral("A"), QStringLiteral("a desc"));
+    f.window.Memo1->clear();
+    f.add(QStringLiteral("B"), QStringLiteral("b desc"));
+    f.window.TreeView1->select(f.top(0));
+    QCOMPARE(f.window.Edit1->text(), QStringLiteral("A"));
+    QCOMPARE(f.window.Edit2->text(), QStringLiteral("a desc"));
+    QCOMPARE(f.window.Memo1->toPlainText(), QStringLiteral("memo"));
+    f.window.TreeView1->select(f.top(1));
+    QCOMPARE(f.window.Memo1->toPlainText(), QString());
+
+    // While the tree is being built, a selection is not shown.
+    f.window.SKIP_FLG2 = true;
+    f.window.TreeView1->select(f.top(0));
+    QCOMPARE(f.window.Edit1->text(), QStringLiteral("B"));
+}
+
+void TestOutline::newItemNeverBorrowsRecord()
+{
+    Fixture f;
+    f.openTable({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+    f.window.AddToTree(QString(), QStringLiteral("One"), QString(), 1, 0, 0);
+    f.window.AddToTree(QString(), QStringLiteral("Two"), QString(), 2, 0, 0);
+    f.window.AddToTree(QString(), QStringLiteral("Three"), QString(), 3, 0, 0);
+    f.window.TreeView1->select(f.top(0));   // record 1 current; the next record number would be 2
+    OutlineItem *added = f.add(QStringLiteral("New"), QStringLiteral("new desc"));
+    QVERIFY(added->Tag > 3);
+    f.window.TreeView1->select(added);
+    QVERIFY(!f.window.recordBound());
+    QCOMPARE(f.window.Edit1->text(), QStringLiteral("New"));
+    QCOMPARE(f.window.Edit2->text(), QStringLiteral("new desc"));
+    QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Browse);
+    for (int id = 1; id <= 3; ++id) {
+        QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), id));
+        const QStringList names = {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
+        QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Name")), names[id - 1]);
+    }
+}
+
+void TestOutline::addItemFromRecordTakesPhotoAndComments()
+{
+    Fixture f;
+    f.openTable({QStringLiteral("One")});
+    QImage photo(20, 10, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    f.window.ClientDataSet1.edit();
+    f.window.ClientDataSet1.setPicture(QStringLiteral("Photo"), photo);
+    f.window.ClientDataSet1.setValue(QStringLiteral("Comments"), QStringLiteral("from record"));
+    f.window.ClientDataSet1.post();
+    f.window.AddToTree(QString(), QStringLiteral("One"), QString(), 1, 0, 0);
+    f.window.TreeView1->select(f.top(0));
+    OutlineItem *child = f.add(QStringLiteral("Child"));
+    QCOMPARE(child->partCount(), 7);
+    QCOMPARE(child->lastPart().TagString, QStringLiteral("from record"));
+    QCOMPARE(child->part(OutlineItem::PhotoPos).picture.image().size(), QSize(20, 10));
+    QCOMPARE(child->TagString, QStringLiteral("One"));
+}
+
+QTEST_MAIN(TestOutline)
+#include "tst_outline.moc"
