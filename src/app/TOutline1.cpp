@@ -96,7 +96,6 @@ QPushButton *TOutline1::addToolButton(const QString &caption, const QString &hin
     auto *button = new QPushButton(caption, ToolBar1);
     button->setGeometry(left, 8, width, 22);
     button->setToolTip(hint);
-    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -220,7 +219,8 @@ void TOutline1::connectHandlers()
             [this] { ErrorReport::guarded(QStringLiteral("Go"), [this] { TreeView1DblClick(); }); });
     connect(TreeView1->outline(), &OutlineModel::itemDropped, this, [this](OutlineItem *dragged, OutlineItem *target) {
         ErrorReport::guarded(QStringLiteral("Moving an item"), [&] {
-            TreeView1DragChange(dragged, target);
+            if (TreeView1DragChange(dragged, target))
+                TreeView1->moveDroppedItem(dragged, target);
             TreeView1DragDrop();
         });
     });

@@ -108,6 +108,18 @@ OutlineItem *OutlineTreeView::itemAt(const QPoint &viewportPos) const
     return m_model->itemFromIndex(indexAt(viewportPos));
 }
 
+bool OutlineTreeView::moveDroppedItem(OutlineItem *dragged, OutlineItem *target)
+{
+    if (!dragged || (target && dragged->isAncestorOf(target)))
+        return false;
+    const bool wasSelected = Selected() == dragged;
+    m_model->moveItem(dragged, target);
+    setExpandedItem(target ? target : dragged, true);
+    if (wasSelected)
+        select(dragged);
+    return true;
+}
+
 void OutlineTreeView::mousePressEvent(QMouseEvent *event)
 {
     emit mousePressed(event->button(), event->position().toPoint());

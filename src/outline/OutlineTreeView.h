@@ -22,6 +22,10 @@ public:
     void ExpandAll();
     void setExpandedItem(OutlineItem *item, bool expanded);
     OutlineItem *itemAt(const QPoint &viewportPos) const;
+    // Carries out a drop: onto an item, the dragged item becomes its last sub-item; onto empty
+    // space (target nullptr), the last top-level item; onto itself or below itself, nothing
+    // moves. The target (or the moved item, at the top level) is expanded. Returns whether it moved.
+    bool moveDroppedItem(OutlineItem *dragged, OutlineItem *target);
 
 signals:
     void selectedItemChanged();
