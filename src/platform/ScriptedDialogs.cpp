@@ -1,0 +1,89 @@
+#include "platform/ScriptedDialogs.h"
+
+ScriptedDialogs::ScriptedDialogs() : m_previous(&Dialogs::instance())
+{
+    Dialogs::install(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    if (&Dialogs::instance() == this)
+        Dialogs::install(m_previous);
+}
+
+void ScriptedDialogs::answerQuestion(bool yes)
+{
+    m_answers.enqueue(yes);
+}
+
+void ScriptedDialogs::answerFile(const QString &fileName, int filterIndex)
+{
+    m_files.enqueue(FileResult{true, fileName, filterIndex});
+}
+
+void ScriptedDialogs::cancelFile()
+{
+    m_files.enqueue(FileResult{false, QString(), 0});
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList result;
+    for (const Shown &entry : shown) {
+        if (entry.kind == Shown::Warning || entry.kind == Shown::Question)
+            result << entry.text;
+    }
+    return result;
+}
+
+QStringList ScriptedDialogs::warnings() const
+{
+    QStringList result;
+    for (const Shown &entry : shown) {
+        if (entry.kind == Shown::Warning)
+            result << entry.text;
+    }
+    return result;
+}
+
+QStringList ScriptedDialogs::questions() const
+{
+    QStringList result;
+    for (const Shown &entry : shown) {
+        if (entry.kind == Shown::Question)
+            result << entry.text;
+    }
+    return result;
+}
+
+void ScriptedDialogs::warning(QWidget *, const QString &text)
+{
+    shown.append(Shown{Shown::Warning, text, FileRequest()});
+}
+
+bool ScriptedDialogs::question(QWidget *, const QString &text)
+{
+    shown.append(Shown{Shown::Question, text, FileRequest()});
+    return m_answers.isEmpty() ? true : m_answers.dequeue();
+}
+
+Dialogs::FileResult ScriptedDialogs::openFile(QWidget *, const FileRequest &request)
+{
+    shown.append(Shown{Shown::OpenFile, request.title, request});
+    return nextFile(request);
+}
+
+Dialogs::FileResult ScriptedDialogs::saveFile(QWidget *, const FileRequest &request)
+{
+    shown.append(Shown{Shown::SaveFile, request.title, request});
+    return nextFile(request);
+}
+
+Dialogs::FileResult ScriptedDialogs::nextFile(const FileRequest &request)
+{
+    FileResult result = m_files.isEmpty() ? FileResult() : m_files.dequeue();
+    // A cancelled dialog leaves the filter where it started.
+    if (!result.accepted)
+        result.filterIndex = request.filterIndex;
+    return result;
+}

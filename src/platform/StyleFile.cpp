@@ -1,0 +1,41 @@
+#include "platform/StyleFile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QApplication *application()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance());
+}
+
+} // namespace
+
+namespace StyleFile {
+
+bool apply(const QString &path)
+{
+    QApplication *app = application();
+    if (!app || !QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    app->setStyleSheet(QString::fromUtf8(bytes));
+    return true;
+}
+
+QString current()
+{
+    const QApplication *app = application();
+    return app ? app->styleSheet() : QString();
+}
+
+} // namespace StyleFile

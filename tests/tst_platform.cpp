@@ -1,0 +1,511 @@
+#include "TestSupport.h"
+
+#include "platform/Clock.h"
+#include "platform/ErrorReport.h"
+#include "platform/LinkOpener.h"
+#include "platform/Paths.h"
+#include "platform/QtDialogs.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/StyleFile.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Runs `handle` on the modal dialog of type T as soon as it is shown.
+template <typename T>
+void whenShown(std::function<void(T *)> handle)
+{
+    QTimer::singleShot(0, [handle] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget()))
+            handle(dialog);
+        else
+            whenShown<T>(handle);
+    });
+}
+
+// Dialogs whose warning box itself fails and reports again, as a broken error path would.
+class FailingDialogs : public Dialogs
+{
+public:
+    FailingDialogs() { Dialogs::install(this); }
+    ~FailingDialogs() override { Dialogs::install(nullptr); }
+
+    QStringList warnings;
+    void warning(QWidget *, const QString &text) override
+    {
+        warnings << text;
+        ErrorReport::show(QStringLiteral("Showing the error"), std::runtime_error("box broken"));
+        throw std::runtime_error("box broken");
+    }
+    bool question(QWidget *, const QString &) override { return false; }
+    FileResult openFile(QWidget *, const FileRequest &) override { return {}; }
+    FileResult saveFile(QWidget *, const FileRequest &) override { return {}; }
+};
+
+// An object whose event handler throws, as a handler without its own guard might.
+class ThrowingObject : public QObject
+{
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("Cannot read /data/Todo.cds: not an outline file");
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void inStrRev_data();
+    void inStrRev();
+    void deriveRootUser_data();
+    void deriveRootUser();
+    void profileAndFavoritesFolders();
+    void favoritesFolderDependsOnItsExistence();
+    void isExistingFile_data();
+    void isExistingFile();
+    void findFileCaseInsensitive();
+    void urlForLink_data();
+    void urlForLink();
+    void openHandsLinksToTheRecorder();
+    void scriptedDialogsRecordAndAnswer();
+    void scriptedDialogsUninstallOnDestruction();
+    void qtFilters_data();
+    void qtFilters();
+    void qtQuestionIsAWarningWithYesAndNo();
+    void qtOpenDialogUsesRequestAndReportsFilter();
+    void clockUsesLocaleDateAndLongTime();
+    void guardedReportsThrownErrors();
+    void errorWhileReportingDoesNotRecurse();
+    void notifyReportsUnguardedErrors();
+    void styleFileApply();
+};
+
+void TestPlatform::inStrRev_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("wanted");
+    QTest::addColumn<int>("position");
+
+    QTest::newRow("windows path") << "C:\\Pics\\cat.jpg" << QChar('\\') << 8;
+    QTest::newRow("no delimiter") << "cat.jpg" << QChar('\\') << -1;
+    QTest::newRow("empty") << "" << QChar('\\') << -1;
+    QTest::newRow("last of several dots") << "a.b.c" << QChar('.') << 4;
+    QTest::newRow("first character") << "\\abc" << QChar('\\') << 1;
+    QTest::newRow("last character") << "C:\\Users\\" << QChar('\\') << 9;
+    QTest::newRow("case-sensitive") << "ABC" << QChar('c') << -1;
+    QTest::newRow("unix path") << "/home/alice/cat.jpg" << QChar('/') << 12;
+}
+
+void TestPlatform::inStrRev()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, wanted);
+    QFETCH(int, position);
+    QCOMPARE(InStrRev(text, wanted), position);
+}
+
+void TestPlatform::deriveRootUser_data()
+{
+    QTest::addColumn<QString>("rootPath");
+    QTest::addColumn<QString>("delim");
+    QTest::addColumn<QString>("user");
+
+    const QString win = QStringLiteral("\\");
+    QTest::newRow("win drive") << "C:\\Users\\alice\\Documents\\Notes" << win << "alice";
+    QTest::newRow("win other drive") << "D:\\Users\\erin\\Outlines" << win << "erin";
+    QTest::newRow("win profile itself") << "C:\\Users\\alice" << win << "";
+    QTest::newRow("win profile trailing delim") << "C:\\Users\\frank\\" << win << "frank";
+    QTest::newRow("win outside Users") << "D:\\Data\\Notes" << win << "";
+    QTest::newRow("win lower case") << "c:\\users\\bob\\x" << win << "";
+    QTest::newRow("win Users deeper") << "C:\\Data\\Users\\gina\\x" << win << "";
+    QTest::newRow("win rooted") << "\\Users\\carol\\x" << win << "carol";
+    QTest::newRow("win relative") << "Users\\dave\\x" << win << "dave";
+    QTest::newRow("win leading blank") << " C:\\Users\\alice\\x" << win << "";
+    QTest::newRow("win trailing blanks") << "C:\\Users\\alice\\Notes  \t" << win << "alice";
+    QTest::newRow("win unix path") << "/home/alice/Notes" << win << "";
+    QTest::newRow("win empty") << "" << win << "";
+
+    const QString posix = QStringLiteral("/");
+    QTest::newRow("unix home") << "/home/alice/Notes" << posix << "alice";
+    QTest::newRow("unix profile itself") << "/home/alice" << posix << "";
+    QTest::newRow("unix profile trailing delim") << "/home/alice/" << posix << "alice";
+    QTest::newRow("unix outside home") << "/data/x" << posix << "";
+    QTest::newRow("unix capital Home") << "/Home/bob/x" << posix << "";
+    QTest::newRow("unix home deeper") << "/srv/home/x/y" << posix << "";
+    QTest::newRow("unix relative") << "home/dave/x" << posix << "dave";
+    QTest::newRow("unix windows path") << "C:\\Users\\alice\\Notes" << posix << "";
+}
+
+void TestPlatform::deriveRootUser()
+{
+    QFETCH(QString, rootPath);
+    QFETCH(QString, delim);
+    QFETCH(QString, user);
+    QCOMPARE(Paths::deriveRootUser(rootPath, delim), user);
+}
+
+void TestPlatform::profileAndFavoritesFolders()
+{
+    const QString win = QStringLiteral("\\");
+    QCOMPARE(Paths::profileRoot(win), QStringLiteral("C:\\Users\\"));
+    QCOMPARE(Paths::profileRoot(win, QStringLiteral("D:")), QStringLiteral("D:\\Users\\"));
+    QCOMPARE(Paths::profileRoot(QStringLiteral("/")), QStringLiteral("/home/"));
+
+    QCOMPARE(Paths::favoritesFolder(QStringLiteral("alice"), win), QStringLiteral("C:\\Users\\alice\\Favorites"));
+    QCOMPARE(Paths::favoritesFolder(QStringLiteral("alice"), win, QStringLiteral("D:")),
+             QStringLiteral("D:\\Users\\alice\\Favorites"));
+
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    QCOMPARE(Paths::favoritesFolder(QString(), win), home);
+    QCOMPARE(Paths::favoritesFolder(QString(), QStringLiteral("/")), home);
+}
+
+void TestPlatform::favoritesFolderDependsOnItsExistence()
+{
+    QTemporaryDir profiles;
+    QVERIFY(QDir(profiles.path()).mkpath(QStringLiteral("alice/Favorites")));
+    QVERIFY(QDir(profiles.path()).mkpath(QStringLiteral("bob")));
+    QVERIFY(QDir(profiles.path()).mkpath(QStringLiteral("carol")));
+    writeFile(profiles.filePath(QStringLiteral("carol/Favorites")), "not a folder");
+    const QString root = profiles.path() + QStringLiteral("/");
+    const QString delim = QStringLiteral("/");
+
+    QCOMPARE(Paths::favoritesFolderUnder(root, QStringLiteral("alice"), delim), root + QStringLiteral("alice/Favorites"));
+    QCOMPARE(Paths::favoritesFolderUnder(root, QStringLiteral("bob"), delim), root + QStringLiteral("bob"));
+    QCOMPARE(Paths::favoritesFolderUnder(root, QStringLiteral("carol"), delim), root + QStringLiteral("carol"));
+    QCOMPARE(Paths::favoritesFolderUnder(profiles.path(), QStringLiteral("alice"), delim),
+             root + QStringLiteral("alice/Favorites"));
+}
+
+void TestPlatform::isExistingFile_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<bool>("absolute");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("absolute file") << "Notes.txt" << true << true;
+    QTest::newRow("folder") << "Files" << true << false;
+    QTest::newRow("relative name of a file") << "Notes.txt" << false << false;
+    QTest::newRow("relative name of a folder") << "Files" << false << false;
+    QTest::newRow("missing") << "Missing.txt" << true << false;
+    QTest::newRow("empty") << "" << false << false;
+}
+
+void TestPlatform::isExistingFile()
+{
+    QFETCH(QString, relative);
+    QFETCH(bool, absolute);
+    QFETCH(bool, expected);
+
+    TempRoot root;
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Files")));
+    writeFile(root.file(QStringLiteral("Notes.txt")), "notes");
+    const QString path = absolute ? root.file(relative) : relative;
+    QCOMPARE(Paths::isExistingFile(path), expected);
+}
+
+void TestPlatform::findFileCaseInsensitive()
+{
+    QTemporaryDir folder;
+    const QString delim = Paths::fileDelim();
+    writeFile(folder.filePath(QStringLiteral("options.cds")), "x");
+
+    QCOMPARE(Paths::findFileCaseInsensitive(folder.path(), QStringLiteral("Options.CDS")),
+             folder.path() + delim + QStringLiteral("options.cds"));
+    QCOMPARE(Paths::findFileCaseInsensitive(folder.path(), QStringLiteral("DataOptions.CDS")),
+             folder.path() + delim + QStringLiteral("DataOptions.CDS"));
+    QCOMPARE(Paths::findFileCaseInsensitive(folder.path() + delim, QStringLiteral("OPTIONS.cds")),
+             folder.path() + delim + QStringLiteral("options.cds"));
+
+    // An exact match wins over another spelling; a folder of that name is no file.
+    writeFile(folder.filePath(QStringLiteral("Options.CDS")), "y");
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("dataoptions.cds")));
+    QCOMPARE(Paths::findFileCaseInsensitive(folder.path(), QStringLiteral("Options.CDS")),
+             folder.path() + delim + QStringLiteral("Options.CDS"));
+    QCOMPARE(Paths::findFileCaseInsensitive(folder.path(), QStringLiteral("DataOptions.CDS")),
+             folder.path() + delim + QStringLiteral("DataOptions.CDS"));
+}
+
+void TestPlatform::urlForLink_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QUrl>("url");
+
+    QTest::newRow("https") << "https://www.example.com/page?q=1#top"
+                           << QUrl(QStringLiteral("https://www.example.com/page?q=1#top"));
+    QTest::newRow("http") << "http://example.com" << QUrl(QStringLiteral("http://example.com"));
+    QTest::newRow("mailto") << "mailto:someone@example.com" << QUrl(QStringLiteral("mailto:someone@example.com"));
+    QTest::newRow("file url") << "file:///tmp/a.txt" << QUrl(QStringLiteral("file:///tmp/a.txt"));
+    QTest::newRow("web address without scheme") << "www.example.com" << QUrl(QStringLiteral("http://www.example.com"));
+    QTest::newRow("local absolute path") << "/home/alice/Pics/cat #1.jpg"
+                                         << QUrl::fromLocalFile(QStringLiteral("/home/alice/Pics/cat #1.jpg"));
+    QTest::newRow("windows path") << "C:\\Pics\\cat.jpg" << QUrl(QStringLiteral("file:///C:/Pics/cat.jpg"));
+    QTest::newRow("windows share") << "\\\\server\\share\\a.txt" << QUrl(QStringLiteral("file://server/share/a.txt"));
+    QTest::newRow("surrounding blanks") << "  https://example.com\r\n" << QUrl(QStringLiteral("https://example.com"));
+    QTest::newRow("empty") << "" << QUrl();
+}
+
+void TestPlatform::urlForLink()
+{
+    QFETCH(QString, link);
+    QFETCH(QUrl, url);
+    QCOMPARE(LinkOpener::urlForLink(link), url);
+}
+
+void TestPlatform::openHandsLinksToTheRecorder()
+{
+    QList<QUrl> opened;
+    LinkOpener::setRecorder([&opened](const QUrl &url) { opened << url; });
+    QVERIFY(LinkOpener::open(QStringLiteral("https://example.com")));
+    QVERIFY(LinkOpener::open(QStringLiteral("/tmp/cat.jpg")));
+    QVERIFY(!LinkOpener::open(QString()));
+    LinkOpener::setRecorder(nullptr);
+
+    const QList<QUrl> expected{QUrl(QStringLiteral("https://example.com")),
+                               QUrl::fromLocalFile(QStringLiteral("/tmp/cat.jpg"))};
+    QCOMPARE(opened, expected);
+}
+
+void TestPlatform::scriptedDialogsRecordAndAnswer()
+{
+    ScriptedDialogs dialogs;
+    QCOMPARE(&Dialogs::instance(), &dialogs);
+
+    dialogs.answerQuestion(false);
+    Dialogs::instance().warning(nullptr, QStringLiteral("Name is empty"));
+    QVERIFY(!Dialogs::instance().question(nullptr, QStringLiteral("Delete?")));
+    QVERIFY(Dialogs::instance().question(nullptr, QStringLiteral("Replace?")));
+
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Open Outline");
+    request.filterIndex = 2;
+    dialogs.answerFile(QStringLiteral("/tmp/Todo.cds"), 3);
+    const Dialogs::FileResult chosen = Dialogs::instance().openFile(nullptr, request);
+    QVERIFY(chosen.accepted);
+    QCOMPARE(chosen.fileName, QStringLiteral("/tmp/Todo.cds"));
+    QCOMPARE(chosen.filterIndex, 3);
+
+    dialogs.cancelFile();
+    const Dialogs::FileResult cancelled = Dialogs::instance().saveFile(nullptr, request);
+    QVERIFY(!cancelled.accepted);
+    QCOMPARE(cancelled.filterIndex, 2);
+    QVERIFY(!Dialogs::instance().openFile(nullptr, request).accepted); // nothing queued
+
+    QCOMPARE(dialogs.warnings(), QStringList{QStringLiteral("Name is empty")});
+    QCOMPARE(dialogs.questions(), (QStringList{QStringLiteral("Delete?"), QStringLiteral("Replace?")}));
+    QCOMPARE(dialogs.texts(),
+             (QStringList{QStringLiteral("Name is empty"), QStringLiteral("Delete?"), QStringLiteral("Replace?")}));
+    QCOMPARE(dialogs.shown.size(), 6);
+    QCOMPARE(dialogs.shown.at(3).kind, ScriptedDialogs::Shown::OpenFile);
+    QCOMPARE(dialogs.shown.at(4).kind, ScriptedDialogs::Shown::SaveFile);
+    QCOMPARE(dialogs.shown.at(4).text, QStringLiteral("Open Outline"));
+    QCOMPARE(dialogs.shown.at(4).request.filterIndex, 2);
+}
+
+void TestPlatform::scriptedDialogsUninstallOnDestruction()
+{
+    Dialogs *real = &Dialogs::instance();
+    QVERIFY(dynamic_cast<QtDialogs *>(real));
+    {
+        ScriptedDialogs outer;
+        {
+            ScriptedDialogs inner;
+            QCOMPARE(&Dialogs::instance(), &inner);
+        }
+        QCOMPARE(&Dialogs::instance(), &outer);
+    }
+    QCOMPARE(&Dialogs::instance(), real);
+}
+
+void TestPlatform::qtFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("label and mask pairs")
+        << "Outline Files | *.cds | All Files | *.*"
+        << QStringList{QStringLiteral("Outline Files (*.cds)"), QStringLiteral("All Files (*.*)")};
+    QTest::newRow("several masks, loose spacing")
+        << "Pictures|*.png; *.jpg ;|Icons|*.ico"
+        << QStringList{QStringLiteral("Pictures (*.png *.jpg)"), QStringLiteral("Icons (*.ico)")};
+    QTest::newRow("label with parentheses")
+        << "JPEG (JPG, JP2) | *.JPG;*.JP2" << QStringList{QStringLiteral("JPEG (JPG, JP2) (*.JPG *.JP2)")};
+    QTest::newRow("label without masks") << "Everything" << QStringList{QStringLiteral("Everything")};
+    QTest::newRow("pair missing its masks") << "Text | *.txt | Other"
+                                            << QStringList{QStringLiteral("Text (*.txt)"), QStringLiteral("Other (*)")};
+    QTest::newRow("qt form passes through")
+        << "Text (*.txt);;All (*)" << QStringList{QStringLiteral("Text (*.txt)"), QStringLiteral("All (*)")};
+    QTest::newRow("empty") << "" << QStringList();
+}
+
+void TestPlatform::qtFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, expected);
+    QCOMPARE(QtDialogs::qtFilters(filter), expected);
+}
+
+void TestPlatform::qtQuestionIsAWarningWithYesAndNo()
+{
+    QtDialogs dialogs;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QString text;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        icon = box->icon();
+        buttons = box->standardButtons();
+        text = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    QVERIFY(dialogs.question(nullptr, QStringLiteral("Replace the File ?")));
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(text, QStringLiteral("Replace the File ?"));
+
+    whenShown<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QVERIFY(!dialogs.question(nullptr, QStringLiteral("Delete?")));
+
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        icon = box->icon();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.warning(nullptr, QStringLiteral("Name is empty"));
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestPlatform::qtOpenDialogUsesRequestAndReportsFilter()
+{
+    QTemporaryDir folder;
+    writeFile(folder.filePath(QStringLiteral("Todo.cds")), "x");
+    QtDialogs dialogs;
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Open Outline File");
+    request.folder = folder.path();
+    request.filter = QStringLiteral("Text | *.txt | Outline Files | *.cds");
+    request.filterIndex = 2;
+
+    QString title;
+    QStringList filters;
+    QString selectedFilter;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        selectedFilter = dialog->selectedNameFilter();
+        dialog->selectFile(QStringLiteral("Todo.cds"));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const Dialogs::FileResult result = dialogs.openFile(nullptr, request);
+
+    QCOMPARE(title, request.title);
+    QCOMPARE(filters, QtDialogs::qtFilters(request.filter));
+    QCOMPARE(selectedFilter, QStringLiteral("Outline Files (*.cds)"));
+    QVERIFY(result.accepted);
+    QCOMPARE(result.fileName, QDir::toNativeSeparators(folder.filePath(QStringLiteral("Todo.cds"))));
+    QCOMPARE(result.filterIndex, 2);
+
+    whenShown<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    const Dialogs::FileResult cancelled = dialogs.saveFile(nullptr, request);
+    QVERIFY(!cancelled.accepted);
+    QCOMPARE(cancelled.filterIndex, 2);
+}
+
+void TestPlatform::clockUsesLocaleDateAndLongTime()
+{
+    const QLocale locale = QLocale::system();
+    const QDateTime when(QDate(2026, 12, 15), QTime(14, 38, 59));
+    const QString text = Clock::dateTimeText(when);
+    const QString time = text.mid(locale.toString(when.date(), QLocale::ShortFormat).size());
+    QVERIFY2(text.startsWith(locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')), qPrintable(text));
+    QVERIFY2(time.contains(locale.toString(when.time(), QStringLiteral("mm"))), qPrintable(text));
+    QVERIFY2(time.contains(locale.toString(when.time(), QStringLiteral("ss"))), qPrintable(text));
+    QVERIFY2(!text.contains(when.timeZoneAbbreviation()), qPrintable(text)); // a clock shows no zone
+    QVERIFY(!Clock::nowText().isEmpty());
+}
+
+void TestPlatform::guardedReportsThrownErrors()
+{
+    ScriptedDialogs dialogs;
+    bool after = false;
+    ErrorReport::guarded(QStringLiteral("Save"), [] {
+        throw std::runtime_error("Cannot write /data/Files/Todo.cds: disk full");
+    });
+    ErrorReport::guarded(QStringLiteral("Open"), [] { throw 42; });
+    ErrorReport::guarded(QStringLiteral("Refresh"), [&after] { after = true; });
+
+    QVERIFY(after);
+    const QStringList expected{QStringLiteral("Save failed: Cannot write /data/Files/Todo.cds: disk full"),
+                               QStringLiteral("Open failed: an unexpected error occurred.")};
+    QCOMPARE(dialogs.warnings(), expected);
+}
+
+void TestPlatform::errorWhileReportingDoesNotRecurse()
+{
+    FailingDialogs dialogs;
+    ErrorReport::guarded(QStringLiteral("Save"), [] { throw std::runtime_error("disk full"); });
+    ErrorReport::guarded(QStringLiteral("Open"), [] { throw std::runtime_error("no file"); });
+    const QStringList expected{QStringLiteral("Save failed: disk full"), QStringLiteral("Open failed: no file")};
+    QCOMPARE(dialogs.warnings, expected);
+}
+
+void TestPlatform::notifyReportsUnguardedErrors()
+{
+    QVERIFY(dynamic_cast<VantrelApplication *>(QCoreApplication::instance()));
+    ScriptedDialogs dialogs;
+    ThrowingObject object;
+    QEvent event(QEvent::User);
+    QVERIFY(!QCoreApplication::sendEvent(&object, &event));
+    QCOMPARE(dialogs.warnings(),
+             QStringList{QStringLiteral("The last action failed: Cannot read /data/Todo.cds: not an outline file")});
+}
+
+void TestPlatform::styleFileApply()
+{
+    QTemporaryDir folder;
+    const QByteArray sheet = "/* Grün */ QLabel { color: #204080; }";
+    writeFile(folder.filePath(QStringLiteral("Air.Style")), "\xEF\xBB\xBF" + sheet);
+
+    QVERIFY(StyleFile::apply(folder.filePath(QStringLiteral("Air.Style"))));
+    QCOMPARE(StyleFile::current(), QString::fromUtf8(sheet));
+    QVERIFY(!StyleFile::apply(folder.filePath(QStringLiteral("Missing.Style"))));
+    QVERIFY(!StyleFile::apply(folder.path()));
+    QCOMPARE(StyleFile::current(), QString::fromUtf8(sheet));
+    qApp->setStyleSheet(QString());
+}
+
+int main(int argc, char **argv)
+{
+    VantrelApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestPlatform test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_platform.moc"
