@@ -1,6 +1,34 @@
 #include "help/THelpWin1.h"
 
+#include "app/TOutline1.h"
+#include "help/ContentsList.h"
+#include "help/HelpTextArea.h"
+#include "help/HelpTopics.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
 THelpWin1 *HelpWin1 = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 467;
+constexpr int kClientHeight = 598;
+constexpr int kToolBarHeight = 40;
+constexpr int kSizeBtnLeft = 368;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 22;
+constexpr int kSizeStep = 25;    // pixels the window grows or shrinks per step, each way
+
+template <typename W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+} // namespace
 
 THelpWin1::THelpWin1(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -8,5 +36,115 @@ THelpWin1::THelpWin1(QWidget *parent) : QWidget(parent, Qt::Window)
         HelpWin1 = this;
     setObjectName(QStringLiteral("HelpWin1"));
     setWindowTitle(QStringLiteral("Help with Glimmerdeck"));
-    resize(467, 598);
+
+    ToolBar1 = named(new QWidget(this), "ToolBar1");
+    ContBtn = named(new QPushButton(QStringLiteral("Contents"), ToolBar1), "ContBtn");
+    ContBtn->setGeometry(16, 10, kButtonWidth, kButtonHeight);
+    SizeBtn = named(new QPushButton(QStringLiteral("Reduce"), ToolBar1), "SizeBtn");
+    SizeBtn->setToolTip(QStringLiteral("Double Click to reduce Text Size"));
+
+    Memo1 = named(new HelpTextArea(this), "Memo1");
+    Memo1->setToolTip(QStringLiteral("Double Click to enlarge Text"));
+
+    Memo2 = named(new QPlainTextEdit(this), "Memo2");
+    Memo2->setGeometry(208, 272, 201, 121);
+    Memo2->setPlainText(HelpTopics::helpText().join(QLatin1Char('\n')));
+    Memo2->hide();
+
+    // The contents list lies over the top left of the text area.
+    ListBox1 = named(new ContentsList(this), "ListBox1");
+    ListBox1->setGeometry(8, 41, 223, 151);
+    ListBox1->addItems(HelpTopics::contentsItems());
+    ListBox1->hide();
+    ListBox1->raise();
+
+    connect(ContBtn, &QPushButton::clicked, this, &THelpWin1::ContBtnClick);
+    connect(SizeBtn, &QPushButton::clicked, this, &THelpWin1::SizeBtnClick);
+    connect(Memo1, &HelpTextArea::clicked, this, &THelpWin1::Memo1Click);
+    connect(ListBox1, &QListWidget::itemClicked, this, &THelpWin1::ListBox1ItemClick);
+
+    resize(kClientWidth, kClientHeight);
+    placeControls();
+    FormCreate();
+}
+
+THelpWin1::~THelpWin1()
+{
+    if (HelpWin1 == this)
+        HelpWin1 = nullptr;
+}
+
+void THelpWin1::FormCreate()
+{
+    // Placed once, next to where the main window stands when the windows are created.
+    if (Outline1)
+        move(Outline1->x() + 50, Outline1->y() + 50);
+}
+
+void THelpWin1::FormShow()
+{
+    ShowContextTopic();
+}
+
+void THelpWin1::ContBtnClick()
+{
+    ListBox1->setVisible(!ListBox1->isVisible());
+}
+
+void THelpWin1::ListBox1ItemClick()
+{
+    // The topic follows the item's position in the list, not its text.
+    ShowHelpTopic(HelpTopics::topicForContentsIndex(ListBox1->currentRow()));
+}
+
+void THelpWin1::Memo1Click()
+{
+    Memo1->enlarge();
+    resize(width() + kSizeStep, height() + kSizeStep);
+}
+
+void THelpWin1::SizeBtnClick()
+{
+    Memo1->reduce();
+    resize(width() - kSizeStep, height() - kSizeStep);
+}
+
+void THelpWin1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Only a change from hidden to shown picks the topic; the window system's own show
+    // events (say, after minimizing) do not.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void THelpWin1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+}
+
+void THelpWin1::ShowContextTopic()
+{
+    int topic = 1;
+    if (Outline1)
+        topic = HelpTopics::contextTopic(Outline1->FRMIMPORT_FLG, Outline1->FRMPRINT_FLG, Outline1->FRMOPTIONS_FLG);
+    ShowHelpTopic(topic);
+}
+
+void THelpWin1::ShowHelpTopic(int n)
+{
+    const QStringList source = Memo2->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = HelpTopics::topicLines(source, n);
+    Memo1->clear();
+    if (!lines.isEmpty())
+        Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void THelpWin1::placeControls()
+{
+    ToolBar1->setGeometry(0, 0, width(), kToolBarHeight);
+    // "Reduce" keeps its distance to the right edge.
+    SizeBtn->setGeometry(width() - (kClientWidth - kSizeBtnLeft), 10, kButtonWidth, kButtonHeight);
+    Memo1->setGeometry(0, kToolBarHeight, width(), qMax(0, height() - kToolBarHeight));
 }

@@ -2,11 +2,44 @@
 
 #include <QWidget>
 
+class ContentsList;
+class HelpTextArea;
+class QPlainTextEdit;
+class QPushButton;
+
+// The help window: shows one topic of the help text at a time, chosen from the window help was
+// asked from or from the contents list.
 class THelpWin1 : public QWidget
 {
     Q_OBJECT
 public:
     explicit THelpWin1(QWidget *parent = nullptr);
+    ~THelpWin1() override;
+
+    // ---- Controls ----
+    QWidget *ToolBar1 = nullptr;
+    QPushButton *ContBtn = nullptr;
+    QPushButton *SizeBtn = nullptr;
+    HelpTextArea *Memo1 = nullptr;
+    ContentsList *ListBox1 = nullptr;
+    QPlainTextEdit *Memo2 = nullptr;
+
+    // ---- Handlers ----
+    void FormCreate();
+    void FormShow();
+    void ContBtnClick();
+    void ListBox1ItemClick();
+    void Memo1Click();
+    void SizeBtnClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void ShowContextTopic();
+    void ShowHelpTopic(int n);
+    void placeControls();
 };
 
 extern THelpWin1 *HelpWin1;

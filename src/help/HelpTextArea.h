@@ -1,0 +1,34 @@
+#pragma once
+
+#include "help/HelpTextScale.h"
+
+#include <QTextEdit>
+
+// The help window's visible text area: lines centred, editable, drawn at its own scale.
+// A single left click on the text reports clicked().
+class HelpTextArea : public QTextEdit
+{
+    Q_OBJECT
+public:
+    static constexpr int BasePixelSize = 14;
+
+    explicit HelpTextArea(QWidget *parent = nullptr);
+
+    const HelpTextScale &scale() const { return m_scale; }
+    void enlarge();
+    void reduce();
+
+    // The lines the area shows.
+    QStringList lines() const;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void applyScale();
+
+    HelpTextScale m_scale;
+};

@@ -1,0 +1,425 @@
+#include "TestSupport.h"
+
+#include "app/TOutline1.h"
+#include "help/ContentsList.h"
+#include "help/HelpTextArea.h"
+#include "help/HelpTopics.h"
+#include "help/THelpWin1.h"
+#include "platform/ScriptedDialogs.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+const QString kTitleLine = QStringLiteral("       Vantrel Organizer for Windows");
+
+QStringList expectedTopic(int topic)
+{
+    return HelpTopics::topicLines(HelpTopics::helpText(), topic);
+}
+
+void clickContentsRow(THelpWin1 &help, int row)
+{
+    QListWidgetItem *item = help.ListBox1->item(row);
+    QVERIFY(item);
+    QTest::mouseClick(help.ListBox1->viewport(), Qt::LeftButton, {},
+                      help.ListBox1->visualItemRect(item).center());
+}
+
+} // namespace
+
+class TestHelp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // ---- The help text and its topics ----
+    void helpTextKeepsItsSections();
+    void topicRanges_data();
+    void topicRanges();
+    void unknownTopicIsEmpty();
+    void contextTopic_data();
+    void contextTopic();
+    void contentsPositions();
+    void scaleSteps();
+
+    // ---- The window ----
+    void windowLayout();
+    void placedNextToMainWindow();
+    void showPicksTopicFromFlags_data();
+    void showPicksTopicFromFlags();
+    void visibleWindowKeepsItsTopic();
+    void contentsListShowsTopicByPosition();
+    void reorderedContentsShowByPosition();
+    void textSizeSteps_data();
+    void textSizeSteps();
+    void reducingBelowZeroStillDraws();
+};
+
+void TestHelp::helpTextKeepsItsSections()
+{
+    const QStringList text = HelpTopics::helpText();
+    QCOMPARE(text.size(), 66);
+    QCOMPARE(text.at(0), kTitleLine);
+    const QList<int> empty{1, 11, 19, 28, 36, 42, 46, 57, 61, 62, 63, 64, 65};
+    for (int i = 0; i < text.size(); ++i) {
+        if (empty.contains(i))
+            QVERIFY2(text.at(i).isEmpty(), qPrintable(QStringLiteral("line %1 should be empty").arg(i)));
+        else
+            QVERIFY2(!text.at(i).trimmed().isEmpty(), qPrintable(QStringLiteral("line %1 is empty").arg(i)));
+        QVERIFY2(!text.at(i).contains(QLatin1Char('\n')), qPrintable(QStringLiteral("line %1 breaks").arg(i)));
+    }
+    const QString all = text.join(QLatin1Char('\n'));
+    QVERIFY(all.contains(QStringLiteral("up to 11 levels")));
+    QVERIFY(all.contains(QStringLiteral("\"Use these Options as Default for other Outlines.\"")));
+    // The report prints 35 characters of a description.
+    QVERIFY(text.mid(43, 3).join(QLatin1Char(' ')).contains(QStringLiteral("35 characters")));
+    QVERIFY(!all.contains(QStringLiteral("50 characters")));
+    const QString closing = text.mid(58, 3).join(QLatin1Char(' '));
+    for (const char *word : {"2026", "C++", "Qt", "file-system model"})
+        QVERIFY2(closing.contains(QString::fromLatin1(word)), word);
+}
+
+void TestHelp::topicRanges_data()
+{
+    QTest::addColumn<int>("topic");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("lastLine");
+
+    const QStringList text = HelpTopics::helpText();
+    QTest::newRow("1 create and edit") << 1 << 0 << 28 << kTitleLine << QString();
+    QTest::newRow("2 import") << 2 << 28 << 42 << QString() << QString();
+    QTest::newRow("3 print") << 3 << 42 << 46 << QString() << QString();
+    QTest::newRow("4 options") << 4 << 46 << 57 << QString() << QString();
+    QTest::newRow("5 about") << 5 << 57 << 60 << QString() << text.at(60);
+}
+
+void TestHelp::topicRanges()
+{
+    QFETCH(int, topic);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, lastLine);
+
+    const auto range = HelpTopics::topicRange(topic);
+    QVERIFY(range);
+    QCOMPARE(range->first, first);
+    QCOMPARE(range->last, last);
+
+    const QStringList text = HelpTopics::helpText();
+    const QStringList lines = HelpTopics::topicLines(text, topic);
+    QCOMPARE(lines.size(), last - first + 1);
+    QCOMPARE(lines, text.mid(first, last - first + 1));
+    QCOMPARE(lines.first(), firstLine);
+    QCOMPARE(lines.last(), lastLine);
+    // Every topic's text starts right after its leading empty line (after the title in topic 1).
+    QVERIFY(!lines.at(topic == 1 ? 2 : 1).isEmpty());
+}
+
+void TestHelp::unknownTopicIsEmpty()
+{
+    for (int topic : {-1, 0, 6, 100}) {
+        QVERIFY(!HelpTopics::topicRange(topic));
+        QVERIFY(HelpTopics::topicLines(HelpTopics::helpText(), topic).isEmpty());
+    }
+    // Lines past the end of a shortened text are simply missing.
+    QCOMPARE(HelpTopics::topicLines(HelpTopics::helpText().mid(0, 44), 3).size(), 2);
+}
+
+void TestHelp::contextTopic_data()
+{
+    QTest::addColumn<bool>("fromImport");
+    QTest::addColumn<bool>("fromPrint");
+    QTest::addColumn<bool>("fromOptions");
+    QTest::addColumn<int>("topic");
+
+    QTest::newRow("none") << false << false << false << 1;
+    QTest::newRow("import") << true << false << false << 2;
+    QTest::newRow("print") << false << true << false << 3;
+    QTest::newRow("options") << false << false << true << 4;
+    QTest::newRow("import and print") << true << true << false << 3;
+    QTest::newRow("import and options") << true << false << true << 4;
+    QTest::newRow("print and options") << false << true << true << 4;
+    QTest::newRow("all three") << true << true << true << 4;
+}
+
+void TestHelp::contextTopic()
+{
+    QFETCH(bool, fromImport);
+    QFETCH(bool, fromPrint);
+    QFETCH(bool, fromOptions);
+    QFETCH(int, topic);
+    QCOMPARE(HelpTopics::contextTopic(fromImport, fromPrint, fromOptions), topic);
+}
+
+void TestHelp::contentsPositions()
+{
+    QCOMPARE(HelpTopics::contentsItems().size(), HelpTopics::TopicCount);
+    for (int index = 0; index < HelpTopics::TopicCount; ++index)
+        QCOMPARE(HelpTopics::topicForContentsIndex(index), index + 1);
+    QCOMPARE(HelpTopics::topicForContentsIndex(-1), 1);
+    QCOMPARE(HelpTopics::topicForContentsIndex(5), 1);
+}
+
+void TestHelp::scaleSteps()
+{
+    HelpTextScale scale;
+    QCOMPARE(scale.pixelSize(14), 14);
+    for (int i = 0; i < 10; ++i)
+        scale.enlarge();
+    QVERIFY(qAbs(scale.scaleX() - 2.0f) < 1e-5f);
+    QVERIFY(qAbs(scale.scaleY() - 2.0f) < 1e-5f);
+    QCOMPARE(scale.pixelSize(14), 28);
+    for (int i = 0; i < 25; ++i)
+        scale.reduce();
+    QVERIFY(qAbs(scale.scaleY() + 0.5f) < 1e-5f);
+    QCOMPARE(scale.pixelSize(14), 1);
+}
+
+void TestHelp::windowLayout()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    THelpWin1 help;
+
+    QCOMPARE(HelpWin1, &help);
+    QCOMPARE(help.windowTitle(), QStringLiteral("Help with Glimmerdeck"));
+    QCOMPARE(help.size(), QSize(467, 598));
+    QCOMPARE(help.ToolBar1->geometry(), QRect(0, 0, 467, 40));
+    QCOMPARE(help.ContBtn->text(), QStringLiteral("Contents"));
+    QCOMPARE(help.ContBtn->pos(), QPoint(16, 10));
+    QCOMPARE(help.SizeBtn->text(), QStringLiteral("Reduce"));
+    QCOMPARE(help.SizeBtn->toolTip(), QStringLiteral("Double Click to reduce Text Size"));
+    QCOMPARE(help.SizeBtn->pos(), QPoint(368, 10));
+    QCOMPARE(help.Memo1->geometry(), QRect(0, 40, 467, 558));
+    QCOMPARE(help.Memo1->toolTip(), QStringLiteral("Double Click to enlarge Text"));
+    QVERIFY(!help.Memo1->isReadOnly());
+    QCOMPARE(help.ListBox1->geometry(), QRect(8, 41, 223, 151));
+    QVERIFY(help.ListBox1->isHidden());
+    QCOMPARE(help.Memo2->geometry(), QRect(208, 272, 201, 121));
+    QVERIFY(help.Memo2->isHidden());
+    QCOMPARE(help.Memo2->toPlainText().split(QLatin1Char('\n')), HelpTopics::helpText());
+
+    QStringList items;
+    for (int row = 0; row < help.ListBox1->count(); ++row)
+        items << help.ListBox1->item(row)->text();
+    QCOMPARE(items, QStringList({"Create and Edit Vantrel Organizer", "Import Web Sites and File addresses",
+                                 "Print Outlines", "Vantrel Organizer Options", "About Vantrel Organizer"}));
+
+    // "Reduce" keeps to the right edge when the window grows.
+    help.show();
+    help.resize(567, 698);
+    QTRY_COMPARE(help.SizeBtn->pos(), QPoint(468, 10));
+    QCOMPARE(help.ToolBar1->width(), 567);
+    QCOMPARE(help.Memo1->geometry(), QRect(0, 40, 567, 658));
+}
+
+void TestHelp::placedNextToMainWindow()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    w.move(120, 80);
+    THelpWin1 help;
+    QCOMPARE(help.pos(), QPoint(170, 130));
+}
+
+void TestHelp::showPicksTopicFromFlags_data()
+{
+    QTest::addColumn<bool>("fromImport");
+    QTest::addColumn<bool>("fromPrint");
+    QTest::addColumn<bool>("fromOptions");
+    QTest::addColumn<int>("topic");
+
+    QTest::newRow("none") << false << false << false << 1;
+    QTest::newRow("import") << true << false << false << 2;
+    QTest::newRow("import and print") << true << true << false << 3;
+    QTest::newRow("options wins") << true << true << true << 4;
+}
+
+void TestHelp::showPicksTopicFromFlags()
+{
+    QFETCH(bool, fromImport);
+    QFETCH(bool, fromPrint);
+    QFETCH(bool, fromOptions);
+    QFETCH(int, topic);
+
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    THelpWin1 help;
+    w.FormShow();
+    w.FRMIMPORT_FLG = fromImport;
+    w.FRMPRINT_FLG = fromPrint;
+    w.FRMOPTIONS_FLG = fromOptions;
+
+    w.HelpBtnClick();
+    QVERIFY(help.isVisible());
+    QCOMPARE(help.Memo1->lines(), expectedTopic(topic));
+    if (topic == 1)
+        QCOMPARE(help.Memo1->lines().first(), kTitleLine);
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestHelp::visibleWindowKeepsItsTopic()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    THelpWin1 help;
+    w.FormShow();
+
+    w.HelpBtnClick();
+    QCOMPARE(help.Memo1->lines(), expectedTopic(1));
+
+    // Help asked for again while the window is visible only brings it to the front.
+    w.FRMIMPORT_FLG = true;
+    w.HelpBtnClick();
+    QVERIFY(help.isVisible());
+    QCOMPARE(help.Memo1->lines(), expectedTopic(1));
+
+    // Closed and asked for again, it picks the topic afresh.
+    help.close();
+    QVERIFY(!help.isVisible());
+    w.HelpBtnClick();
+    QCOMPARE(help.Memo1->lines(), expectedTopic(2));
+}
+
+void TestHelp::contentsListShowsTopicByPosition()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    THelpWin1 help;
+    w.FormShow();
+    w.HelpBtnClick();
+
+    QTest::mouseClick(help.ContBtn, Qt::LeftButton);
+    QVERIFY(help.ListBox1->isVisible());
+    for (int row = HelpTopics::TopicCount - 1; row >= 0; --row) {
+        clickContentsRow(help, row);
+        QCOMPARE(help.Memo1->lines(), expectedTopic(row + 1));
+        if (row == 4)
+            QCOMPARE(help.Memo1->lines().size(), 4);
+    }
+
+    // Typing into the text area is lost when a topic is shown again.
+    help.Memo1->setPlainText(QStringLiteral("typed"));
+    clickContentsRow(help, 2);
+    QCOMPARE(help.Memo1->lines().size(), 5);
+    QCOMPARE(help.Memo1->lines(), expectedTopic(3));
+
+    // The list stays until "Contents" is clicked again, and its state outlives hiding.
+    QVERIFY(help.ListBox1->isVisible());
+    help.hide();
+    w.HelpBtnClick();
+    QVERIFY(help.ListBox1->isVisible());
+    QTest::mouseClick(help.ContBtn, Qt::LeftButton);
+    QVERIFY(help.ListBox1->isHidden());
+}
+
+void TestHelp::reorderedContentsShowByPosition()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    THelpWin1 help;
+    w.FormShow();
+    w.HelpBtnClick();
+    help.ContBtnClick();
+
+    // "Print Outlines" dragged onto the first item takes its place.
+    help.ListBox1->moveItemOnto(2, 0);
+    QCOMPARE(help.ListBox1->item(0)->text(), QStringLiteral("Print Outlines"));
+    QCOMPARE(help.ListBox1->item(1)->text(), QStringLiteral("Create and Edit Vantrel Organizer"));
+    QCOMPARE(help.ListBox1->item(2)->text(), QStringLiteral("Import Web Sites and File addresses"));
+    clickContentsRow(help, 0);
+    QCOMPARE(help.Memo1->lines(), expectedTopic(1));
+
+    // Dragged down onto the last item, the first item goes last.
+    help.ListBox1->moveItemOnto(0, 4);
+    QCOMPARE(help.ListBox1->item(4)->text(), QStringLiteral("Print Outlines"));
+    QCOMPARE(help.ListBox1->item(3)->text(), QStringLiteral("About Vantrel Organizer"));
+    clickContentsRow(help, 4);
+    QCOMPARE(help.Memo1->lines(), expectedTopic(5));
+    clickContentsRow(help, 1);
+    QCOMPARE(help.Memo1->lines(), expectedTopic(2));
+    QCOMPARE(help.ListBox1->count(), HelpTopics::TopicCount);
+}
+
+void TestHelp::textSizeSteps_data()
+{
+    QTest::addColumn<bool>("enlarge");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pixelSize");
+
+    QTest::newRow("ten clicks on the text") << true << 2.0f << QSize(717, 848) << 2 * HelpTextArea::BasePixelSize;
+    QTest::newRow("ten clicks on Reduce") << false << 0.0f << QSize(217, 348) << 1;
+}
+
+void TestHelp::textSizeSteps()
+{
+    QFETCH(bool, enlarge);
+    QFETCH(float, scale);
+    QFETCH(QSize, size);
+    QFETCH(int, pixelSize);
+
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    THelpWin1 help;
+    w.FormShow();
+    w.HelpBtnClick();
+
+    for (int i = 0; i < 10; ++i) {
+        if (enlarge)
+            QTest::mouseClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+        else
+            QTest::mouseClick(help.SizeBtn, Qt::LeftButton);
+    }
+    QVERIFY(qAbs(help.Memo1->scale().scaleX() - scale) < 1e-5f);
+    QVERIFY(qAbs(help.Memo1->scale().scaleY() - scale) < 1e-5f);
+    QTRY_COMPARE(help.size(), size);
+    QCOMPARE(help.Memo1->font().pixelSize(), pixelSize);
+    QCOMPARE(help.Memo1->geometry(), QRect(0, 40, size.width(), size.height() - 40));
+}
+
+void TestHelp::reducingBelowZeroStillDraws()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    THelpWin1 help;
+    w.FormShow();
+    w.HelpBtnClick();
+
+    for (int i = 0; i < 15; ++i)
+        help.SizeBtnClick();
+    QVERIFY(help.Memo1->scale().scaleY() < -0.4f);
+    QCOMPARE(help.Memo1->font().pixelSize(), 1);
+    QVERIFY(!help.Memo1->grab().isNull());
+
+    // Enlarging from below zero works its way back up.
+    for (int i = 0; i < 25; ++i)
+        help.Memo1Click();
+    QVERIFY(qAbs(help.Memo1->scale().scaleY() - 2.0f) < 1e-5f);
+    QCOMPARE(help.Memo1->font().pixelSize(), 2 * HelpTextArea::BasePixelSize);
+    QCOMPARE(help.Memo1->lines(), expectedTopic(1));
+    // The lines stay centred.
+    QCOMPARE(help.Memo1->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    const QTextBlock welcome = help.Memo1->document()->findBlockByNumber(2);
+    QVERIFY(welcome.layout()->lineCount() > 0);
+    QVERIFY(welcome.layout()->lineAt(0).naturalTextRect().left() > 0);
+}
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"
