@@ -1,6 +1,107 @@
 #include "settings/TSetOptions1.h"
 
+#include "app/TOutline1.h"
+#include "help/THelpWin1.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorReport.h"
+#include "platform/Paths.h"
+#include "platform/StyleFile.h"
+#include "settings/BackupRestore.h"
+#include "settings/BoundedSpinBox.h"
+#include "settings/FullWidthTabWidget.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
 TSetOptions1 *SetOptions1 = nullptr;
+
+namespace {
+
+// Design size of the client area; the Help button keeps its distance to the right edge.
+constexpr int kDesignWidth = 544;
+constexpr int kDesignHeight = 636;
+constexpr int kTabControlHeight = 569;
+constexpr int kHelpBtnLeft = 447;
+constexpr int kButtonTop = 592;
+
+const QString needSaveMessage =
+    QStringLiteral("You must Click Save button to keep additions to the current Outline or Refresh button to Cancel.");
+const QString iconHint = QStringLiteral("Double Click to Select Icon or Picture File from Computer");
+
+template <typename W>
+W *placed(W *widget, const char *name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+QLabel *rightAlignedLabel(const QString &text, QWidget *parent, const char *name, int top, int width)
+{
+    auto *label = placed(new QLabel(text, parent), name, 4, top, width, 22);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+TOutline1 &mainWindow()
+{
+    Q_ASSERT(Outline1);
+    return *Outline1;
+}
+
+QIcon colorSwatch(const QColor &color)
+{
+    QPixmap swatch(16, 16);
+    swatch.fill(Qt::transparent);
+    QPainter painter(&swatch);
+    painter.setPen(Qt::gray);
+    painter.setBrush(color);
+    painter.drawRect(0, 0, 15, 15);
+    return QIcon(swatch);
+}
+
+// Connects a button's click to a handler that runs guarded.
+void onClick(TSetOptions1 *window, QPushButton *button, const QString &what, void (TSetOptions1::*handler)())
+{
+    QObject::connect(button, &QPushButton::clicked, window, [window, what, handler] {
+        ErrorReport::guarded(what, [window, handler] { (window->*handler)(); });
+    });
+}
+
+} // namespace
+
+const QStringList &TSetOptions1::styleNames()
+{
+    static const QStringList names = {
+        "Air.Style", "Amakrits.Style", "AquaGraphite.style", "Blend.Style", "Dark.style", "Platform.iOS.style",
+        "Platform.Mac.style", "Platform.Win.style", "GoldenGraphite.style", "iOS.Style", "iOSNative.Style",
+        "Light.Style", "Mac.Style", "MacBlue.Style", "MacGraphite.Style", "RubyGraphite.style", "Windows7.Style",
+        "CoralCrystal.Style", "CoralDark.Style", "EmeraldCrystal.Style", "EmeraldDark.Style", "Diamond.Style",
+        "Jet.Style", "Radiant.Style", "Sterling.Style", "Vapor.Style", "Transparent.Style", "Blue.Style",
+        "Gray.Style", "Green.Style", "Purple.Style", "Modern.Style", "Calypso.Style", "PuertoRico.Style",
+        "Stellar.Style", "WedgeWoodLight.Style",
+    };
+    return names;
+}
+
+QString TSetOptions1::iconPictureFilter()
+{
+    return QStringLiteral("Bitmap | *.bmp;|Icon | *.ico;|Jpg | *.jpg;|Jpeg | *.jpeg;|Png | *.png;|Gif | *.gif;"
+                          "|Tif | *.tif;|Wmf | *.wmf;"
+                          "|All Files | *.bmp;*.ico;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.wmf");
+}
 
 TSetOptions1::TSetOptions1(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -8,5 +109,488 @@ TSetOptions1::TSetOptions1(QWidget *parent) : QWidget(parent, Qt::Window)
         SetOptions1 = this;
     setObjectName(QStringLiteral("SetOptions1"));
     setWindowTitle(QStringLiteral("Options for Pellworth Organizer"));
-    resize(544, 636);
+    resize(kDesignWidth, kDesignHeight);
+
+    TabControl1 = placed(new FullWidthTabWidget(this), "TabControl1", 0, 0, kDesignWidth, kTabControlHeight);
+    TabControl1->setTabPosition(QTabWidget::South);
+    buildStylesTab();
+    buildGeneralTab();
+    buildBackupTab();
+    TabControl1->setCurrentWidget(TabItem2);
+
+    SaveBtn = placed(new QPushButton(QStringLiteral("Save"), this), "SaveBtn", 36, kButtonTop, 80, 22);
+    SaveBtn->setToolTip(QStringLiteral("Save Changes per Options Tab"));
+    HelpBtn = placed(new QPushButton(QStringLiteral("Help"), this), "HelpBtn", kHelpBtnLeft, kButtonTop, 65, 22);
+    HelpBtn->setToolTip(QStringLiteral("Help with Options"));
+
+    connectHandlers();
+    FormCreate();
+}
+
+TSetOptions1::~TSetOptions1()
+{
+    if (SetOptions1 == this)
+        SetOptions1 = nullptr;
+}
+
+void TSetOptions1::buildStylesTab()
+{
+    TabItem1 = new QWidget;
+    TabItem1->setObjectName(QStringLiteral("TabItem1"));
+    ListBox1 = new QListWidget(TabItem1);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->addItems(styleNames());
+    auto *layout = new QVBoxLayout(TabItem1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ListBox1);
+    TabControl1->addTab(TabItem1, QStringLiteral("Styles"));
+}
+
+void TSetOptions1::buildGeneralTab()
+{
+    TabItem2 = new QWidget;
+    TabItem2->setObjectName(QStringLiteral("TabItem2"));
+    QWidget *tab = TabItem2;
+
+    Label1 = rightAlignedLabel(QStringLiteral("Use Icon 1 for Items:"), tab, "Label1", 30, 130);
+    Edit1 = placed(new QLineEdit(tab), "Edit1", 138, 30, 400, 22);
+    Edit1->setToolTip(iconHint);
+    Label2 = rightAlignedLabel(QStringLiteral("Use Icon 2 for Items:"), tab, "Label2", 70, 130);
+    Edit2 = placed(new QLineEdit(tab), "Edit2", 138, 70, 400, 22);
+    Edit2->setToolTip(iconHint);
+
+    Label3 = rightAlignedLabel(QStringLiteral("Load Outline File when Starting App:"), tab, "Label3", 130, 236);
+    CMBTITLE = placed(new QComboBox(tab), "CMBTITLE", 246, 130, 200, 22);
+    CMBTITLE->setToolTip(QStringLiteral("Select Outline File to load on App Startup"));
+    ClearBtn = placed(new QPushButton(QStringLiteral("Clear"), tab), "ClearBtn", 454, 130, 80, 22);
+    ClearBtn->setToolTip(QStringLiteral("Do not load any Outline Files at startup"));
+
+    Label4 = rightAlignedLabel(QStringLiteral("Select Height of Item:"), tab, "Label4", 180, 236);
+    SpinBox1 = placed(new BoundedSpinBox(tab), "SpinBox1", 246, 180, 100, 22);
+    SpinBox1->setRange(50, 250);
+    SpinBox1->setValue(70);
+    SpinBox1->setToolTip(QStringLiteral("Select Height of Outline Item"));
+    Label5 = rightAlignedLabel(QStringLiteral("Select Font Size for Item:"), tab, "Label5", 220, 236);
+    SpinBox2 = placed(new BoundedSpinBox(tab), "SpinBox2", 246, 220, 100, 22);
+    SpinBox2->setRange(12, 25);
+    SpinBox2->setValue(25);
+    SpinBox2->setKeyboardTracking(false);   // reports the size when the editing ends
+    SpinBox2->setToolTip(QStringLiteral("Select Font Size of Outline Item"));
+
+    Label6 = rightAlignedLabel(QStringLiteral("Select Font Color for Item:"), tab, "Label6", 260, 236);
+    CMBFONTCLR = placed(new QComboBox(tab), "CMBFONTCLR", 246, 260, 200, 22);
+    CMBFONTCLR->setToolTip(QStringLiteral("Select Font Color of Outline Item"));
+    for (const QString &name : QColor::colorNames()) {
+        const QColor color = QColor::fromString(name);
+        if (color.alpha() != 0)   // invisible text is no choice
+            CMBFONTCLR->addItem(colorSwatch(color), name, qint32(color.rgba()));
+    }
+    showFontColor(qint32(0xFF000000));
+
+    Label7 = rightAlignedLabel(QStringLiteral("Select Font Name for Item:"), tab, "Label7", 300, 236);
+    FontNamePicker1 = placed(new QComboBox(tab), "FontNamePicker1", 246, 300, 200, 22);
+    FontNamePicker1->addItems(QFontDatabase::families());
+    FontNamePicker1->view()->setMinimumWidth(200);
+
+    CHKDEFAULT = placed(new QCheckBox(QStringLiteral("Use these Options as Default for other Outlines."), tab),
+                        "CHKDEFAULT", 40, 350, 480, 24);
+    CHKDEFAULT->setToolTip(QStringLiteral("You can set Options for all Outlines not using their own Options."));
+
+    TabControl1->addTab(TabItem2, QStringLiteral("General"));
+}
+
+void TSetOptions1::buildBackupTab()
+{
+    TabItem3 = new QWidget;
+    TabItem3->setObjectName(QStringLiteral("TabItem3"));
+    GroupBox1 = placed(new QGroupBox(QStringLiteral(" Backup or Restore All Files "), TabItem3), "GroupBox1", 40, 40,
+                       460, 170);
+    RDBACKREST1 = placed(new QRadioButton(QStringLiteral("Backup All Vantrel Organizer Files"), GroupBox1),
+                         "RDBACKREST1", 24, 36, 400, 22);
+    RDBACKREST1->setChecked(true);
+    RDBACKREST2 = placed(new QRadioButton(QStringLiteral("Restore Vantrel Organizer Files"), GroupBox1),
+                         "RDBACKREST2", 24, 70, 400, 22);
+    BackRestBtn = placed(new QPushButton(QStringLiteral("Backup"), GroupBox1), "BackRestBtn", 24, 120, 80, 22);
+
+    Panel1 = placed(new QFrame(TabItem3), "Panel1", (kDesignWidth - 337) / 2, 260, 337, 92);
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Label10 = new QLabel(QStringLiteral("Copying Files"), Panel1);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label10->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(Panel1);
+    layout->addWidget(Label10);
+    Panel1->hide();
+
+    TabControl1->addTab(TabItem3, QStringLiteral("Backup / Restore"));
+}
+
+void TSetOptions1::connectHandlers()
+{
+    onClick(this, SaveBtn, QStringLiteral("Save Options"), &TSetOptions1::SaveBtnClick);
+    onClick(this, HelpBtn, QStringLiteral("Help"), &TSetOptions1::HelpBtnClick);
+    onClick(this, ClearBtn, QStringLiteral("Clear"), &TSetOptions1::ClearBtnClick);
+    onClick(this, BackRestBtn, QStringLiteral("Backup / Restore"), &TSetOptions1::BackRestBtnClick);
+
+    auto pickStyle = [this] { ErrorReport::guarded(QStringLiteral("Style"), [this] { ListBox1Click(); }); };
+    connect(ListBox1, &QListWidget::itemClicked, this, pickStyle);
+    connect(ListBox1, &QListWidget::itemActivated, this, pickStyle);
+    connect(CMBTITLE, &QComboBox::currentIndexChanged, this, [this] { CMBTITLEChange(); });
+    connect(SpinBox1, &QSpinBox::valueChanged, this, [this] { SpinBox1ChangeTracking(); });
+    connect(SpinBox2, &QSpinBox::valueChanged, this, [this] { SpinBox2Change(); });
+    connect(CMBFONTCLR, &QComboBox::currentIndexChanged, this, [this] { CMBFONTCLRChange(); });
+    connect(FontNamePicker1, &QComboBox::activated, this, [this] { FontNamePicker1FontNameSelected(); });
+    connect(RDBACKREST1, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            RDBACKREST1Change();
+    });
+    connect(RDBACKREST2, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            RDBACKREST2Change();
+    });
+    Edit1->installEventFilter(this);
+    Edit2->installEventFilter(this);
+}
+
+bool TSetOptions1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == Edit1) {
+            ErrorReport::guarded(QStringLiteral("Icon 1 picture"), [this] { Edit1DblClick(); });
+            return true;
+        }
+        if (watched == Edit2) {
+            ErrorReport::guarded(QStringLiteral("Icon 2 picture"), [this] { Edit2Click(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSetOptions1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        ErrorReport::guarded(QStringLiteral("Options"), [this] { FormShow(); });
+}
+
+void TSetOptions1::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TSetOptions1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    TabControl1->resize(width(), kTabControlHeight);
+    HelpBtn->move(width() - (kDesignWidth - kHelpBtnLeft), kButtonTop);
+}
+
+// ---- Showing and closing ----
+
+void TSetOptions1::FormCreate()
+{
+    HLDFILTER_INDEX = 5;
+}
+
+void TSetOptions1::FormShow()
+{
+    TOutline1 &main = mainWindow();
+    FIRST_TIME_FLG = true;
+    Edit1->setText(main.ICON_PATH1);
+    Edit2->setText(main.ICON_PATH2);
+    HLDFOLDER = main.ROOTPATH + main.FILE_DELIM + QStringLiteral("Bmps");
+    fillTitles();
+
+    // Showing the values is no choice of the user's: the fields stay as they are.
+    for (QWidget *control : {static_cast<QWidget *>(SpinBox1), static_cast<QWidget *>(SpinBox2),
+                             static_cast<QWidget *>(CMBFONTCLR), static_cast<QWidget *>(FontNamePicker1)})
+        control->blockSignals(true);
+    SpinBox1->setValue(main.TREEITEM_HEIGHT);
+    SpinBox2->setValue(main.FONT_SIZE);
+    showFontColor(main.FONT_COLOR);
+    showFontName(main.FONT_NAME);
+    for (QWidget *control : {static_cast<QWidget *>(SpinBox1), static_cast<QWidget *>(SpinBox2),
+                             static_cast<QWidget *>(CMBFONTCLR), static_cast<QWidget *>(FontNamePicker1)})
+        control->blockSignals(false);
+    CHKDEFAULT->setChecked(false);
+
+    // The style in use is shown marked in the list (picking it is still a click).
+    const QList<QListWidgetItem *> inUse = ListBox1->findItems(main.STYLE_NAME, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ListBox1->setCurrentItem(inUse.isEmpty() ? nullptr : inUse.constFirst());
+}
+
+void TSetOptions1::fillTitles()
+{
+    const TOutline1 &main = mainWindow();
+    int noted = 0;
+    CMBTITLE->blockSignals(true);
+    CMBTITLE->clear();
+    for (int i = 0; i < main.CMBTITLE->count(); ++i) {
+        const QString title = main.CMBTITLE->itemText(i);
+        CMBTITLE->addItem(title);
+        if (title == main.START_OUTLINE)
+            noted = i;
+    }
+    CMBTITLE->setCurrentIndex(-1);
+    CMBTITLE->blockSignals(false);
+    // Selecting the noted entry is a change of the selection: it runs CMBTITLEChange.
+    if (CMBTITLE->count() > 0)
+        CMBTITLE->setCurrentIndex(noted);
+}
+
+void TSetOptions1::showFontColor(qint32 color)
+{
+    int index = CMBFONTCLR->findData(color);
+    if (index < 0) {
+        // A colour stored in the settings that has no name of its own.
+        CMBFONTCLR->addItem(colorSwatch(QColor::fromRgba(QRgb(quint32(color)))),
+                            QColor::fromRgba(QRgb(quint32(color))).name(QColor::HexArgb), color);
+        index = CMBFONTCLR->count() - 1;
+    }
+    CMBFONTCLR->setCurrentIndex(index);
+}
+
+void TSetOptions1::showFontName(const QString &name)
+{
+    int index = FontNamePicker1->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && !name.isEmpty()) {
+        // A family that is not installed: it is still the chosen name.
+        FontNamePicker1->insertItem(0, name);
+        index = 0;
+    }
+    FontNamePicker1->setCurrentIndex(index);
+}
+
+void TSetOptions1::FormClose()
+{
+    if (Outline1)
+        Outline1->FRMOPTIONS_FLG = false;
+}
+
+// ---- Styles ----
+
+void TSetOptions1::ListBox1Click()
+{
+    const QListWidgetItem *item = ListBox1->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    TOutline1 &main = mainWindow();
+    const QString name = item->text();
+    StyleFile::apply(main.STYLE_PATH + name);   // a missing file changes nothing on screen
+    main.STYLE_NAME = name;
+}
+
+// ---- General ----
+
+void TSetOptions1::Edit1DblClick()
+{
+    chooseIconPicture(Edit1, mainWindow().ICON_PATH1);
+}
+
+void TSetOptions1::Edit2Click()
+{
+    chooseIconPicture(Edit2, mainWindow().ICON_PATH2);
+}
+
+bool TSetOptions1::chooseIconPicture(QLineEdit *edit, QString &iconPath)
+{
+    TOutline1 &main = mainWindow();
+    main.WKFILTER = iconPictureFilter();
+    Dialogs::FileRequest request;
+    request.filter = main.WKFILTER;
+    request.filterIndex = HLDFILTER_INDEX;
+    request.folder = HLDFOLDER;
+    const Dialogs::FileResult result = Dialogs::instance().openFile(this, request);
+    if (!result.accepted)
+        return false;
+    edit->setText(result.fileName);
+    iconPath = result.fileName;
+    const int last = InStrRev(result.fileName, main.FILE_DELIM2);
+    if (last > 0)
+        HLDFOLDER = result.fileName.left(last);
+    HLDFILTER_INDEX = result.filterIndex;
+    return true;
+}
+
+void TSetOptions1::CMBTITLEChange()
+{
+    TOutline1 &main = mainWindow();
+    const bool selected = CMBTITLE->count() > 0 && CMBTITLE->currentIndex() >= 0;
+    if (FIRST_TIME_FLG) {
+        // Showing the window never gives the program a start-up outline it did not have.
+        if (selected && !main.START_OUTLINE.isEmpty())
+            main.START_OUTLINE = CMBTITLE->currentText();
+    } else if (selected) {
+        main.START_OUTLINE = CMBTITLE->currentText();
+    }
+    FIRST_TIME_FLG = false;
+}
+
+void TSetOptions1::ClearBtnClick()
+{
+    mainWindow().START_OUTLINE.clear();
+    CMBTITLE->setCurrentIndex(-1);
+}
+
+void TSetOptions1::SpinBox1ChangeTracking()
+{
+    mainWindow().TREEITEM_HEIGHT = SpinBox1->value();
+}
+
+void TSetOptions1::SpinBox2Change()
+{
+    mainWindow().FONT_SIZE = SpinBox2->value();
+}
+
+void TSetOptions1::CMBFONTCLRChange()
+{
+    if (CMBFONTCLR->currentIndex() >= 0)
+        mainWindow().FONT_COLOR = CMBFONTCLR->currentData().value<qint32>();
+}
+
+void TSetOptions1::FontNamePicker1FontNameSelected()
+{
+    if (FontNamePicker1->currentIndex() >= 0)
+        mainWindow().FONT_NAME = FontNamePicker1->currentText();
+}
+
+void TSetOptions1::SaveBtnClick()
+{
+    TOutline1 &main = mainWindow();
+    // Reloading the outline now would drop the additions not yet saved.
+    if (main.NEEDSAVE_FLG) {
+        Dialogs::instance().warning(this, needSaveMessage);
+        return;
+    }
+    if (TabControl1->currentWidget() == TabItem2) {
+        main.ICON_PATH1 = Edit1->text();
+        main.ICON_PATH2 = Edit2->text();
+    }
+    const QString current = main.CURRFILE_NAME;
+    if (!current.isEmpty())
+        main.OpenDataFile(current);
+    if (CHKDEFAULT->isChecked())
+        main.UpDateOptionsFile();
+    if (!current.isEmpty())
+        main.UpDateDataFileOptn(current);
+    close();
+}
+
+void TSetOptions1::HelpBtnClick()
+{
+    mainWindow().FRMOPTIONS_FLG = true;
+    if (!HelpWin1)
+        return;
+    if (HelpWin1->isVisible()) {
+        HelpWin1->raise();
+        HelpWin1->activateWindow();
+    } else {
+        HelpWin1->show();
+    }
+}
+
+// ---- Backup and restore ----
+
+void TSetOptions1::RDBACKREST1Change()
+{
+    BackRestBtn->setText(QStringLiteral("Backup"));
+}
+
+void TSetOptions1::RDBACKREST2Change()
+{
+    BackRestBtn->setText(QStringLiteral("Restore"));
+}
+
+QString TSetOptions1::folderOfChosenFile(const QString &path) const
+{
+    const int last = InStrRev(path, mainWindow().FILE_DELIM2);
+    return last < 0 ? path : path.left(last - 1);
+}
+
+void TSetOptions1::BackRestBtnClick()
+{
+    if (TabControl1->currentWidget() != TabItem3)
+        return;
+    if (RDBACKREST1->isChecked()) {
+        Dialogs::FileRequest request;
+        request.title = QStringLiteral("Select Folder, Drive or Device to Backup Outline Files");
+        request.fileName = QStringLiteral("Backup.cds");
+        request.folder = WKFOLDER;
+        const Dialogs::FileResult result = Dialogs::instance().saveFile(this, request);
+        if (result.accepted) {
+            WKFOLDER = folderOfChosenFile(result.fileName);
+            runShowingPanel(&TSetOptions1::BackupAllFiles);
+            return;
+        }
+    }
+    if (RDBACKREST2->isChecked()) {
+        Dialogs::FileRequest request;
+        request.title = QStringLiteral("Select Folder, Drive or Device from Outline Files to Restore.");
+        request.filter = QStringLiteral("CDS Files|*.CDS");
+        request.fileName = QStringLiteral("Restore");
+        request.folder = WKFOLDER;
+        const Dialogs::FileResult result = Dialogs::instance().openFile(this, request);
+        if (result.accepted) {
+            WKFOLDER = folderOfChosenFile(result.fileName);
+            runShowingPanel(&TSetOptions1::RestoreAllFiles);
+        }
+    }
+}
+
+void TSetOptions1::runShowingPanel(void (TSetOptions1::*run)())
+{
+    struct HideWhenDone
+    {
+        QWidget *panel;
+        ~HideWhenDone() { panel->hide(); }
+    } hide{Panel1};
+    Panel1->show();
+    Panel1->raise();
+    Panel1->repaint();
+    (this->*run)();
+}
+
+namespace {
+
+BackupRestore copier(QWidget *parent)
+{
+    const TOutline1 &main = mainWindow();
+    return BackupRestore(main.ROOTPATH, main.FILE_DELIM, [parent](const QString &path) {
+        return Dialogs::instance().question(parent, BackupRestore::replaceQuestionText(path));
+    });
+}
+
+} // namespace
+
+void TSetOptions1::BackupAllFiles()
+{
+    const TOutline1 &main = mainWindow();
+    QStringList titles;
+    for (int i = 0; i < main.CMBTITLE->count(); ++i)
+        titles << main.CMBTITLE->itemText(i);
+    copier(this).backupAll(titles, WKFOLDER);
+}
+
+void TSetOptions1::RestoreAllFiles()
+{
+    TOutline1 &main = mainWindow();
+    BackupRestore restore = copier(this);
+    restore.setOpenOutline(&main.ClientDataSet1);
+    // Opening the outline's table again leaves it on its first record: the item shown in the
+    // panel is bound to its record again, or to none.
+    const bool wasBound = main.recordBound();
+    auto rebind = [&main, wasBound] {
+        if (!wasBound)
+            return;
+        if (!main.ClientDataSet1.active() || !main.LocateRecord(main.WKRECNO))
+            main.setRecordBound(false);
+    };
+    try {
+        restore.restoreAll(WKFOLDER);
+    } catch (...) {
+        rebind();
+        throw;
+    }
+    rebind();
 }

@@ -1,12 +1,110 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+// The options window: style, item icons, start-up outline, item height and font, and the
+// backup and restore of all outline and settings files. It changes the main window's fields at
+// once; Save reloads the open outline and writes the settings files.
 class TSetOptions1 : public QWidget
 {
     Q_OBJECT
 public:
     explicit TSetOptions1(QWidget *parent = nullptr);
+    ~TSetOptions1() override;
+
+    // The 36 style file names of the style list, in order.
+    static const QStringList &styleNames();
+    // The filter of the icon picture dialog.
+    static QString iconPictureFilter();
+
+    // ---- State ----
+    bool FIRST_TIME_FLG = true;
+    QString WKFOLDER;        // the backup folder, no trailing delimiter
+    QString HLDFOLDER;       // where the icon picture dialog starts
+    int HLDFILTER_INDEX = 5; // 1-based filter of the icon picture dialog
+
+    // ---- Controls ----
+    QTabWidget *TabControl1 = nullptr;
+    QWidget *TabItem1 = nullptr;
+    QWidget *TabItem2 = nullptr;
+    QWidget *TabItem3 = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QComboBox *CMBTITLE = nullptr;
+    QPushButton *ClearBtn = nullptr;
+    QLabel *Label4 = nullptr;
+    QSpinBox *SpinBox1 = nullptr;
+    QLabel *Label5 = nullptr;
+    QSpinBox *SpinBox2 = nullptr;
+    QLabel *Label6 = nullptr;
+    QComboBox *CMBFONTCLR = nullptr;
+    QLabel *Label7 = nullptr;
+    QComboBox *FontNamePicker1 = nullptr;
+    QCheckBox *CHKDEFAULT = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QRadioButton *RDBACKREST1 = nullptr;
+    QRadioButton *RDBACKREST2 = nullptr;
+    QPushButton *BackRestBtn = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *Label10 = nullptr;
+    QPushButton *SaveBtn = nullptr;
+    QPushButton *HelpBtn = nullptr;
+
+    // ---- Handlers (public so the tests can drive them) ----
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void ListBox1Click();
+    void Edit1DblClick();
+    void Edit2Click();
+    void CMBTITLEChange();
+    void ClearBtnClick();
+    void SpinBox1ChangeTracking();
+    void SpinBox2Change();
+    void CMBFONTCLRChange();
+    void FontNamePicker1FontNameSelected();
+    void SaveBtnClick();
+    void HelpBtnClick();
+    void RDBACKREST1Change();
+    void RDBACKREST2Change();
+    void BackRestBtnClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildStylesTab();
+    void buildGeneralTab();
+    void buildBackupTab();
+    void connectHandlers();
+    void fillTitles();
+    void showFontColor(qint32 color);
+    void showFontName(const QString &name);
+    bool chooseIconPicture(QLineEdit *edit, QString &iconPath);
+    QString folderOfChosenFile(const QString &path) const;
+    void runShowingPanel(void (TSetOptions1::*run)());
+    void BackupAllFiles();
+    void RestoreAllFiles();
 };
 
 extern TSetOptions1 *SetOptions1;

@@ -1,0 +1,890 @@
+// The options window (styles, icons, start-up outline, item height and font, Save and Help), the
+// shipped style files, and the backup and restore of all outline and settings files.
+#include "TestSupport.h"
+
+#include "app/TOutline1.h"
+#include "help/THelpWin1.h"
+#include "outline/OutlineModel.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/Paths.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/StyleFile.h"
+#include "settings/BackupRestore.h"
+#include "settings/TSetOptions1.h"
+#include "storage/OutlineSchema.h"
+#include "storage/RecordTable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+
+const QString needSaveMessage =
+    QStringLiteral("You must Click Save button to keep additions to the current Outline or Refresh button to Cancel.");
+
+// ---- Record table files ----
+
+Schema markerSchema()
+{
+    return {{QStringLiteral("ID"), FieldType::AutoInc, 0}, {QStringLiteral("Marker"), FieldType::String, 40}};
+}
+
+// A table file of any fields: one record per marker.
+void writeMarkers(const QString &path, const QStringList &markers)
+{
+    RecordTable table;
+    table.setFieldDefs(markerSchema());
+    table.setFileName(path);
+    table.createDataSet();
+    for (const QString &marker : markers) {
+        table.append();
+        table.setValue(QStringLiteral("Marker"), marker);
+        table.post();
+    }
+    table.saveToFile();
+    table.discard();
+}
+
+// The texts of one field of every record, in record order.
+QStringList readField(const QString &path, const QString &field)
+{
+    RecordTable table;
+    table.setFileName(path);
+    table.open();
+    QStringList values;
+    for (table.first(); !table.eof(); table.next())
+        values << table.text(field);
+    table.discard();
+    return values;
+}
+
+QStringList readMarkers(const QString &path)
+{
+    return readField(path, QStringLiteral("Marker"));
+}
+
+// An outline file whose items have these names.
+void writeOutline(const QString &path, const QStringList &names)
+{
+    RecordTable table;
+    table.setFieldDefs(OutlineSchema::fields());
+    table.setFileName(path);
+    table.createDataSet();
+    for (const QString &name : names) {
+        table.append();
+        table.setValue(QStringLiteral("Name"), name);
+        table.setValue(QStringLiteral("Level"), 1);
+        table.post();
+    }
+    table.saveToFile();
+    table.discard();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+}
+
+QString question(const QString &path)
+{
+    return QStringLiteral("File: ") + path + QStringLiteral(" AlreadyExists. Do you want to Replace the File ?");
+}
+
+// ---- Fixtures ----
+
+// A root folder with a backup folder beside Files, and a copier whose questions are recorded
+// and answered from a list (Yes when it runs out).
+struct CopyFixture
+{
+    TempRoot root;
+    QString backup = root.file(QStringLiteral("backup"));
+    QStringList asked;
+    QList<bool> answers;
+    BackupRestore copier{root.path(), QStringLiteral("/"), [this](const QString &path) {
+                             asked << path;
+                             return answers.isEmpty() ? true : answers.takeFirst();
+                         }};
+
+    CopyFixture()
+    {
+        QDir().mkpath(root.file(QStringLiteral("Files")));
+        QDir().mkpath(backup);
+    }
+    QString files(const QString &name) const { return root.file(QStringLiteral("Files/") + name); }
+    QString inBackup(const QString &name) const { return backup + QLatin1Char('/') + name; }
+};
+
+// The main window and the options window, as the program creates them.
+struct WindowFixture
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    TSetOptions1 opt;
+    THelpWin1 help;
+
+    WindowFixture()
+    {
+        w.FormShow();
+        w.FormPaint();
+    }
+
+    // The main window's title list, filled without running its change handler.
+    void setTitles(const QStringList &titles)
+    {
+        QSignalBlocker block(w.CMBTITLE);
+        w.CMBTITLE->clear();
+        w.CMBTITLE->addItems(titles);
+    }
+    QString outlinePath(const QString &title) const { return root.file(QStringLiteral("Files/") + title); }
+    QString optionsFile() const { return Paths::findFileCaseInsensitive(root.path(), QStringLiteral("Options.cds")); }
+    QString dataOptionsFile() const
+    {
+        return Paths::findFileCaseInsensitive(root.path(), QStringLiteral("DataOptions.cds"));
+    }
+    void clickStyle(const QString &name)
+    {
+        const QList<QListWidgetItem *> items = opt.ListBox1->findItems(name, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        opt.ListBox1->scrollToItem(items.first());
+        QTest::mouseClick(opt.ListBox1->viewport(), Qt::LeftButton, {},
+                          opt.ListBox1->visualItemRect(items.first()).center());
+    }
+};
+
+int recordCount(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return 0;
+    RecordTable table;
+    table.setFileName(path);
+    table.open();
+    const int count = table.recordCount();
+    table.discard();
+    return count;
+}
+
+double luminance(QRgb pixel)
+{
+    return (0.2126 * qRed(pixel) + 0.7152 * qGreen(pixel) + 0.0722 * qBlue(pixel)) / 255.0;
+}
+
+} // namespace
+
+class TestOptions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    // The window
+    void layout();
+    void firstTimeFlag_data();
+    void firstTimeFlag();
+    void clearThenSaveWithDefault();
+    void pickStyle_data();
+    void pickStyle();
+    void iconPictureDialog();
+    void typedIconPath_data();
+    void typedIconPath();
+    void numberBoxBounds_data();
+    void numberBoxBounds();
+    void colourAndFont();
+    void showingChangesNoField();
+    void save_data();
+    void save();
+    void saveRefusedWhileAdditionsUnsaved();
+    void helpFlag();
+
+    // The shipped style files
+    void shippedStyles();
+
+    // Backup and restore
+    void backupIntoEmptyFolder();
+    void backupAgain_data();
+    void backupAgain();
+    void backupFindsSettingsWhateverCaseAndSkipsMissing();
+    void backupStopsAtDamagedFile();
+    void restore_data();
+    void restore();
+    void restoreReplacesSettingsUnderTheirSpelling();
+    void restoreStopsAtLongPath();
+    void restoreReopensTheOpenOutline();
+    void backupAndRestoreThroughTheWindow();
+    void cancelledOrOtherTabDoesNothing();
+};
+
+void TestOptions::cleanup()
+{
+    qApp->setStyleSheet(QString());
+}
+
+// ---- The window ----
+
+void TestOptions::layout()
+{
+    WindowFixture f;
+    TSetOptions1 &opt = f.opt;
+    QCOMPARE(opt.windowTitle(), QStringLiteral("Options for Pellworth Organizer"));
+    QCOMPARE(opt.size(), QSize(544, 636));
+    QCOMPARE(opt.TabControl1->tabPosition(), QTabWidget::South);
+    QCOMPARE(opt.TabControl1->count(), 3);
+    QCOMPARE(opt.TabControl1->tabText(0), QStringLiteral("Styles"));
+    QCOMPARE(opt.TabControl1->tabText(1), QStringLiteral("General"));
+    QCOMPARE(opt.TabControl1->tabText(2), QStringLiteral("Backup / Restore"));
+    QCOMPARE(opt.TabControl1->currentWidget(), opt.TabItem2);
+    QCOMPARE(opt.SaveBtn->text(), QStringLiteral("Save"));
+    QCOMPARE(opt.SaveBtn->geometry().topLeft(), QPoint(36, 592));
+    QCOMPARE(opt.HelpBtn->geometry(), QRect(447, 592, 65, 22));
+    QCOMPARE(opt.CHKDEFAULT->text(), QStringLiteral("Use these Options as Default for other Outlines."));
+    QCOMPARE(opt.BackRestBtn->text(), QStringLiteral("Backup"));
+    QVERIFY(opt.RDBACKREST1->isChecked());
+    QVERIFY(opt.Panel1->isHidden());
+    QCOMPARE(opt.HLDFILTER_INDEX, 5);
+
+    QCOMPARE(opt.ListBox1->count(), 36);
+    QCOMPARE(opt.ListBox1->item(0)->text(), QStringLiteral("Air.Style"));
+    QCOMPARE(opt.ListBox1->item(4)->text(), QStringLiteral("Dark.style"));
+    QCOMPARE(opt.ListBox1->item(35)->text(), QStringLiteral("WedgeWoodLight.Style"));
+
+    // The tabs share the whole width; the Help button keeps its distance to the right edge.
+    opt.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&opt));
+    QVERIFY(opt.TabControl1->tabBar()->width() >= 540);
+    opt.resize(700, 636);
+    QCOMPARE(opt.HelpBtn->x(), 700 - (544 - 447));
+    QCOMPARE(opt.TabControl1->width(), 700);
+}
+
+void TestOptions::firstTimeFlag_data()
+{
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("startOutline");
+    QTest::addColumn<int>("shownIndex");
+    QTest::addColumn<QString>("startAfterShow");
+
+    const QStringList titles = {QStringLiteral("a.cds"), QStringLiteral("b.cds"), QStringLiteral("c.cds")};
+    QTest::newRow("none, list not empty") << titles << QString() << 0 << QString();
+    QTest::newRow("listed") << titles << QStringLiteral("b.cds") << 1 << QStringLiteral("b.cds");
+    QTest::newRow("no longer listed") << titles << QStringLiteral("gone.cds") << 0 << QStringLiteral("a.cds");
+    QTest::newRow("empty list") << QStringList() << QStringLiteral("gone.cds") << -1 << QStringLiteral("gone.cds");
+}
+
+void TestOptions::firstTimeFlag()
+{
+    QFETCH(QStringList, titles);
+    QFETCH(QString, startOutline);
+    QFETCH(int, shownIndex);
+    QFETCH(QString, startAfterShow);
+
+    WindowFixture f;
+    f.setTitles(titles);
+    f.w.START_OUTLINE = startOutline;
+    f.opt.show();
+    QCOMPARE(f.opt.CMBTITLE->count(), titles.size());
+    QCOMPARE(f.opt.CMBTITLE->currentIndex(), shownIndex);
+    QCOMPARE(f.w.START_OUTLINE, startAfterShow);
+    QCOMPARE(f.opt.FIRST_TIME_FLG, titles.isEmpty());
+
+    // Every later pick by the user sets the start-up outline.
+    if (!titles.isEmpty()) {
+        f.opt.CMBTITLE->setCurrentIndex(2);
+        QCOMPARE(f.w.START_OUTLINE, QStringLiteral("c.cds"));
+    }
+}
+
+void TestOptions::clearThenSaveWithDefault()
+{
+    WindowFixture f;
+    f.setTitles({QStringLiteral("a.cds"), QStringLiteral("b.cds")});
+    f.w.START_OUTLINE = QStringLiteral("b.cds");
+    f.w.UpDateOptionsFile();
+    QCOMPARE(readField(f.optionsFile(), QStringLiteral("StrtOutLine")), QStringList{QStringLiteral("b.cds")});
+
+    f.opt.show();
+    QTest::mouseClick(f.opt.ClearBtn, Qt::LeftButton);
+    QVERIFY(f.w.START_OUTLINE.isEmpty());
+    QCOMPARE(f.opt.CMBTITLE->currentIndex(), -1);
+    f.opt.CHKDEFAULT->setChecked(true);
+    QTest::mouseClick(f.opt.SaveBtn, Qt::LeftButton);
+
+    QVERIFY(f.opt.isHidden());
+    QCOMPARE(readField(f.optionsFile(), QStringLiteral("StrtOutLine")), QStringList{QString()});
+    // The next start reads no start-up outline.
+    f.w.START_OUTLINE.clear();
+    f.w.ReadOptionsFile();
+    QVERIFY(f.w.START_OUTLINE.isEmpty());
+}
+
+void TestOptions::pickStyle_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::newRow("style file present") << true;
+    QTest::newRow("style file missing") << false;
+}
+
+void TestOptions::pickStyle()
+{
+    QFETCH(bool, fileExists);
+    WindowFixture f;
+    const QString sheet = QStringLiteral("QWidget { color: #123456; }");
+    if (fileExists)
+        writeBytes(f.root.file(QStringLiteral("Styles/Dark.style")), sheet.toUtf8());
+    qApp->setStyleSheet(QStringLiteral("/* before */"));
+
+    f.opt.show();
+    f.opt.TabControl1->setCurrentWidget(f.opt.TabItem1);
+    f.clickStyle(QStringLiteral("Dark.style"));
+
+    QCOMPARE(f.w.STYLE_NAME, QStringLiteral("Dark.style"));
+    QCOMPARE(StyleFile::current(), fileExists ? sheet : QStringLiteral("/* before */"));
+
+    // Save stores the picked name even when there is no such file.
+    f.opt.CHKDEFAULT->setChecked(true);
+    f.opt.SaveBtnClick();
+    QCOMPARE(readField(f.optionsFile(), QStringLiteral("StyleName")), QStringList{QStringLiteral("Dark.style")});
+}
+
+void TestOptions::iconPictureDialog()
+{
+    WindowFixture f;
+    f.opt.show();
+    const QString bmps = f.root.path() + QStringLiteral("/Bmps");
+    QCOMPARE(f.opt.HLDFOLDER, bmps);
+
+    f.dialogs.answerFile(QStringLiteral("/pictures/icons/one.png"), 3);
+    QTest::mouseDClick(f.opt.Edit1, Qt::LeftButton);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    const Dialogs::FileRequest first = f.dialogs.shown.at(0).request;
+    QCOMPARE(first.filter, TSetOptions1::iconPictureFilter());
+    QCOMPARE(first.filterIndex, 5);
+    QCOMPARE(first.folder, bmps);
+    QCOMPARE(f.w.WKFILTER, TSetOptions1::iconPictureFilter());
+    QCOMPARE(f.opt.Edit1->text(), QStringLiteral("/pictures/icons/one.png"));
+    QCOMPARE(f.w.ICON_PATH1, QStringLiteral("/pictures/icons/one.png"));
+
+    // The next dialog starts where the last one ended; a cancelled one changes nothing.
+    const QString icon2 = f.w.ICON_PATH2;
+    f.dialogs.cancelFile();
+    QTest::mouseDClick(f.opt.Edit2, Qt::LeftButton);
+    QCOMPARE(f.dialogs.shown.size(), 2);
+    QCOMPARE(f.dialogs.shown.at(1).request.folder, QStringLiteral("/pictures/icons/"));
+    QCOMPARE(f.dialogs.shown.at(1).request.filterIndex, 3);
+    QCOMPARE(f.opt.Edit2->text(), icon2);
+    QCOMPARE(f.w.ICON_PATH2, icon2);
+
+    // Showing the window again starts in the Bmps folder, with the filter last used.
+    f.opt.hide();
+    f.opt.show();
+    QCOMPARE(f.opt.HLDFOLDER, bmps);
+    QCOMPARE(f.opt.HLDFILTER_INDEX, 3);
+}
+
+void TestOptions::typedIconPath_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("typedPathUsed");
+    QTest::newRow("General tab") << 1 << true;
+    QTest::newRow("Styles tab") << 0 << false;
+}
+
+void TestOptions::typedIconPath()
+{
+    QFETCH(int, tab);
+    QFETCH(bool, typedPathUsed);
+    WindowFixture f;
+    const QString before = f.w.ICON_PATH1;
+    f.opt.show();
+    f.opt.Edit1->clear();
+    QTest::keyClicks(f.opt.Edit1, QStringLiteral("/home/me/typed.png"));
+    QCOMPARE(f.w.ICON_PATH1, before);   // typing alone waits for Save
+    f.opt.TabControl1->setCurrentIndex(tab);
+    f.opt.CHKDEFAULT->setChecked(true);
+    f.opt.SaveBtnClick();
+
+    const QString expected = typedPathUsed ? QStringLiteral("/home/me/typed.png") : before;
+    QCOMPARE(f.w.ICON_PATH1, expected);
+    QCOMPARE(readField(f.optionsFile(), QStringLiteral("IconPath")), QStringList{expected});
+}
+
+void TestOptions::numberBoxBounds_data()
+{
+    QTest::addColumn<bool>("heightBox");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("height 300") << true << QStringLiteral("300") << 250;
+    QTest::newRow("height 20") << true << QStringLiteral("20") << 50;
+    QTest::newRow("height 120") << true << QStringLiteral("120") << 120;
+    QTest::newRow("font size 30") << false << QStringLiteral("30") << 25;
+    QTest::newRow("font size 5") << false << QStringLiteral("5") << 12;
+    QTest::newRow("font size 16") << false << QStringLiteral("16") << 16;
+}
+
+void TestOptions::numberBoxBounds()
+{
+    QFETCH(bool, heightBox);
+    QFETCH(QString, typed);
+    QFETCH(int, expected);
+    WindowFixture f;
+    f.opt.show();
+    QSpinBox *box = heightBox ? f.opt.SpinBox1 : f.opt.SpinBox2;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Enter);
+    QCOMPARE(box->value(), expected);
+    QCOMPARE(heightBox ? f.w.TREEITEM_HEIGHT : f.w.FONT_SIZE, expected);
+}
+
+void TestOptions::colourAndFont()
+{
+    WindowFixture f;
+    f.opt.show();
+    QCOMPARE(f.opt.CMBFONTCLR->currentText(), QStringLiteral("black"));
+    f.opt.CMBFONTCLR->setCurrentIndex(f.opt.CMBFONTCLR->findText(QStringLiteral("red")));
+    QCOMPARE(f.w.FONT_COLOR, qint32(0xFFFF0000));
+
+    // A colour without a name of its own is shown by its value.
+    f.opt.hide();
+    f.w.FONT_COLOR = qint32(0x80123456);
+    f.opt.show();
+    QCOMPARE(f.opt.CMBFONTCLR->currentText(), QStringLiteral("#80123456"));
+    QCOMPARE(f.w.FONT_COLOR, qint32(0x80123456));
+
+    // The font list holds the installed families and shows the chosen name, installed or not.
+    QCOMPARE(f.opt.FontNamePicker1->currentText(), QStringLiteral("Arial"));
+    QVERIFY(f.opt.FontNamePicker1->count() > 1);
+    QTest::keyClick(f.opt.FontNamePicker1, Qt::Key_Down);
+    QVERIFY(f.opt.FontNamePicker1->currentIndex() > 0);
+    QCOMPARE(f.w.FONT_NAME, f.opt.FontNamePicker1->currentText());
+}
+
+void TestOptions::showingChangesNoField()
+{
+    WindowFixture f;
+    f.w.TREEITEM_HEIGHT = 300;   // read from a settings file, beyond the box's range
+    f.w.FONT_SIZE = 14;
+    f.opt.show();
+    QCOMPARE(f.opt.SpinBox1->value(), 250);
+    QCOMPARE(f.opt.SpinBox2->value(), 14);
+    QCOMPARE(f.w.TREEITEM_HEIGHT, 300);
+    QVERIFY(!f.opt.CHKDEFAULT->isChecked());
+}
+
+void TestOptions::save_data()
+{
+    QTest::addColumn<bool>("outlineOpen");
+    QTest::addColumn<bool>("asDefault");
+    QTest::newRow("outline, default") << true << true;
+    QTest::newRow("outline only") << true << false;
+    QTest::newRow("no outline, default") << false << true;
+    QTest::newRow("no outline, not default") << false << false;
+}
+
+void TestOptions::save()
+{
+    QFETCH(bool, outlineOpen);
+    QFETCH(bool, asDefault);
+    WindowFixture f;
+    const QString outline = f.outlinePath(QStringLiteral("Todo.cds"));
+    writeOutline(outline, {QStringLiteral("first"), QStringLiteral("second")});
+    if (outlineOpen)
+        f.w.CURRFILE_NAME = outline;
+    f.opt.show();
+    f.opt.SpinBox1->setValue(120);
+    f.opt.SpinBox2->setValue(20);
+    f.opt.CMBFONTCLR->setCurrentIndex(f.opt.CMBFONTCLR->findText(QStringLiteral("red")));
+    f.opt.CHKDEFAULT->setChecked(asDefault);
+    f.w.OptnBtnClick();   // showing it again only raises it
+    QCOMPARE(f.opt.CHKDEFAULT->isChecked(), asDefault);
+    QTest::mouseClick(f.opt.SaveBtn, Qt::LeftButton);
+
+    QVERIFY(f.dialogs.warnings().isEmpty());
+    QVERIFY(f.opt.isHidden());
+    QVERIFY(!f.w.FRMOPTIONS_FLG);
+    QCOMPARE(f.w.CURRFILE_NAME, outlineOpen ? outline : QString());
+    if (outlineOpen) {
+        // The outline is reloaded with the choices in force.
+        QCOMPARE(f.w.TreeView1->GlobalCount(), 2);
+        QCOMPARE(f.w.TreeView1->outline()->topItem(0)->height, 120);
+    }
+    QCOMPARE(recordCount(f.optionsFile()), asDefault ? 1 : 0);
+    if (asDefault) {
+        QCOMPARE(readField(f.optionsFile(), QStringLiteral("TreeItemHeight")), QStringList{QStringLiteral("120")});
+        QCOMPARE(readField(f.optionsFile(), QStringLiteral("FontSize")), QStringList{QStringLiteral("20")});
+        QCOMPARE(readField(f.optionsFile(), QStringLiteral("FontColor")),
+                 QStringList{QString::number(qint32(0xFFFF0000))});
+    }
+    QCOMPARE(recordCount(f.dataOptionsFile()), outlineOpen ? 1 : 0);
+    if (outlineOpen) {
+        QCOMPARE(readField(f.dataOptionsFile(), QStringLiteral("FileLink")), QStringList{outline});
+        QCOMPARE(readField(f.dataOptionsFile(), QStringLiteral("TreeItemHeight")), QStringList{QStringLiteral("120")});
+        QCOMPARE(readField(f.dataOptionsFile(), QStringLiteral("FontSize")), QStringList{QStringLiteral("20")});
+    }
+}
+
+void TestOptions::saveRefusedWhileAdditionsUnsaved()
+{
+    WindowFixture f;
+    const QString outline = f.outlinePath(QStringLiteral("Todo.cds"));
+    writeOutline(outline, {QStringLiteral("first")});
+    f.w.CURRFILE_NAME = outline;
+    f.w.Edit1->setText(QStringLiteral("not saved yet"));
+    f.w.TAddItmBtnClick();
+    QVERIFY(f.w.NEEDSAVE_FLG);
+    const int items = f.w.TreeView1->GlobalCount();
+    const int optionsRecords = recordCount(f.optionsFile());
+
+    f.opt.show();
+    f.opt.SpinBox1->setValue(200);
+    f.opt.CHKDEFAULT->setChecked(true);
+    f.w.FRMOPTIONS_FLG = true;
+    QTest::mouseClick(f.opt.SaveBtn, Qt::LeftButton);
+
+    QCOMPARE(f.dialogs.warnings(), QStringList{needSaveMessage});
+    QVERIFY(f.w.NEEDSAVE_FLG);
+    QCOMPARE(f.w.TreeView1->GlobalCount(), items);
+    QCOMPARE(recordCount(f.optionsFile()), optionsRecords);
+    QCOMPARE(recordCount(f.dataOptionsFile()), 0);
+    QVERIFY(f.opt.isVisible());
+    QVERIFY(f.w.FRMOPTIONS_FLG);
+}
+
+void TestOptions::helpFlag()
+{
+    WindowFixture f;
+    f.opt.show();
+    QTest::mouseClick(f.opt.HelpBtn, Qt::LeftButton);
+    QVERIFY(f.w.FRMOPTIONS_FLG);
+    QVERIFY(f.help.isVisible());
+    f.opt.close();
+    QVERIFY(!f.w.FRMOPTIONS_FLG);
+    QVERIFY(f.help.isVisible());
+}
+
+// ---- The shipped style files ----
+
+void TestOptions::shippedStyles()
+{
+    const QString folder = QFINDTESTDATA("../assets/Styles");
+    QVERIFY2(!folder.isEmpty(), "assets/Styles not found");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("(?i)style ?sheet")));
+
+    QTreeView tree;   // the outline's item area
+    tree.setObjectName(QStringLiteral("TreeView1"));
+    tree.resize(200, 150);
+    QWidget window;
+    window.resize(200, 150);
+    QSet<QRgb> backgrounds;
+    int dark = 0;
+    int light = 0;
+    for (const QString &name : TSetOptions1::styleNames()) {
+        QVERIFY2(StyleFile::apply(folder + QLatin1Char('/') + name), qPrintable(name));
+        const double treeLight = luminance(tree.grab().toImage().pixel(100, 75));
+        QVERIFY2(treeLight > 0.8, qPrintable(name + QStringLiteral(": the item area is too dark for black text")));
+        const QRgb background = window.grab().toImage().pixel(100, 75);
+        backgrounds.insert(background);
+        dark += luminance(background) < 0.3;
+        light += luminance(background) > 0.85;
+    }
+    QVERIFY(dark >= 3);
+    QVERIFY(light >= 3);
+    QVERIFY(backgrounds.size() >= 20);
+}
+
+// ---- Backup and restore ----
+
+void TestOptions::backupIntoEmptyFolder()
+{
+    CopyFixture f;
+    writeMarkers(f.files(QStringLiteral("a.cds")), {QStringLiteral("a1"), QStringLiteral("a2")});
+    writeMarkers(f.files(QStringLiteral("b.CDS")), {QStringLiteral("b1")});
+    writeMarkers(f.files(QStringLiteral("notes.txt")), {QStringLiteral("n")});
+    writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("options")});
+    writeMarkers(f.root.file(QStringLiteral("DataOptions.cds")), {QStringLiteral("data options")});
+
+    f.copier.backupAll({QStringLiteral("a.cds"), QStringLiteral("b.CDS"), QStringLiteral("notes.txt")}, f.backup);
+
+    QVERIFY(f.asked.isEmpty());
+    QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("b.CDS"),
+                                             QStringLiteral("DataOptions.CDS"), QStringLiteral("Options.CDS")}));
+    QCOMPARE(readMarkers(f.inBackup(QStringLiteral("a.cds"))), (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
+    QCOMPARE(readMarkers(f.inBackup(QStringLiteral("b.CDS"))), QStringList{QStringLiteral("b1")});
+    QCOMPARE(readMarkers(f.inBackup(QStringLiteral("Options.CDS"))), QStringList{QStringLiteral("options")});
+    QCOMPARE(readMarkers(f.inBackup(QStringLiteral("DataOptions.CDS"))), QStringList{QStringLiteral("data options")});
+}
+
+void TestOptions::backupAgain_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("Yes to every file") << true;
+    QTest::newRow("No to every file") << false;
+}
+
+void TestOptions::backupAgain()
+{
+    QFETCH(bool, replace);
+    CopyFixture f;
+    const QStringList titles = {QStringLiteral("a.cds"), QStringLiteral("b.cds")};
+    const QStringList files = {f.files(QStringLiteral("a.cds")), f.files(QStringLiteral("b.cds")),
+                               f.root.file(QStringLiteral("Options.cds")),
+                               f.root.file(QStringLiteral("DataOptions.cds"))};
+    for (const QString &file : files)
+        writeMarkers(file, {QStringLiteral("old")});
+    f.copier.backupAll(titles, f.backup);
+    for (const QString &file : files)
+        writeMarkers(file, {QStringLiteral("new")});
+
+    f.answers = {replace, replace, replace, replace};
+    f.copier.backupAll(titles, f.backup);
+
+    const QStringList backups = {f.inBackup(QStringLiteral("a.cds")), f.inBackup(QStringLiteral("b.cds")),
+                                 f.inBackup(QStringLiteral("Options.CDS")), f.inBackup(QStringLiteral("DataOptions.CDS"))};
+    QCOMPARE(f.asked, backups);
+    for (const QString &copy : backups)
+        QCOMPARE(readMarkers(copy), QStringList{replace ? QStringLiteral("new") : QStringLiteral("old")});
+    QCOMPARE(filesIn(f.backup).size(), 4);   // no temporary files left behind
+    QCOMPARE(BackupRestore::replaceQuestionText(QStringLiteral("/b/a.cds")), question(QStringLiteral("/b/a.cds")));
+}
+
+void TestOptions::backupFindsSettingsWhateverCaseAndSkipsMissing()
+{
+    CopyFixture f;
+    writeMarkers(f.files(QStringLiteral("a.cds")), {QStringLiteral("a")});
+    writeMarkers(f.root.file(QStringLiteral("options.CDS")), {QStringLiteral("options")});
+    // An outline called like the settings copy: the settings step then asks to replace it.
+    writeMarkers(f.files(QStringLiteral("Options.cds")), {QStringLiteral("outline")});
+    f.answers = {false};
+
+    f.copier.backupAll({QStringLiteral("gone.cds"), QStringLiteral("a.cds"), QStringLiteral("Options.cds")}, f.backup);
+
+    QCOMPARE(f.asked, QStringList{f.inBackup(QStringLiteral("Options.cds"))});
+    QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("Options.cds")}));
+    QCOMPARE(readMarkers(f.inBackup(QStringLiteral("Options.cds"))), QStringList{QStringLiteral("outline")});
+
+    // Replacing it keeps the copy's spelling.
+    f.answers = {true, true};
+    f.copier.backupAll({}, f.backup);
+    QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("Options.cds")}));
+    QCOMPARE(readMarkers(f.inBackup(QStringLiteral("Options.cds"))), QStringList{QStringLiteral("options")});
+}
+
+void TestOptions::backupStopsAtDamagedFile()
+{
+    CopyFixture f;
+    writeMarkers(f.files(QStringLiteral("a.cds")), {QStringLiteral("a")});
+    writeBytes(f.files(QStringLiteral("bad.cds")), QByteArray("this is no outline file at all"));
+    writeMarkers(f.files(QStringLiteral("c.cds")), {QStringLiteral("c")});
+
+    try {
+        f.copier.backupAll({QStringLiteral("a.cds"), QStringLiteral("bad.cds"), QStringLiteral("c.cds")}, f.backup);
+        QFAIL("a damaged file was copied");
+    } catch (const RecordTableError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("bad.cds")), qPrintable(error.message()));
+    }
+    QCOMPARE(filesIn(f.backup), QStringList{QStringLiteral("a.cds")});
+}
+
+void TestOptions::restore_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("withDataOptions");
+    QTest::newRow("Yes, both settings present") << true << true;
+    QTest::newRow("Yes, no outline options yet") << true << false;
+    QTest::newRow("No to every question") << false << true;
+}
+
+void TestOptions::restore()
+{
+    QFETCH(bool, replace);
+    QFETCH(bool, withDataOptions);
+    CopyFixture f;
+    for (const QString &name : {QStringLiteral("a.cds"), QStringLiteral("c.cds"), QStringLiteral("extra.CDS"),
+                                QStringLiteral("Options.CDS"), QStringLiteral("DataOptions.CDS")})
+        writeMarkers(f.inBackup(name), {QStringLiteral("backup ") + name});
+    writeBytes(f.inBackup(QStringLiteral("readme.txt")), "not a table");
+    writeBytes(f.inBackup(QStringLiteral("z.cds.saving")), "half written");
+    writeMarkers(f.files(QStringLiteral("a.cds")), {QStringLiteral("old a")});
+    writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("old options")});
+    if (withDataOptions)
+        writeMarkers(f.root.file(QStringLiteral("DataOptions.cds")), {QStringLiteral("old data options")});
+    f.answers = {replace, replace, replace};
+
+    f.copier.restoreAll(f.backup);
+
+    QStringList expectedQuestions = {f.files(QStringLiteral("a.cds")), f.root.file(QStringLiteral("Options.cds"))};
+    if (withDataOptions)
+        expectedQuestions << f.root.file(QStringLiteral("DataOptions.cds"));
+    QCOMPARE(f.asked, expectedQuestions);
+    // New outlines arrive without a question; the settings files never go into Files.
+    QCOMPARE(filesIn(f.root.file(QStringLiteral("Files"))),
+             (QStringList{QStringLiteral("a.cds"), QStringLiteral("c.cds"), QStringLiteral("extra.CDS")}));
+    QCOMPARE(readMarkers(f.files(QStringLiteral("c.cds"))), QStringList{QStringLiteral("backup c.cds")});
+    QCOMPARE(readMarkers(f.files(QStringLiteral("extra.CDS"))), QStringList{QStringLiteral("backup extra.CDS")});
+    QCOMPARE(readMarkers(f.files(QStringLiteral("a.cds"))),
+             QStringList{replace ? QStringLiteral("backup a.cds") : QStringLiteral("old a")});
+    QCOMPARE(readMarkers(f.root.file(QStringLiteral("Options.cds"))),
+             QStringList{replace ? QStringLiteral("backup Options.CDS") : QStringLiteral("old options")});
+    QCOMPARE(QFileInfo::exists(f.root.file(QStringLiteral("DataOptions.cds"))), withDataOptions);
+    QVERIFY(!QFileInfo::exists(f.root.file(QStringLiteral("Options.CDS"))));
+}
+
+void TestOptions::restoreReplacesSettingsUnderTheirSpelling()
+{
+    CopyFixture f;
+    writeMarkers(f.inBackup(QStringLiteral("options.cds")), {QStringLiteral("backup options")});
+    writeMarkers(f.inBackup(QStringLiteral("DATAOPTIONS.CDS")), {QStringLiteral("backup data options")});
+    writeMarkers(f.root.file(QStringLiteral("OPTIONS.cds")), {QStringLiteral("old")});
+    writeMarkers(f.root.file(QStringLiteral("dataoptions.cds")), {QStringLiteral("old")});
+
+    f.copier.restoreAll(f.backup);
+
+    QCOMPARE(f.asked, (QStringList{f.root.file(QStringLiteral("OPTIONS.cds")),
+                                   f.root.file(QStringLiteral("dataoptions.cds"))}));
+    QCOMPARE(filesIn(f.root.path()), (QStringList{QStringLiteral("dataoptions.cds"), QStringLiteral("OPTIONS.cds")}));
+    QCOMPARE(readMarkers(f.root.file(QStringLiteral("OPTIONS.cds"))), QStringList{QStringLiteral("backup options")});
+    QCOMPARE(readMarkers(f.root.file(QStringLiteral("dataoptions.cds"))),
+             QStringList{QStringLiteral("backup data options")});
+    QVERIFY(filesIn(f.root.file(QStringLiteral("Files"))).isEmpty());
+}
+
+void TestOptions::restoreStopsAtLongPath()
+{
+    CopyFixture f;
+    const int folderLength = int(f.backup.size()) + 1;
+    auto nameOfPathLength = [folderLength](QChar first, int length) {
+        const int nameLength = length - folderLength;
+        return QString(first) + QString(nameLength - 5, QLatin1Char('x')) + QStringLiteral(".cds");
+    };
+    const QString at255 = nameOfPathLength(QLatin1Char('m'), 255);
+    const QString at256 = nameOfPathLength(QLatin1Char('n'), 256);
+    QCOMPARE(f.inBackup(at255).size(), 255);
+    for (const QString &name : {QStringLiteral("a.cds"), at255, at256, QStringLiteral("z.cds"),
+                                QStringLiteral("Options.CDS")})
+        writeMarkers(f.inBackup(name), {name.left(10)});
+    writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("old")});
+
+    f.copier.restoreAll(f.backup);
+
+    // The restore of outlines ends at the long path; the settings files are still restored.
+    QCOMPARE(filesIn(f.root.file(QStringLiteral("Files"))), (QStringList{QStringLiteral("a.cds"), at255}));
+    QCOMPARE(readMarkers(f.root.file(QStringLiteral("Options.cds"))), QStringList{QStringLiteral("Options.CD")});
+}
+
+void TestOptions::restoreReopensTheOpenOutline()
+{
+    CopyFixture f;
+    RecordTable open;
+    const QString todo = f.files(QStringLiteral("Todo.cds"));
+    writeOutline(todo, {QStringLiteral("old 1"), QStringLiteral("old 2")});
+    writeOutline(f.inBackup(QStringLiteral("Todo.cds")), {QStringLiteral("new 1"), QStringLiteral("new 2"),
+                                                          QStringLiteral("new 3")});
+    open.setFieldDefs(OutlineSchema::fields());
+    open.setFileName(todo);
+    open.open();
+    f.copier.setOpenOutline(&open);
+
+    f.copier.restoreAll(f.backup);
+
+    QVERIFY(open.active());
+    QCOMPARE(open.recordCount(), 3);
+    QCOMPARE(open.text(QStringLiteral("Name")), QStringLiteral("new 1"));
+    open.discard();
+
+    // A restored file of other fields cannot stay open as the outline's table.
+    writeMarkers(f.inBackup(QStringLiteral("Todo.cds")), {QStringLiteral("not an outline")});
+    open.setFileName(todo);
+    open.open();
+    f.copier.restoreAll(f.backup);
+    QVERIFY(!open.active());
+    QCOMPARE(readMarkers(todo), QStringList{QStringLiteral("not an outline")});
+}
+
+void TestOptions::backupAndRestoreThroughTheWindow()
+{
+    WindowFixture f;
+    const QString backup = f.root.file(QStringLiteral("backup"));
+    QDir().mkpath(backup);
+    writeOutline(f.outlinePath(QStringLiteral("a.cds")), {QStringLiteral("a1"), QStringLiteral("a2")});
+    writeOutline(f.outlinePath(QStringLiteral("b.cds")), {QStringLiteral("b1")});
+    f.setTitles({QStringLiteral("a.cds"), QStringLiteral("b.cds")});
+    f.w.UpDateOptionsFile();
+    f.w.UpDateDataFileOptn(f.outlinePath(QStringLiteral("a.cds")));
+
+    f.opt.show();
+    f.opt.TabControl1->setCurrentWidget(f.opt.TabItem3);
+    f.dialogs.answerFile(backup + QStringLiteral("/Backup.cds"));
+    QTest::mouseClick(f.opt.BackRestBtn, Qt::LeftButton);
+
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown.at(0).kind, ScriptedDialogs::Shown::SaveFile);
+    QCOMPARE(f.dialogs.shown.at(0).text, QStringLiteral("Select Folder, Drive or Device to Backup Outline Files"));
+    QCOMPARE(f.dialogs.shown.at(0).request.fileName, QStringLiteral("Backup.cds"));
+    QCOMPARE(f.opt.WKFOLDER, backup);
+    QVERIFY(f.opt.Panel1->isHidden());
+    QCOMPARE(filesIn(backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("b.cds"),
+                                           QStringLiteral("DataOptions.CDS"), QStringLiteral("Options.CDS")}));
+
+    // Delete the outlines, then restore them: they come back with identical records.
+    QVERIFY(QFile::remove(f.outlinePath(QStringLiteral("a.cds"))));
+    QVERIFY(QFile::remove(f.outlinePath(QStringLiteral("b.cds"))));
+    f.opt.RDBACKREST2->setChecked(true);
+    QCOMPARE(f.opt.BackRestBtn->text(), QStringLiteral("Restore"));
+    f.dialogs.shown.clear();
+    f.dialogs.answerFile(backup + QStringLiteral("/Options.CDS"));
+    f.dialogs.answerQuestion(false);   // keep the program options
+    QTest::mouseClick(f.opt.BackRestBtn, Qt::LeftButton);
+
+    QCOMPARE(f.dialogs.shown.at(0).kind, ScriptedDialogs::Shown::OpenFile);
+    QCOMPARE(f.dialogs.shown.at(0).text, QStringLiteral("Select Folder, Drive or Device from Outline Files to Restore."));
+    QCOMPARE(f.dialogs.shown.at(0).request.filter, QStringLiteral("CDS Files|*.CDS"));
+    QCOMPARE(f.dialogs.shown.at(0).request.fileName, QStringLiteral("Restore"));
+    QCOMPARE(f.dialogs.questions(), (QStringList{question(f.optionsFile()), question(f.dataOptionsFile())}));
+    QCOMPARE(readField(f.outlinePath(QStringLiteral("a.cds")), QStringLiteral("Name")),
+             (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
+    QCOMPARE(readField(f.outlinePath(QStringLiteral("b.cds")), QStringLiteral("Name")), QStringList{QStringLiteral("b1")});
+    QVERIFY(f.opt.Panel1->isHidden());
+
+    f.opt.RDBACKREST1->setChecked(true);
+    QCOMPARE(f.opt.BackRestBtn->text(), QStringLiteral("Backup"));
+}
+
+void TestOptions::cancelledOrOtherTabDoesNothing()
+{
+    WindowFixture f;
+    f.opt.show();
+    f.opt.BackRestBtnClick();   // not on its tab
+    QVERIFY(f.dialogs.shown.isEmpty());
+
+    f.opt.TabControl1->setCurrentWidget(f.opt.TabItem3);
+    f.dialogs.cancelFile();
+    QTest::mouseClick(f.opt.BackRestBtn, Qt::LeftButton);
+    f.opt.RDBACKREST2->setChecked(true);
+    f.dialogs.cancelFile();
+    QTest::mouseClick(f.opt.BackRestBtn, Qt::LeftButton);
+    QCOMPARE(f.dialogs.shown.size(), 2);
+    QVERIFY(f.dialogs.texts().isEmpty());
+    QVERIFY(f.opt.WKFOLDER.isEmpty());
+}
+
+QTEST_MAIN(TestOptions)
+#include "tst_options.moc"
