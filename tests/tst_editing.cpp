@@ -1,0 +1,475 @@
+// Editing the selected item, deleting, moving by drag and drop, and opening links.
+#include "TestSupport.h"
+
+#include "app/TOutline1.h"
+#include "outline/OutlineModel.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/LinkOpener.h"
+#include "platform/ScriptedDialogs.h"
+#include "storage/OutlineSchema.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+struct Fixture
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 window;
+    QList<QUrl> opened;
+
+    Fixture()
+    {
+        window.FormShow();
+        window.FormPaint();
+        LinkOpener::setRecorder([this](const QUrl &url) { opened.append(url); });
+    }
+    ~Fixture() { LinkOpener::setRecorder({}); }
+
+    OutlineTreeView *tree() const { return window.TreeView1; }
+    OutlineItem *top(int i) const { return tree()->outline()->topItem(i); }
+
+    // An outline table with records 1..n and one top-level item per record, built as a load does.
+    void openOutline(const QStringList &names, const QStringList &urls = {}, const QStringList &comments = {})
+    {
+        RecordTable &table = window.ClientDataSet1;
+        table.setFieldDefs(OutlineSchema::fields());
+        window.CURRFILE_NAME = root.file(QStringLiteral("Files/Test.cds"));
+        table.setFileName(window.CURRFILE_NAME);
+        table.createDataSet();
+        for (int i = 0; i < names.size(); ++i) {
+            table.append();
+            table.setValue(QStringLiteral("Name"), names[i]);
+            table.setValue(QStringLiteral("Level"), 1);
+            table.setValue(QStringLiteral("Type"), QStringLiteral("1"));
+            if (i < urls.size() && !urls[i].isEmpty())
+                table.setValue(QStringLiteral("UrlPath"), urls[i]);
+            if (i < comments.size())
+                table.setValue(QStringLiteral("Comments"), comments[i]);
+            table.post();
+        }
+        window.setRecordBound(true);
+        window.resetRecNosInUse(names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            QVERIFY(table.locate(QStringLiteral("ID"), i + 1));
+            window.AddToTree(i < urls.size() ? urls[i] : QString(), names[i], QString(), i + 1, 0, 0);
+        }
+    }
+
+    OutlineItem *addTyped(const QString &name)
+    {
+        window.Edit1->setText(name);
+        window.TAddItmBtnClick();
+        OutlineItem *parent = window.WKLEVEL ? tree()->Selected() : nullptr;
+        return parent ? parent->child(parent->count() - 1) : top(tree()->Count() - 1);
+    }
+
+    QString photoFile(const QString &name, const QColor &color = Qt::blue)
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = root.file(name);
+        image.save(path);
+        return path;
+    }
+};
+
+QList<ItemPart::Kind> kinds(const OutlineItem *item)
+{
+    QList<ItemPart::Kind> result;
+    for (const ItemPart &part : item->parts)
+        result.append(part.kind);
+    return result;
+}
+
+const QList<ItemPart::Kind> kSix = {ItemPart::StyleObject, ItemPart::SubItemContainer, ItemPart::IconImage,
+                                    ItemPart::NameLabel, ItemPart::DescriptionLabel, ItemPart::PhotoThumbnail};
+
+} // namespace
+
+class TestEditing : public QObject
+{
+    Q_OBJECT
+private slots:
+    void descriptionReplacedAtPosition4();
+    void commentsEditsKeepPositions();
+    void photoReplacesThumbnailBeforeComments();
+    void photoDialogRemembersFolderAndFilter();
+    void unreadablePhotoChangesNothing();
+    void unselectPhotoClearsTagAndThumbnail();
+    void editsWithTableClosedLeaveTree();
+    void emptyNameIsReplaced();
+    void nameEditFollowsIntoLabel();
+    void newItemEditsTouchNoRecord();
+    void iconChoiceWritesTypeButNotDuringSelection();
+    void deleteRemovesSubtree();
+    void deleteAnsweredNoKeepsEverything();
+    void dropRules_data();
+    void dropRules();
+    void rightButtonDoesNotEnableDrag();
+    void goPrefersRecordLinkThenIconLink();
+};
+
+void TestEditing::descriptionReplacedAtPosition4()
+{
+    Fixture f;
+    f.openOutline({QStringLiteral("A"), QStringLiteral("B")});
+    f.tree()->select(f.top(1));
+    f.window.Edit2->setText(QStringLiteral("new description"));
+    f.window.Edit2Exit();
+    OutlineItem *item = f.top(1);
+    QCOMPARE(kinds(item), kSix);
+    QCOMPARE(item->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("new description"));
+    QCOMPARE(item->part(OutlineItem::DescriptionPos).geometry, QRect(130, 2, 320, 50));
+    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Description")), QStringLiteral("new description"));
+    QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Edit);   // stored, left in edit mode
+    QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), 1));
+    QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Description")));   // A's record untouched
+}
+
+void TestEditing::commentsEditsKeepPositions()
+{
+    Fixture f;
+    f.openOutline({QStringLiteral("A"), QStringLiteral("B")}, {}, {QString(), QStringLiteral("old")});
+    // A: six parts; the first comments edit replaces the thumbnail with a box at 446.
+    f.tree()->select(f.top(0));
+    f.window.Memo1->setPlainText(QStringLiteral("first"));
+    f.window.Memo1Exit();
+    OutlineItem *a = f.top(0);
+    QCOMPARE(a->partCount(), 6);
+    QCOMPARE(a->lastPart().kind, ItemPart::CommentsBox);
+    QCOMPARE(a->lastPart().geometry.left(), 446);
+    QCOMPARE(a->lastPart().TagString, QStringLiteral("first"));
+    f.window.Memo1->setPlainText(QString());
+    f.window.Memo1Exit();
+    QCOMPARE(a->partCount(), 6);
+    QCOMPARE(a->lastPart().geometry.left(), 446);
+    QCOMPARE(a->lastPart().TagString, QString());
+
+    // B: seven parts; the box is replaced right of the thumbnail.
+    f.tree()->select(f.top(1));
+    QCOMPARE(f.window.Memo1->toPlainText(), QStringLiteral("old"));
+    f.window.Memo1->setPlainText(QStringLiteral("newer"));
+    f.window.Memo1Exit();
+    OutlineItem *b = f.top(1);
+    QCOMPARE(b->partCount(), 7);
+    QCOMPARE(b->part(OutlineItem::PhotoPos).kind, ItemPart::PhotoThumbnail);
+    QCOMPARE(b->lastPart().geometry.left(), 70 + 486);
+    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Comments")), QStringLiteral("newer"));
+}
+
+void TestEditing::photoReplacesThumbnailBeforeComments()
+{
+    Fixture f;
+    f.openOutline({QStringLiteral("A")}, {}, {QStringLiteral("keep me")});
+    f.tree()->select(f.top(0));
+    const QString path = f.photoFile(QStringLiteral("cat.png"));
+    f.dialogs.answerFile(path, 5);
+    f.window.OpnPicBtnClick();
+    OutlineItem *a = f.top(0);
+    QCOMPARE(a->partCount(), 7);
+    QCOMPARE(a->part(OutlineItem::PhotoPos).kind, ItemPart::PhotoThumbnail);
+    QCOMPARE(a->part(OutlineItem::PhotoPos).picture.image().size(), QSize(40, 30));
+    QCOMPARE(a->lastPart().TagString, QStringLiteral("keep me"));
+    QCOMPARE(a->TagString, path);
+    // The record holds the photo and its path, and the file was written at once.
+    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("FullPath")), path);
+    QCOMPARE(f.window.ClientDataSet1.picture(QStringLiteral("Photo")).size(), QSize(40, 30));
+    RecordTable onDisk;
+    onDisk.setFileName(f.window.CURRFILE_NAME);
+    onDisk.open();
+    QCOMPARE(onDisk.text(QStringLiteral("FullPath")), path);
+}
+
+void TestEditing::photoDialogRemembersFolderAndFilter()
+{
+    Fixture f;
+    QCOMPARE(f.window.HLDFILTER_INDEX, 3);
+    f.dialogs.cancelFile();
+    f.window.OpnPicBtnClick();
+    const Dialogs::FileRequest first = f.dialogs.shown.last().request;
+    QCOMPARE(first.title, QStringLiteral("Select Photo or Icon."));
+    QCOMPARE(first.filterIndex, 3);
+    QCOMPARE(first.folder, f.window.ROOTPATH + f.window.FILE_DELIM + "Files");
+    QCOMPARE(first.filter.count(QLatin1Char('|')), 17);   // nine label and pattern pairs
+
+    QDir(f.root.path()).mkdir(QStringLiteral("pics"));
+    const QString path = f.photoFile(QStringLiteral("pics/dog.png"));
+    f.dialogs.answerFile(path, 5);
+    f.window.OpnPicBtnClick();
+    f.dialogs.cancelFile();
+    f.window.OpnPicBtnClick();
+    const Dialogs::FileRequest again = f.dialogs.shown.last().request;
+    QCOMPARE(again.filterIndex, 5);
+    QCOMPARE(again.folder, f.root.file(QStringLiteral("pics/")));
+}
+
+void TestEditing::unreadablePhotoChangesNothing()
+{
+    Fixture f;
+    f.openOutline({QStringLiteral("A")});
+    f.tree()->select(f.top(0));
+    const QString path = f.root.file(QStringLiteral("notapicture.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("this is text");
+    file.close();
+    f.dialogs.answerFile(path, 5);
+    QVERIFY_THROWS_EXCEPTION(RecordTableError, f.window.OpnPicBtnClick());
+    QVERIFY(f.top(0)->TagString.isEmpty());
+    QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Photo")));
+    QVERIFY(!QFile::exists(f.window.CURRFILE_NAME));
+}
+
+void TestEditing::unselectPhotoClearsTagAndThumbnail()
+{
+    Fixture f;
+    f.openOutline({QStringLiteral("A"), QStringLiteral("B")}, {}, {QString(), QStringLiteral("note")});
+    for (int i = 0; i < 2; ++i) {
+        f.tree()->select(f.top(i));
+        f.dialogs.answerFile(f.photoFile(QStringLiteral("p%1.png").arg(i)), 5);
+        f.window.OpnPicBtnClick();
+        f.window.ClosePicBtnClick();
+        OutlineItem *item = f.top(i);
+        QVERIFY(item->TagString.isEmpty());
+        QVERIFY(f.window.panelPhoto().isEmpty());
+        QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Photo")));
+        if (i == 0) {   // no comments box: the thumbnail keeps its place, without a picture
+            QCOMPARE(kinds(item), kSix);
+            QVERIFY(item->lastPart().picture.isEmpty());
+        } else {        // the thumbnail before the comments box goes
+            QCOMPARE(item->partCount(), 6);
+            QCOMPARE(item->lastPart().TagString, QStringLiteral("note"));
+        }
+    }
+}
+
+void TestEditing::editsWithTableClosedLeaveTree()
+{
+    Fixture f;
+    OutlineItem *a = f.addTyped(QStringLiteral("A"));
+    f.tree()->select(a);
+    f.window.Edit2->setText(QStringLiteral("desc"));
+    f.window.Edit2Exit();
+    f.window.Memo1->setPlainText(QStringLiteral("memo"));
+    f.window.Memo1Exit();
+    QCOMPARE(kinds(a), kSix);
+    QVERIFY(a->part(OutlineItem::DescriptionPos).TagString.isEmpty());
+    OutlineItem *b = f.addTyped(QStringLiteral("B"));   // the texts go into the next item
+    QCOMPARE(b->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("desc"));
+    QCOMPARE(b->lastPart().TagString, QStringLiteral("memo"));
+}
+
+void TestEditing::emptyNameIsReplaced()
+{
+    Fixture f;
+    f.window.Edit1->clear();
+    f.window.Edit1Exit();
+    QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("You must Enter a Name.")});
+    QCOMPARE(f.window.Edit1->text(), QStringLiteral("New Item"));
+    f.window.Edit1->setText(QStringLiteral("  "));
+    f.window.Edit1Exit();
+    QCOMPARE(f.dialogs.warnings().size(), 1);
+}
+
+void TestEditing::nameEditFollowsIntoLabel()
+{
+    Fixture f;
+    f.openOutline({QStringLiteral("A"), QStringLiteral("B")});
+    f.tree()->select(f.top(1));
+    f.window.Edit1->setText(QStringLiteral("Renamed"));
+    f.window.Edit1Exit();
+    QCOMPARE(f.top(1)->part(OutlineItem::NamePos).TagString, QStringLiteral("Renamed"));
+    QCOMPARE(f.top(1)->part(OutlineItem::NamePos).text, QStringLiteral("Renamed"));
+    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Name")), QStringLiteral("Renamed"));
+    QCOMPARE(f.top(0)->part(OutlineItem::NamePos).TagString, QStringLiteral("A"));
+}
+
+void TestEditing::newItemEditsTouchNoRecord()
+{
+    Fixture f;
+    f.openOutline({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    f.tree()->select(f.top(0));
+    OutlineItem *added = f.addTyped(QStringLiteral("New"));
+    f.tree()->select(added);
+    f.window.Edit1->setText(QStringLiteral("New name"));
+    f.window.Edit1Exit();
+    f.window.Edit2->setText(QStringLiteral("new desc"));
+    f.window.Edit2Exit();
+    f.window.Memo1->setPlainText(QStringLiteral("new memo"));
+    f.window.Memo1Exit();
+    f.window.RDICON2->setChecked(true);
+    f.dialogs.answerFile(f.photoFile(QStringLiteral("n.png")), 5);
+    f.window.OpnPicBtnClick();
+
+    QCOMPARE(added->part(OutlineItem::NamePos).TagString, QStringLiteral("New name"));
+    QCOMPARE(added->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("new desc"));
+    QCOMPARE(added->lastPart().TagString, QStringLiteral("new memo"));
+    QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Browse);
+    QVERIFY(!f.window.ClientDataSet1.hasUnwrittenChanges() || !QFile::exists(f.window.CURRFILE_NAME));
+    for (int id = 1; id <= 3; ++id) {
+        QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), id));
+        QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Name")), QString(QChar('A' + id - 1)));
+        QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Description")));
+        QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Photo")));
+        QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Type")), QStringLiteral("1"));
+    }
+    QVERIFY(!QFile::exists(f.window.CURRFILE_NAME));   // the photo choice wrote no record
+}
+
+void TestEditing::iconChoiceWritesTypeButNotDuringSelection()
+{
+    Fixture f;
+    f.openOutline({QStringLiteral("A"), QStringLiteral("B")});
+    f.tree()->select(f.top(0));
+    QVERIFY(f.window.RDICON1->isChecked());
+    f.window.RDICON2->setChecked(true);
+    QCOMPARE(f.window.ICON_TYPE, 2);
+    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Type")), QStringLiteral("2"));
+    QCOMPARE(f.top(0)->part(OutlineItem::IconPos).Tag, 0);   // the tree's icon stays
+
+    // Selecting B (Type 1) checks "Use Icon 1" without writing B's record.
+    f.tree()->select(f.top(1));
+    QVERIFY(f.window.RDICON1->isChecked());
+    QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Browse);
+    QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), 1));
+    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Type")), QStringLiteral("2"));
+}
+
+void TestEditing::deleteRemovesSubtree()
+{
+    Fixture f;
+    OutlineItem *a = f.addTyped(QStringLiteral("A"));
+    f.addTyped(QStringLiteral("B"));
+    f.tree()->select(a);
+    OutlineItem *a1 = f.addTyped(QStringLiteral("A1"));
+    f.tree()->select(a1);
+    OutlineItem *a11 = f.addTyped(QStringLiteral("A11"));
+    f.tree()->select(a11);
+    f.addTyped(QStringLiteral("A111"));
+    f.window.NEEDSAVE_FLG = false;
+    f.tree()->select(a);
+    f.dialogs.answerQuestion(true);
+    f.window.TDelBtnClick();
+    QCOMPARE(f.dialogs.questions(),
+             QStringList{QStringLiteral("Do you want to Delete this Item and Sub Items below it -  ?")});
+    QCOMPARE(f.tree()->Count(), 1);
+    QCOMPARE(f.tree()->outline()->totalCount(), 1);
+    QCOMPARE(f.top(0)->part(OutlineItem::NamePos).TagString, QStringLiteral("B"));
+    QVERIFY(!f.tree()->Selected());
+    QCOMPARE(f.window.WKLEVEL, 0);
+    QVERIFY(f.window.NEEDSAVE_FLG);
+    OutlineItem *c = f.addTyped(QStringLiteral("C"));   // after a delete, Add Item adds at the top
+    QCOMPARE(c->Level(), 1);
+}
+
+void TestEditing::deleteAnsweredNoKeepsEverything()
+{
+    Fixture f;
+    f.addTyped(QStringLiteral("A"));
+    f.window.TDelBtnClick();   // nothing shown yet: WKLEVEL is 0
+    QVERIFY(f.dialogs.questions().isEmpty());
+    f.tree()->select(f.top(0));
+    f.window.NEEDSAVE_FLG = false;
+    f.dialogs.answerQuestion(false);
+    f.window.TDelBtnClick();
+    QCOMPARE(f.tree()->Count(), 1);
+    QCOMPARE(f.tree()->Selected(), f.top(0));
+    QVERIFY(!f.window.NEEDSAVE_FLG);
+}
+
+void TestEditing::dropRules_data()
+{
+    QTest::addColumn<QString>("dragged");
+    QTest::addColumn<QString>("target");   // "" = empty space
+    QTest::addColumn<QString>("expected"); // the outline afterwards, as name(children) lists
+    QTest::newRow("onto an item") << "B" << "A" << "A(A1,B),C";
+    QTest::newRow("onto empty space") << "A1" << "" << "A,B,C,A1";
+    QTest::newRow("onto itself") << "A" << "A" << "A(A1),B,C";
+    QTest::newRow("onto its own sub-item") << "A" << "A1" << "A(A1),B,C";
+    QTest::newRow("a branch under a sibling") << "A" << "C" << "B,C(A(A1))";
+}
+
+static QString describe(const OutlineItem *node)
+{
+    QStringList names;
+    for (int i = 0; i < node->count(); ++i) {
+        const OutlineItem *child = node->child(i);
+        QString text = child->part(OutlineItem::NamePos).TagString;
+        if (child->count() > 0)
+            text += QLatin1Char('(') + describe(child) + QLatin1Char(')');
+        names << text;
+    }
+    return names.join(QLatin1Char(','));
+}
+
+void TestEditing::dropRules()
+{
+    QFETCH(QString, dragged);
+    QFETCH(QString, target);
+    QFETCH(QString, expected);
+    Fixture f;
+    QHash<QString, OutlineItem *> items;
+    items[QStringLiteral("A")] = f.addTyped(QStringLiteral("A"));
+    items[QStringLiteral("B")] = f.addTyped(QStringLiteral("B"));
+    items[QStringLiteral("C")] = f.addTyped(QStringLiteral("C"));
+    f.tree()->select(items[QStringLiteral("A")]);
+    items[QStringLiteral("A1")] = f.addTyped(QStringLiteral("A1"));
+    f.window.NEEDSAVE_FLG = false;
+
+    f.window.TreeView1MouseDown(Qt::LeftButton, QPoint());
+    QVERIFY(f.tree()->dragEnabled());
+    // The drop as the model reports it to the window.
+    emit f.tree()->outline()->itemDropped(items[dragged], target.isEmpty() ? nullptr : items[target]);
+    QCOMPARE(describe(f.tree()->outline()->root()), expected);
+    QVERIFY(f.window.NEEDSAVE_FLG);   // set on every drop, also when nothing moved
+    QVERIFY(!f.window.DRAG_FLG);
+    if (!target.isEmpty() && !items[dragged]->isAncestorOf(items[target]))
+        QVERIFY(items[target]->expanded);
+}
+
+void TestEditing::rightButtonDoesNotEnableDrag()
+{
+    Fixture f;
+    f.addTyped(QStringLiteral("A"));
+    QTest::mouseClick(f.tree()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(!f.tree()->dragEnabled());
+    QVERIFY(!f.window.DRAG_FLG);
+    QTest::mousePress(f.tree()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(f.tree()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(f.tree()->dragEnabled());
+    QVERIFY(f.window.DRAG_FLG);
+}
+
+void TestEditing::goPrefersRecordLinkThenIconLink()
+{
+    Fixture f;
+    f.openOutline({QStringLiteral("Web"), QStringLiteral("File")},
+                  {QStringLiteral("https://example.org/page"), QString()});
+    f.top(1)->part(OutlineItem::IconPos).TagString = QStringLiteral("/tmp/picture.jpg");
+    f.window.LoadBtnClick();   // nothing selected
+    QVERIFY(f.opened.isEmpty());
+
+    f.tree()->select(f.top(0));
+    f.window.LoadBtnClick();
+    f.tree()->select(f.top(1));
+    f.window.TreeView1DblClick();
+    QCOMPARE(f.opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/page")),
+                                    QUrl::fromLocalFile(QStringLiteral("/tmp/picture.jpg"))}));
+    QCOMPARE(f.window.Label1->text(), QStringLiteral("/tmp/picture.jpg"));
+
+    // A typed item has no link: the status text becomes empty.
+    f.window.UndoBtnClick();
+    OutlineItem *typed = f.addTyped(QStringLiteral("Typed"));
+    f.tree()->select(typed);
+    f.window.LoadBtnClick();
+    QCOMPARE(f.window.Label1->text(), QString());
+}
+
+QTEST_MAIN(TestEditing)
+#include "tst_editing.moc"
