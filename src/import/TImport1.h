@@ -1,12 +1,75 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <array>
 
+class DirectoryView;
+class QComboBox;
+class QLabel;
+class QModelIndex;
+class QPushButton;
+class QToolButton;
+
+// The import window: browses folders and turns the chosen entries (Internet shortcut files,
+// other files and folders) into items of the open outline.
 class TImport1 : public QWidget
 {
     Q_OBJECT
 public:
     explicit TImport1(QWidget *parent = nullptr);
+    ~TImport1() override;
+
+    // ---- State ----
+    QString WKDRV;                 // drive of the Windows profile roots
+    QString STARTPATH;             // the folder the window starts in
+    QString HLDFLDRPATH;           // the folder loaded whenever the window is shown
+    int CMBFILTER_INDEX = 0;
+    int TOTAL_FILTERS = 18;        // index of the last filled row of the filter table
+    std::array<QString, 51> FILELABEL_ARR;
+    std::array<QString, 51> FILEFILTR_ARR;
+
+    // ---- Controls ----
+    QWidget *ToolBar1 = nullptr;
+    QPushButton *OpenBtn = nullptr;
+    QPushButton *TAddItmBtn = nullptr;
+    QToolButton *PriorBtn = nullptr;
+    QToolButton *NextBtn = nullptr;
+    QComboBox *CMBFILTER = nullptr;
+    QPushButton *HelpBtn = nullptr;
+    QWidget *StatusBar1 = nullptr;
+    QLabel *Label1 = nullptr;
+    DirectoryView *DirectryView1 = nullptr;
+
+    // ---- Handlers (public so the tests can drive them) ----
+    void FormCreate();
+    void FormShow();
+    void PriorBtnClick();
+    void NextBtnClick();
+    void CMBFILTERChange();
+    void DirectryView1AfterSelectNode(const QModelIndex &entry);
+    void DirectryView1DblClick();
+    void FormCloseQuery(bool &CanClose);
+    void FormClose();
+    void HelpBtnClick();
+    void TAddItmBtnClick();
+    void TQuitBtnClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildToolBar();
+    void buildStatusBar();
+    void connectHandlers();
+    void FillFilterTables();
+    void loadRoot(const QString &folder);
+    QString ReadShortcutUrl(const QString &path) const;
+    void AddFolderFiles(const QString &folderPath);
+    void addImportedItem(const QString &key, const QString &name, const QString &description);
 };
 
 extern TImport1 *Import1;

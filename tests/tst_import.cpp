@@ -1,0 +1,718 @@
+#include "TestSupport.h"
+
+#include "app/TOutline1.h"
+#include "help/THelpWin1.h"
+#include "import/DirectoryView.h"
+#include "import/FilterTable.h"
+#include "import/ImportPaths.h"
+#include "import/ShortcutReader.h"
+#include "import/TImport1.h"
+#include "outline/OutlineItem.h"
+#include "outline/OutlineModel.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/LinkOpener.h"
+#include "platform/ScriptedDialogs.h"
+#include "storage/OutlineSchema.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString delim = QDir::separator();
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// The texts of the entries the view lists at its top level, sorted.
+QStringList listed(const DirectoryView *view)
+{
+    QStringList texts;
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+        texts << view->entryText(model->index(row, 0, view->rootIndex()));
+    texts.sort();
+    return texts;
+}
+
+// One outline item as the tests compare it: link, name, description.
+struct Imported
+{
+    QString key;
+    QString name;
+    QString description;
+    bool operator==(const Imported &other) const = default;
+};
+
+char *toString(const Imported &item)
+{
+    return QTest::toString(QStringLiteral("{%1 | %2 | %3}").arg(item.key, item.name, item.description));
+}
+
+QList<Imported> itemsUnder(const OutlineItem *parent)
+{
+    QList<Imported> items;
+    for (int i = 0; i < parent->count(); ++i) {
+        const OutlineItem *item = parent->child(i);
+        items.append({item->part(OutlineItem::IconPos).TagString, item->part(OutlineItem::NamePos).TagString,
+                      item->part(OutlineItem::DescriptionPos).TagString});
+    }
+    return items;
+}
+
+// A root folder, the main window with one item "Parent" selected, and the import window
+// showing a folder tree:
+//   Import/  Links/ (one.txt, two.url with an address, three.URL without)
+//            pic.png, notes.txt, site.url (address with "="), empty.url (nothing after "=")
+class ImportFixture
+{
+public:
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    TImport1 imp;
+    QString folder = native(root.file(QStringLiteral("Import")));
+    QString links = folder + delim + QStringLiteral("Links");
+
+    void makeFolderTree()
+    {
+        QVERIFY(QDir().mkpath(links));
+        writeFile(links + delim + QStringLiteral("one.txt"), "one");
+        writeFile(links + delim + QStringLiteral("two.url"), "[InternetShortcut]\r\nURL=http://two.example/\r\n");
+        writeFile(links + delim + QStringLiteral("three.URL"), "[InternetShortcut]\r\n");
+        writeFile(path(QStringLiteral("pic.png")), "not really a picture");
+        writeFile(path(QStringLiteral("notes.txt")), "notes");
+        writeFile(path(QStringLiteral("site.url")), "[InternetShortcut]\nURL=http://example.com/?a=b\n");
+        writeFile(path(QStringLiteral("empty.url")), "[InternetShortcut]\nURL=\n");
+    }
+
+    QString path(const QString &name) const { return folder + delim + name; }
+
+    OutlineItem *addParentAndSelectIt()
+    {
+        w.SKIP_FLG2 = false;   // as after the first paint
+        w.Edit1->setText(QStringLiteral("Parent"));
+        w.TAddItmBtnClick();
+        OutlineItem *parent = w.TreeView1->outline()->topItem(0);
+        w.TreeView1->select(parent);
+        w.NEEDSAVE_FLG = false;
+        return parent;
+    }
+
+    void showFolder()
+    {
+        imp.HLDFLDRPATH = folder;
+        imp.FormShow();
+        QTRY_COMPARE(listed(imp.DirectryView1).size(), 5);
+    }
+
+    // Selects the entries one after another, as ctrl-clicks do; the last one is focused.
+    void select(const QStringList &names)
+    {
+        DirectoryView *view = imp.DirectryView1;
+        for (const QString &name : names) {
+            const QModelIndex entry = view->entryOf(path(name));
+            QVERIFY2(entry.isValid(), qPrintable(name));
+            view->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
+    // The items AddFolderFiles makes of the Links folder, in the order the file system lists them.
+    QList<Imported> linksFiles() const
+    {
+        const QString folderPath = links + delim;
+        QList<Imported> items;
+        QDirIterator files(links, QDir::Files | QDir::Hidden);
+        while (files.hasNext()) {
+            files.next();
+            const QString name = files.fileName();
+            const QString key = name == QLatin1String("two.url") ? QStringLiteral("http://two.example/")
+                                                                  : folderPath + name;
+            items.append({key, name, name + QStringLiteral(" Description")});
+        }
+        return items;
+    }
+};
+
+} // namespace
+
+class TestImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shortcutReader_data();
+    void shortcutReader();
+    void shortcutReaderSkipsOverlongLines();
+    void shortcutReaderCannotRead();
+    void extension_data();
+    void extension();
+
+    void windowsStartPath_data();
+    void windowsStartPath();
+    void windowsRoots();
+    void otherSystemRoots();
+    void windowStartsInHomeOutsideProfiles();
+
+    void filterTable();
+    void filterList();
+    void viewFiltersWithoutRegardToCase();
+    void missingFolderLoadsEmpty();
+
+    void selectingShowsFullPath();
+    void doubleClickOpensFocusedEntry();
+    void closingRemembersFolder_data();
+    void closingRemembersFolder();
+    void helpSetsFlagUntilClosed();
+    void darkStylesDrawEntriesBlack_data();
+    void darkStylesDrawEntriesBlack();
+
+    void addItems_data();
+    void addItems();
+    void addItemsLinksAndDescriptions();
+    void addItemsEmptiesPanelAndUsesOwnRecordNumbers();
+    void addItemsTakesNothingFromSelectedRecord();
+    void addItemsWithFolderGone();
+};
+
+// ---- Reading shortcut files ----
+
+void TestImport::shortcutReader_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("section header then URL")
+        << "a.url" << QByteArray("[InternetShortcut]\r\nURL=http://example.com/\r\n") << "http://example.com/";
+    QTest::newRow("BASEURL above URL")
+        << "a.url" << QByteArray("[DEFAULT]\nBASEURL=http://base.example/\n[InternetShortcut]\nURL=http://page/\n")
+        << "http://base.example/";
+    QTest::newRow("leading blanks") << "a.url" << QByteArray("[InternetShortcut]\n  URL=http://x/\n") << "";
+    QTest::newRow("lower-case url") << "a.url" << QByteArray("[InternetShortcut]\nurl=http://x/\n") << "";
+    QTest::newRow("nothing after =") << "a.url" << QByteArray("[InternetShortcut]\nURL=\n") << "";
+    QTest::newRow("value with = inside")
+        << "a.url" << QByteArray("URL=http://x.example/q?a=b&c=d\n") << "http://x.example/q?a=b&c=d";
+    QTest::newRow("not a .URL file") << "a.txt" << QByteArray("URL=http://x/\n") << "";
+    QTest::newRow("extension in any case") << "a.Url" << QByteArray("URL=http://x/\n") << "http://x/";
+    QTest::newRow("blanks trimmed") << "a.url" << QByteArray("URL=http://x/ \t\r\n") << "http://x/";
+    QTest::newRow("no address line") << "a.url" << QByteArray("[InternetShortcut]\nIconIndex=0\n") << "";
+    QTest::newRow("last line without line end") << "a.url" << QByteArray("\nURL=http://end/") << "http://end/";
+    QTest::newRow("address line without =") << "a.url" << QByteArray("URLONLY\nURL=http://x/\n") << "URLONLY";
+    QTest::newRow("byte order mark") << "a.url" << QByteArray("\xEF\xBB\xBFURL=http://bom/\n") << "http://bom/";
+    QTest::newRow("empty file") << "a.url" << QByteArray() << "";
+}
+
+void TestImport::shortcutReader()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, address);
+    QTemporaryDir dir;
+    const QString path = native(dir.filePath(fileName));
+    writeFile(path, content);
+    QCOMPARE(ShortcutReader::ReadShortcutUrl(path), address);
+}
+
+void TestImport::shortcutReaderSkipsOverlongLines()
+{
+    QTemporaryDir dir;
+    const QString path = native(dir.filePath(QStringLiteral("long.url")));
+    const QByteArray overlong(ShortcutReader::kMaxLineLength + 1, 'x');
+
+    // A line too long to read is dropped whole: no piece of it counts as a line of its own.
+    writeFile(path, "URL=" + overlong + "\n" + overlong + "URL=http://bogus/\nBASEURL=http://real/\n");
+    QCOMPARE(ShortcutReader::ReadShortcutUrl(path), QStringLiteral("http://real/"));
+
+    // Megabytes without a line end hold no address.
+    writeFile(path, QByteArray(3 * 1024 * 1024, 'U'));
+    QCOMPARE(ShortcutReader::ReadShortcutUrl(path), QString());
+}
+
+void TestImport::shortcutReaderCannotRead()
+{
+    QTemporaryDir dir;
+    QCOMPARE(ShortcutReader::ReadShortcutUrl(native(dir.filePath(QStringLiteral("missing.url")))), QString());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.url")));
+    QCOMPARE(ShortcutReader::ReadShortcutUrl(native(dir.filePath(QStringLiteral("folder.url")))), QString());
+}
+
+void TestImport::extension_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("shortcut") << "/a/paper.url" << ".URL";
+    QTest::newRow("last dot") << "/a/b.tar.gz" << ".GZ";
+    QTest::newRow("none") << "/a/README" << "";
+    QTest::newRow("dot in a folder name") << "/a.b/README" << "";
+    QTest::newRow("folder entry") << "/a/Links.url/" << "";
+    QTest::newRow("hidden file") << "/a/.url" << ".URL";
+}
+
+void TestImport::extension()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, extension);
+    QCOMPARE(ShortcutReader::extensionOf(native(path)), extension);
+}
+
+// ---- Start path and the two roots ----
+
+void TestImport::windowsStartPath_data()
+{
+    QTest::addColumn<QString>("rootPath");
+    QTest::addColumn<QString>("startPath");
+    QTest::newRow("profile sub-folder") << "C:\\Users\\user1\\Outlines" << "C:\\Users\\user1\\Favorites";
+    QTest::newRow("keeps the drive") << "D:\\Users\\user1\\Outlines" << "D:\\Users\\user1\\Favorites";
+    QTest::newRow("deeper") << "C:\\Users\\bob\\Documents\\Notes" << "C:\\Users\\bob\\Favorites";
+    QTest::newRow("Users further in") << "E:\\Backup\\Users\\carol\\a" << "E:\\Backup\\Users\\carol\\Favorites";
+    QTest::newRow("profile folder itself") << "C:\\Users\\user1" << "user1";
+    QTest::newRow("outside Users") << "D:\\Data\\Notes" << "";
+    QTest::newRow("case-sensitive") << "c:\\users\\bob\\x" << "";
+}
+
+void TestImport::windowsStartPath()
+{
+    QFETCH(QString, rootPath);
+    QFETCH(QString, startPath);
+    QCOMPARE(ImportPaths::startPath(rootPath, QStringLiteral("ignored"), QStringLiteral("\\")), startPath);
+}
+
+void TestImport::windowsRoots()
+{
+    const QString win = QStringLiteral("\\");
+    // The up arrow is always on drive C:, even for a root folder on D:.
+    QCOMPARE(ImportPaths::startPath(QStringLiteral("D:\\Users\\user1\\Outlines"), QStringLiteral("user1"), win),
+             QStringLiteral("D:\\Users\\user1\\Favorites"));
+    QCOMPARE(ImportPaths::favoritesRoot(QStringLiteral("C:"), QStringLiteral("user1"), win),
+             QStringLiteral("C:\\Users\\user1\\Favorites"));
+    QCOMPARE(ImportPaths::allUsersRoot(QStringLiteral("C:"), win), QStringLiteral("C:\\Users\\"));
+}
+
+void TestImport::otherSystemRoots()
+{
+    const QString slash = QStringLiteral("/");
+    QTemporaryDir profiles;
+    QVERIFY(QDir(profiles.path()).mkpath(QStringLiteral("zed/Favorites")));
+    QVERIFY(QDir(profiles.path()).mkpath(QStringLiteral("amy")));
+    const QString under = profiles.path() + slash;
+    const QString home = native(QDir::homePath());
+
+    QCOMPARE(ImportPaths::startPath(QStringLiteral("/home/zed/Vantrel"), QStringLiteral("zed"), slash, under),
+             under + QStringLiteral("zed/Favorites"));
+    QCOMPARE(ImportPaths::startPath(QStringLiteral("/home/amy/Vantrel"), QStringLiteral("amy"), slash, under),
+             under + QStringLiteral("amy"));
+    QCOMPARE(ImportPaths::startPath(QStringLiteral("/srv/notes"), QString(), slash, under), home);
+    QCOMPARE(ImportPaths::favoritesRoot(QStringLiteral("C:"), QStringLiteral("zed"), slash, under),
+             under + QStringLiteral("zed/Favorites"));
+    QCOMPARE(ImportPaths::favoritesRoot(QStringLiteral("C:"), QString(), slash, under), home);
+    QCOMPARE(ImportPaths::allUsersRoot(QStringLiteral("C:"), slash), QStringLiteral("/home/"));
+    // Profiles default to /home/; a user without a Favorites folder starts in the home folder.
+    QCOMPARE(ImportPaths::startPath(QStringLiteral("/home/no-such-user-vt/x"), QStringLiteral("no-such-user-vt"), slash),
+             QStringLiteral("/home/no-such-user-vt"));
+}
+
+void TestImport::windowStartsInHomeOutsideProfiles()
+{
+    if (QDir::separator() != QLatin1Char('/'))
+        QSKIP("the root folder rule of other systems");
+    ImportFixture f;
+    if (!f.w.ROOT_USER.isEmpty())
+        QSKIP("the temporary root folder lies in a profile folder");
+    QCOMPARE(f.imp.WKDRV, QStringLiteral("C:"));
+    QCOMPARE(f.imp.STARTPATH, native(QDir::homePath()));
+    QCOMPARE(f.imp.HLDFLDRPATH, f.imp.STARTPATH);
+
+    // The arrows load the Favorites root and the folder of all profiles, and keep HLDFLDRPATH.
+    f.imp.PriorBtnClick();
+    QCOMPARE(f.imp.DirectryView1->folder(), native(QDir::homePath()));
+    f.imp.NextBtnClick();
+    QCOMPARE(f.imp.DirectryView1->folder(), QStringLiteral("/home/"));
+    QCOMPARE(f.imp.HLDFLDRPATH, f.imp.STARTPATH);
+}
+
+// ---- Filters ----
+
+void TestImport::filterTable()
+{
+    const auto &rows = FilterTable::rows();
+    QCOMPARE(int(rows.size()), 19);
+    QCOMPARE(rows[0].label, QStringLiteral("JPEG and JPEG2000 (JPG, JP2 and J2K)"));
+    QCOMPARE(rows[0].masks, QStringLiteral("*.JPG;*.JPE;*.JPEG;*.J2K;*.JP2"));
+    QCOMPARE(rows[18].label, QStringLiteral("All Files"));
+    QCOMPARE(rows[18].masks, QStringLiteral("*.*"));
+
+    auto masks = [&](int row) { return rows[row].masks.split(QLatin1Char(';')); };
+    // Row 15 joins rows 13 and 14 without the last mask of row 14.
+    QCOMPARE(masks(15).size(), 26);
+    QCOMPARE(masks(15), masks(13) + masks(14).mid(0, masks(14).size() - 1));
+    QCOMPARE(masks(12), masks(9) + masks(10) + masks(11));
+    QStringList pictures;
+    for (int row = 0; row <= 7; ++row)
+        pictures += masks(row);
+    QStringList allPictures = masks(8);
+    pictures.sort();
+    allPictures.sort();
+    QCOMPARE(allPictures, pictures);
+
+    QCOMPARE(FilterTable::nameFilters(QStringLiteral("*.JPG;*.Png")), QStringList({"*.jpg", "*.png"}));
+    QCOMPARE(FilterTable::nameFilters(QStringLiteral("*.*")), QStringList({"*"}));
+    QVERIFY(FilterTable::nameFilters(QString()).isEmpty());
+}
+
+void TestImport::filterList()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    TImport1 imp;
+    QCOMPARE(imp.TOTAL_FILTERS, 18);
+    QCOMPARE(imp.CMBFILTER->count(), 19);
+    QCOMPARE(imp.CMBFILTER->currentIndex(), -1);   // nothing chosen: no filter
+    QVERIFY(imp.DirectryView1->nameFilters().isEmpty());
+    for (int i = 0; i < 19; ++i) {
+        QCOMPARE(imp.CMBFILTER->itemText(i), FilterTable::rows()[i].label);
+        QCOMPARE(imp.FILELABEL_ARR[i], FilterTable::rows()[i].label);
+        QCOMPARE(imp.FILEFILTR_ARR[i], FilterTable::rows()[i].masks);
+    }
+    QVERIFY(imp.FILELABEL_ARR[19].isEmpty() && imp.FILEFILTR_ARR[50].isEmpty());
+}
+
+void TestImport::viewFiltersWithoutRegardToCase()
+{
+    ImportFixture f;
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("Sub"))));
+    for (const char *name : {"a.JPG", "b.jpeg", "c.png", "notes.txt", "README"})
+        writeFile(f.path(QString::fromLatin1(name)), "x");
+    DirectoryView *view = f.imp.DirectryView1;
+    QSignalSpy loaded(view->files(), &QFileSystemModel::directoryLoaded);
+    f.imp.HLDFLDRPATH = f.folder;
+    f.imp.show();
+    QTRY_VERIFY(!loaded.isEmpty());
+    const QStringList everything = {"README", "Sub", "a.JPG", "b.jpeg", "c.png", "notes.txt"};
+    QTRY_COMPARE(listed(view), everything);
+
+    f.imp.CMBFILTER->setCurrentIndex(0);   // JPEG: "*.jpg;*.jpe;..."
+    QCOMPARE(f.imp.CMBFILTER_INDEX, 0);
+    QTRY_COMPARE(listed(view), QStringList({"Sub", "a.JPG", "b.jpeg"}));   // folders always listed
+
+    f.imp.CMBFILTER->setCurrentIndex(4);   // PNG
+    QTRY_COMPARE(listed(view), QStringList({"Sub", "c.png"}));
+
+    f.imp.CMBFILTER->setCurrentIndex(18);   // All Files, also one without an extension
+    QTRY_COMPARE(listed(view), everything);
+}
+
+void TestImport::missingFolderLoadsEmpty()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    f.showFolder();
+    f.imp.DirectryView1->loadFolder(f.path(QStringLiteral("no such folder")));
+    QCOMPARE(f.imp.DirectryView1->model()->rowCount(f.imp.DirectryView1->rootIndex()), 0);
+    QVERIFY(!f.imp.DirectryView1->focusedEntry().isValid());
+    f.imp.DirectryView1->loadFolder(f.folder);
+    QTRY_COMPARE(listed(f.imp.DirectryView1).size(), 5);
+}
+
+// ---- Selecting, closing, help, style ----
+
+void TestImport::selectingShowsFullPath()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    QCOMPARE(f.imp.Label1->text(), QStringLiteral("."));
+    f.showFolder();
+    f.select({QStringLiteral("notes.txt")});
+    QCOMPARE(f.imp.Label1->text(), f.path(QStringLiteral("notes.txt")));
+    f.select({QStringLiteral("site.url"), QStringLiteral("Links")});
+    QCOMPARE(f.imp.Label1->text(), f.links + delim);   // the last one; a folder ends with the delimiter
+    QCOMPARE(f.imp.DirectryView1->selectedEntries().size(), 3);
+    QCOMPARE(f.imp.DirectryView1->entryText(f.imp.DirectryView1->focusedEntry()), QStringLiteral("Links"));
+
+    // Loading a root or a filter keeps the label.
+    f.imp.CMBFILTER->setCurrentIndex(2);
+    QCOMPARE(f.imp.Label1->text(), f.links + delim);
+    QVERIFY(f.imp.DirectryView1->selectedEntries().isEmpty());
+}
+
+void TestImport::doubleClickOpensFocusedEntry()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    f.imp.HLDFLDRPATH = f.folder;
+    f.imp.show();
+    DirectoryView *view = f.imp.DirectryView1;
+    QTRY_COMPARE(listed(view).size(), 5);
+    QList<QUrl> opened;
+    LinkOpener::setRecorder([&opened](const QUrl &url) { opened << url; });
+
+    view->selectionModel()->clear();
+    f.imp.DirectryView1DblClick();   // nothing focused: nothing opens
+    QVERIFY(opened.isEmpty());
+
+    const QString picture = f.path(QStringLiteral("pic.png"));
+    const QRect row = view->visualRect(view->entryOf(picture));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());   // a double click's first press
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row.center());
+    LinkOpener::setRecorder(nullptr);
+    QCOMPARE(view->selectedEntries(), QModelIndexList({view->entryOf(picture)}));
+    QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(picture)}));
+    QCOMPARE(f.w.Label1->text(), picture);
+}
+
+void TestImport::closingRemembersFolder_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("inLinks");
+    QTest::newRow("file") << "notes.txt" << false;
+    QTest::newRow("folder entry") << "Links" << true;
+}
+
+void TestImport::closingRemembersFolder()
+{
+    QFETCH(QString, focused);
+    QFETCH(bool, inLinks);
+    ImportFixture f;
+    f.makeFolderTree();
+    f.imp.HLDFLDRPATH = f.folder;
+    f.imp.show();
+    QCOMPARE(f.imp.DirectryView1->folder(), f.folder);
+    QTRY_COMPARE(listed(f.imp.DirectryView1).size(), 5);
+    f.select({focused});
+    f.imp.close();
+    QVERIFY(!f.imp.isVisible());
+    const QString expected = inLinks ? f.links : f.folder;
+    QCOMPARE(f.imp.HLDFLDRPATH, expected);
+
+    f.imp.show();   // the next showing starts there
+    QCOMPARE(f.imp.DirectryView1->folder(), expected);
+
+    // With no focused entry the folder stays.
+    f.imp.DirectryView1->loadFolder(f.links);
+    f.imp.close();
+    QCOMPARE(f.imp.HLDFLDRPATH, expected);
+}
+
+void TestImport::helpSetsFlagUntilClosed()
+{
+    ImportFixture f;
+    THelpWin1 help;
+    f.imp.show();
+    QVERIFY(!f.w.FRMIMPORT_FLG);
+    QTest::mouseClick(f.imp.HelpBtn, Qt::LeftButton);
+    QVERIFY(f.w.FRMIMPORT_FLG);
+    QVERIFY(help.isVisible());
+    f.imp.close();
+    QVERIFY(!f.w.FRMIMPORT_FLG);
+}
+
+void TestImport::darkStylesDrawEntriesBlack_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("black");
+    QTest::newRow("CoralDark") << "CoralDark.Style" << true;
+    QTest::newRow("EmeraldDark") << "EmeraldDark.Style" << true;
+    QTest::newRow("other letter case") << "coraldark.style" << false;
+    QTest::newRow("Air") << "Air.Style" << false;
+}
+
+void TestImport::darkStylesDrawEntriesBlack()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, black);
+    ImportFixture f;
+    qApp->setStyleSheet(QStringLiteral("QTreeView { color: #ffffff; }"));
+    f.w.STYLE_NAME = style;
+    f.imp.FormShow();
+    f.imp.DirectryView1->ensurePolished();
+    const QColor text = f.imp.DirectryView1->palette().color(QPalette::Text);
+    qApp->setStyleSheet(QString());
+    QCOMPARE(text, black ? QColor(Qt::black) : QColor(Qt::white));
+}
+
+// ---- Add Items ----
+
+void TestImport::addItems_data()
+{
+    QTest::addColumn<QStringList>("selection");
+    QTest::addColumn<QStringList>("names");   // "<Links>": the files of Links, in the file system's order
+    QTest::addColumn<int>("rise");
+
+    QTest::newRow("nothing selected") << QStringList() << QStringList() << 0;
+    QTest::newRow("folder with files, selected last")
+        << QStringList({"Links"}) << QStringList({"Links", "<Links>"}) << 1;
+    QTest::newRow("file then folder: the folder's files after each")
+        << QStringList({"pic.png", "Links"}) << QStringList({"pic.png", "<Links>", "Links", "<Links>"}) << 2;
+    QTest::newRow("folder then file: no folder's files")
+        << QStringList({"Links", "notes.txt"}) << QStringList({"Links", "notes.txt"}) << 2;
+    QTest::newRow("two files and a shortcut")
+        << QStringList({"notes.txt", "pic.png", "site.url"}) << QStringList({"notes.txt", "pic.png", "site.url"})
+        << 2;
+    QTest::newRow("shortcuts only") << QStringList({"site.url", "empty.url"})
+                                    << QStringList({"site.url", "empty.url"}) << 0;
+}
+
+void TestImport::addItems()
+{
+    QFETCH(QStringList, selection);
+    QFETCH(QStringList, names);
+    QFETCH(int, rise);
+    ImportFixture f;
+    f.makeFolderTree();
+    OutlineItem *parent = f.addParentAndSelectIt();
+    f.showFolder();
+    f.select(selection);
+    const int recNo = f.w.WKRECNO;
+    const int index = f.w.WKINDEX;
+    const int level = f.w.WKLEVEL;
+    QCOMPARE(level, 1);
+
+    QTest::mouseClick(f.imp.TAddItmBtn, Qt::LeftButton);
+
+    QStringList expected;
+    for (const QString &name : names) {
+        if (name == QLatin1String("<Links>")) {
+            for (const Imported &file : f.linksFiles())
+                expected << file.name;
+        } else {
+            expected << name;
+        }
+    }
+    QStringList got;
+    for (const Imported &item : itemsUnder(parent))
+        got << item.name;
+    QCOMPARE(got, expected);
+    QCOMPARE(f.w.TreeView1->Count(), 1);   // all under the selected item
+    QCOMPARE(f.w.WKRECNO, recNo + rise);
+    QCOMPARE(f.w.WKINDEX, index + rise);
+    QCOMPARE(f.w.WKLEVEL, level + rise);
+    QVERIFY(f.w.NEEDSAVE_FLG);   // also when nothing was selected
+    QVERIFY(!f.w.TreeView1->outline()->updating());
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void TestImport::addItemsLinksAndDescriptions()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    OutlineItem *parent = f.addParentAndSelectIt();
+    f.showFolder();
+    f.select({QStringLiteral("site.url"), QStringLiteral("empty.url"), QStringLiteral("pic.png"),
+              QStringLiteral("Links")});
+    f.imp.TAddItmBtnClick();
+
+    const QString desc = QStringLiteral(" Description");
+    QList<Imported> expected = {
+        {QStringLiteral("http://example.com/?a=b"), QStringLiteral("site.url"), f.path(QStringLiteral("site.url"))},
+        {f.path(QStringLiteral("empty.url")), QStringLiteral("empty.url"), QStringLiteral("empty.url") + desc},
+        {f.path(QStringLiteral("pic.png")), QStringLiteral("pic.png"), QStringLiteral("pic.png") + desc},
+    };
+    expected += f.linksFiles();
+    expected.append({f.links + delim, QStringLiteral("Links"), QStringLiteral("Links") + desc});
+    expected += f.linksFiles();
+    QCOMPARE(itemsUnder(parent), expected);
+}
+
+void TestImport::addItemsEmptiesPanelAndUsesOwnRecordNumbers()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    OutlineItem *parent = f.addParentAndSelectIt();
+    f.w.Memo1->setPlainText(QStringLiteral("the parent's comments"));
+    QImage photo(8, 8, QImage::Format_ARGB32);
+    photo.fill(Qt::red);
+    f.w.setPanelPhoto(ItemPicture::fromImage(photo));
+    f.showFolder();
+    f.select({QStringLiteral("notes.txt"), QStringLiteral("site.url"), QStringLiteral("Links")});
+    f.imp.TAddItmBtnClick();
+
+    QVERIFY(f.w.Memo1->toPlainText().isEmpty());
+    QVERIFY(f.w.panelPhoto().isEmpty());
+    QSet<int> tags{parent->Tag};
+    for (int i = 0; i < parent->count(); ++i) {
+        const OutlineItem *item = parent->child(i);
+        QCOMPARE(item->partCount(), 6);   // no comments box
+        QVERIFY(item->part(OutlineItem::PhotoPos).picture.isEmpty());
+        tags.insert(item->Tag);
+    }
+    QCOMPARE(tags.size(), parent->count() + 1);   // every item a record number of its own
+    QVERIFY(f.w.nextFreeRecNo() > *std::max_element(tags.begin(), tags.end()));
+}
+
+void TestImport::addItemsTakesNothingFromSelectedRecord()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    RecordTable &table = f.w.ClientDataSet1;
+    table.setFieldDefs(OutlineSchema::fields());
+    table.setFileName(f.root.file(QStringLiteral("Files/Test.cds")));
+    table.createDataSet();
+    table.append();
+    table.setValue(QStringLiteral("Name"), QStringLiteral("Parent"));
+    table.setValue(QStringLiteral("Comments"), QStringLiteral("the parent's comments"));
+    table.setValue(QStringLiteral("FullPath"), QStringLiteral("Parent"));
+    QImage photo(8, 8, QImage::Format_ARGB32);
+    photo.fill(Qt::red);
+    table.setPicture(QStringLiteral("Photo"), photo);
+    table.post();
+    const int id = table.value(QStringLiteral("ID")).toInt();
+    f.w.AddToTree(QString(), QStringLiteral("Parent"), QString(), id, 0, 0);
+    f.w.SKIP_FLG2 = false;
+    OutlineItem *parent = f.w.TreeView1->outline()->topItem(0);
+    f.w.TreeView1->select(parent);
+    QVERIFY(f.w.recordBound());
+
+    f.showFolder();
+    f.select({QStringLiteral("notes.txt"), QStringLiteral("site.url")});
+    f.imp.TAddItmBtnClick();
+
+    QCOMPARE(parent->count(), 2);
+    for (int i = 0; i < parent->count(); ++i) {
+        const OutlineItem *item = parent->child(i);
+        QCOMPARE(item->partCount(), 6);
+        QVERIFY(item->part(OutlineItem::PhotoPos).picture.isEmpty());
+        QVERIFY(item->TagString.isEmpty());
+    }
+    QVERIFY(f.w.recordBound());   // the selected item stays bound to its record
+}
+
+void TestImport::addItemsWithFolderGone()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    OutlineItem *parent = f.addParentAndSelectIt();
+    f.showFolder();
+    f.select({QStringLiteral("Links")});
+    QVERIFY(QDir(f.links).removeRecursively());
+    f.imp.TAddItmBtnClick();
+
+    // The folder's own item is added; a folder that cannot be listed adds no files.
+    const QList<Imported> expected = {
+        {f.links + delim, QStringLiteral("Links"), QStringLiteral("Links Description")}};
+    QCOMPARE(itemsUnder(parent), expected);
+    QVERIFY(!f.w.TreeView1->outline()->updating());
+    QVERIFY(f.w.NEEDSAVE_FLG);
+}
+
+QTEST_MAIN(TestImport)
+#include "tst_import.moc"
