@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <utility>
 
 enum class FieldType { AutoInc, String, Smallint, Integer, Largeint, Memo, Blob, DateTime };
 
@@ -20,3 +21,15 @@ using Schema = QList<FieldDef>;
 // "ftString" and back; an unknown name gives false in ok.
 QString fieldTypeName(FieldType type);
 FieldType fieldTypeFromName(const QString &name, bool *ok);
+
+// True for AutoInc, Smallint, Integer and Largeint.
+bool isIntegerType(FieldType type);
+// The numbers an integer field takes: 16 bits for Smallint, 64 for Largeint, 32 for the others.
+std::pair<qint64, qint64> integerRange(FieldType type);
+// What a field of the type holds, for messages: "a whole number", "a text", "a blob", "a date and time".
+QString valueKindName(FieldType type);
+// The text cut to a String field's width, counted in characters (a surrogate pair is one).
+QString cutToWidth(const QString &text, int width);
+// Why the schema cannot make a table (a name missing or repeated in any letter case, a String
+// field without width), or "".
+QString schemaProblem(const Schema &schema);

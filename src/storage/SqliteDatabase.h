@@ -1,28 +1,37 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A small RAII layer over the SQLite C API. Errors are thrown as RecordTableError naming the file.
+// A small RAII layer over the SQLite C API. Errors are thrown as RecordTableError naming the file:
+// "Cannot read "<file>": <reason>." for a read-only database, "Cannot write …" otherwise.
 class SqliteDatabase
 {
 public:
     enum class Mode { ReadOnly, ReadWriteCreate };
-    SqliteDatabase(const QString &path, Mode mode);
+    // displayName is the file that error messages name (by default the path itself), for example
+    // the target of a write that goes to a temporary file first.
+    SqliteDatabase(const QString &path, Mode mode, const QString &displayName = QString());
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
 
     void exec(const QString &sql);
     QString path() const { return m_path; }
+    QString displayName() const { return m_displayName; }
+    Mode mode() const { return m_mode; }
     sqlite3 *handle() const { return m_db; }
-    [[noreturn]] void fail(const QString &what) const;
+    // Throws the error for this file; an empty reason stands for SQLite's last error message.
+    [[noreturn]] void fail(const QString &reason = QString()) const;
 
 private:
     QString m_path;
+    QString m_displayName;
+    Mode m_mode;
     sqlite3 *m_db = nullptr;
 };
 
@@ -34,22 +43,26 @@ public:
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
-    void bindNull(int index);               // 1-based, as SQLite counts
+    void bindNull(int index); // 1-based, as SQLite counts
     void bindInt64(int index, qint64 value);
     void bindText(int index, const QString &value);
-    void bindBlob(int index, const QByteArray &value);
+    void bindUtf8(int index, QByteArrayView utf8);
+    void bindBlob(int index, const QByteArray &value); // an empty array is stored as an empty blob, not NULL
 
-    bool step();                            // true while a row is available
+    bool step(); // true while a row is available
     void reset();
 
     int columnCount() const;
-    int columnType(int column) const;       // SQLITE_INTEGER, SQLITE_TEXT, … (0-based column)
+    int columnType(int column) const; // SQLITE_INTEGER, SQLITE_TEXT, … (0-based column)
     bool columnIsNull(int column) const;
     qint64 columnInt64(int column) const;
     QString columnText(int column) const;
+    QByteArrayView columnUtf8(int column) const; // valid until the next step or reset
     QByteArray columnBlob(int column) const;
 
 private:
+    void check(int resultCode) const;
+
     SqliteDatabase &m_db;
     sqlite3_stmt *m_stmt = nullptr;
 };

@@ -1,0 +1,320 @@
+#include "storage/RecordFile.h"
+
+#include "storage/RecordTableError.h"
+#include "storage/SqliteDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+#include <atomic>
+#include <filesystem>
+#include <limits>
+#include <sqlite3.h>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace
+{
+
+std::atomic<int> failAfterRecords{-1};
+
+[[noreturn]] void failRead(const QString &path, const QString &reason)
+{
+    throw RecordTableError(QStringLiteral("Cannot read \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason));
+}
+
+[[noreturn]] void failWrite(const QString &path, const QString &reason)
+{
+    throw RecordTableError(QStringLiteral("Cannot write \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason));
+}
+
+QString quoted(const QString &identifier)
+{
+    QString inner = identifier;
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+QString declaredType(FieldType type)
+{
+    if (isIntegerType(type))
+        return QStringLiteral("INTEGER");
+    return type == FieldType::Blob ? QStringLiteral("BLOB") : QStringLiteral("TEXT");
+}
+
+// --- reading -------------------------------------------------------------------------------
+
+void requireTable(SqliteDatabase &db, const QString &name)
+{
+    SqliteStatement query(
+        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+    query.bindText(1, name);
+    if (!query.step())
+        failRead(db.displayName(), QStringLiteral("the file holds no record table (it has no table \"%1\")").arg(name));
+}
+
+FieldDef readFieldDef(const SqliteStatement &query, int position, const QString &path)
+{
+    if (query.columnType(0) != SQLITE_INTEGER || query.columnInt64(0) != position)
+        failRead(path, QStringLiteral("the table \"fields\" does not number its fields 0, 1, 2, …"));
+    if (query.columnType(1) != SQLITE_TEXT)
+        failRead(path, QStringLiteral("field %1 has no name").arg(position));
+    FieldDef field;
+    field.name = query.columnText(1);
+    bool known = false;
+    field.type = fieldTypeFromName(query.columnText(2), &known);
+    if (query.columnType(2) != SQLITE_TEXT || !known)
+        failRead(path,
+                 QStringLiteral("the field \"%1\" has an unknown type \"%2\"").arg(field.name, query.columnText(2)));
+    if (field.type == FieldType::String) {
+        const qint64 size = query.columnInt64(3);
+        if (query.columnType(3) != SQLITE_INTEGER || size < 1 || size > std::numeric_limits<int>::max())
+            failRead(path, QStringLiteral("the text field \"%1\" has no valid width").arg(field.name));
+        field.size = int(size);
+    }
+    return field;
+}
+
+Schema readSchema(SqliteDatabase &db)
+{
+    SqliteStatement query(db, QStringLiteral("SELECT pos, name, type, size FROM fields ORDER BY pos"));
+    Schema schema;
+    while (query.step())
+        schema.append(readFieldDef(query, int(schema.size()), db.displayName()));
+    if (schema.isEmpty())
+        failRead(db.displayName(), QStringLiteral("the file defines no fields"));
+    if (const QString problem = schemaProblem(schema); !problem.isEmpty())
+        failRead(db.displayName(), problem);
+    return schema;
+}
+
+void requireColumns(SqliteDatabase &db, const Schema &schema)
+{
+    SqliteStatement query(db, QStringLiteral("PRAGMA table_info(records)"));
+    QSet<QString> columns;
+    while (query.step())
+        columns.insert(query.columnText(1).toLower());
+    for (const FieldDef &field : schema) {
+        if (!columns.contains(field.name.toLower()))
+            failRead(db.displayName(), QStringLiteral("the table \"records\" has no column \"%1\"").arg(field.name));
+    }
+}
+
+// Appends one value of the current row to its column; a value that does not fit the field is an error.
+void readCell(const SqliteStatement &query, int column, const FieldDef &field, RecordColumn &values, int record,
+              const QString &path)
+{
+    const int storage = query.columnType(column);
+    if (storage == SQLITE_NULL) {
+        values.appendNull();
+        return;
+    }
+    if (isIntegerType(field.type) && storage == SQLITE_INTEGER) {
+        const qint64 number = query.columnInt64(column);
+        const auto [low, high] = integerRange(field.type);
+        if (number < low || number > high)
+            failRead(path, QStringLiteral("record %1: the value %2 of field \"%3\" is out of range")
+                               .arg(record)
+                               .arg(number)
+                               .arg(field.name));
+        values.appendNumber(number);
+        return;
+    }
+    if (field.type == FieldType::String && storage == SQLITE_TEXT) {
+        values.appendText(cutToWidth(query.columnText(column), field.size));
+        return;
+    }
+    if (field.type == FieldType::Memo && storage == SQLITE_TEXT) {
+        values.appendText(query.columnText(column));
+        return;
+    }
+    if (field.type == FieldType::Blob && storage == SQLITE_BLOB) {
+        values.appendBytes(query.columnBlob(column));
+        return;
+    }
+    if (field.type == FieldType::DateTime && storage == SQLITE_TEXT) {
+        if (const auto packed = RecordColumn::parseDateTime(query.columnUtf8(column))) {
+            values.appendNumber(*packed);
+            return;
+        }
+    }
+    failRead(path, QStringLiteral("record %1: the field \"%2\" does not hold %3")
+                       .arg(record)
+                       .arg(field.name, valueKindName(field.type)));
+}
+
+std::vector<RecordColumn> readRecords(SqliteDatabase &db, const Schema &schema, int &count)
+{
+    QStringList names;
+    std::vector<RecordColumn> columns;
+    for (const FieldDef &field : schema) {
+        names.append(quoted(field.name));
+        columns.emplace_back(field.type);
+    }
+    SqliteStatement query(db, QStringLiteral("SELECT %1 FROM records ORDER BY rowid").arg(names.join(u", ")));
+    const int fieldCount = int(schema.size());
+    count = 0;
+    while (query.step()) {
+        ++count;
+        for (int i = 0; i < fieldCount; ++i)
+            readCell(query, i, schema[i], columns[i], count, db.displayName());
+    }
+    for (RecordColumn &column : columns)
+        column.shrinkToFit();
+    return columns;
+}
+
+// --- writing -------------------------------------------------------------------------------
+
+void bindCell(SqliteStatement &statement, int index, const RecordColumn &column, int row)
+{
+    if (column.isNull(row))
+        statement.bindNull(index);
+    else if (column.type() == FieldType::DateTime)
+        statement.bindUtf8(index, RecordColumn::dateTimeText(column.number(row)));
+    else if (RecordColumn::storesNumbers(column.type()))
+        statement.bindInt64(index, column.number(row));
+    else if (RecordColumn::storesTexts(column.type()))
+        statement.bindText(index, column.text(row));
+    else
+        statement.bindBlob(index, column.bytes(row));
+}
+
+void stopIfAsked(int written, const QString &target)
+{
+    const int limit = failAfterRecords.load();
+    if (limit >= 0 && written >= limit)
+        failWrite(target, QStringLiteral("writing was stopped after %1 records").arg(written));
+}
+
+void writeFields(SqliteDatabase &db, const Schema &schema)
+{
+    SqliteStatement insert(db, QStringLiteral("INSERT INTO fields(pos, name, type, size) VALUES(?1, ?2, ?3, ?4)"));
+    for (int i = 0; i < int(schema.size()); ++i) {
+        insert.bindInt64(1, i);
+        insert.bindText(2, schema[i].name);
+        insert.bindText(3, fieldTypeName(schema[i].type));
+        insert.bindInt64(4, schema[i].type == FieldType::String ? schema[i].size : 0);
+        insert.step();
+        insert.reset();
+    }
+}
+
+void writeRecords(SqliteDatabase &db, const std::vector<RecordColumn> &columns, int count)
+{
+    const int fieldCount = int(columns.size());
+    const QStringList marks(fieldCount, QStringLiteral("?"));
+    SqliteStatement insert(db, QStringLiteral("INSERT INTO records VALUES(%1)").arg(marks.join(u',')));
+    for (int row = 0; row < count; ++row) {
+        stopIfAsked(row, db.displayName());
+        for (int i = 0; i < fieldCount; ++i)
+            bindCell(insert, i + 1, columns[i], row);
+        insert.step();
+        insert.reset();
+    }
+    stopIfAsked(count, db.displayName());
+}
+
+std::filesystem::path filesystemPath(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+void removeTemporary(const QString &temporary)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(temporary + QLatin1String(suffix));
+}
+
+// Makes the rename itself survive a power loss.
+void syncFolder(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+void replaceFile(const QString &temporary, const QString &target)
+{
+    std::error_code error;
+    std::filesystem::rename(filesystemPath(temporary), filesystemPath(target), error);
+    if (error)
+        failWrite(target, QString::fromLocal8Bit(error.message()));
+    syncFolder(target);
+}
+
+} // namespace
+
+// Everything is read into the returned contents, so a caller can take them over in one step.
+RecordFile::Contents RecordFile::read(const QString &path)
+{
+    if (QFileInfo(path).size() == 0)
+        failRead(path, QStringLiteral("the file is empty"));
+    SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+    requireTable(db, QStringLiteral("fields"));
+    requireTable(db, QStringLiteral("records"));
+    Contents contents;
+    contents.schema = readSchema(db);
+    requireColumns(db, contents.schema);
+    contents.columns = readRecords(db, contents.schema, contents.count);
+    return contents;
+}
+
+void RecordFile::write(const QString &path, const Schema &schema, const std::vector<RecordColumn> &columns, int count)
+{
+    const QString temporary = temporaryFileName(path);
+    removeTemporary(temporary);
+    try {
+        {
+            SqliteDatabase db(temporary, SqliteDatabase::Mode::ReadWriteCreate, path);
+            writeDatabase(db, schema, columns, count);
+        }
+        replaceFile(temporary, path);
+    } catch (...) {
+        removeTemporary(temporary);
+        throw;
+    }
+}
+
+void RecordFile::writeDatabase(SqliteDatabase &db, const Schema &schema, const std::vector<RecordColumn> &columns,
+                               int count)
+{
+    // No journal: a write that fails only ever leaves the temporary file, which is removed.
+    db.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = NORMAL; BEGIN"));
+    db.exec(
+        QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2").arg(applicationId).arg(layoutVersion));
+    db.exec(QStringLiteral("CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT, type TEXT, size INTEGER)"));
+    QStringList definitions;
+    for (const FieldDef &field : schema)
+        definitions.append(quoted(field.name) + QLatin1Char(' ') + declaredType(field.type));
+    db.exec(QStringLiteral("CREATE TABLE records(%1)").arg(definitions.join(u", ")));
+    writeFields(db, schema);
+    writeRecords(db, columns, count);
+    db.exec(QStringLiteral("COMMIT"));
+}
+
+QString RecordFile::temporaryFileName(const QString &path)
+{
+    return path + QStringLiteral(".saving");
+}
+
+void RecordFile::failWritesAfterRecords(int records)
+{
+    failAfterRecords = records;
+}

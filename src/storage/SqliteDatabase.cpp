@@ -1,0 +1,152 @@
+#include "storage/SqliteDatabase.h"
+
+#include "storage/RecordTableError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace
+{
+
+constexpr int busyTimeoutMs = 5000;
+
+} // namespace
+
+SqliteDatabase::SqliteDatabase(const QString &path, Mode mode, const QString &displayName)
+    : m_path(path), m_displayName(displayName.isEmpty() ? path : displayName), m_mode(mode)
+{
+    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // An absolute path never starts with "file:", so SQLite cannot take a file name for a URI.
+    const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
+    const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        fail(reason);
+    }
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    sqlite3_close_v2(m_db);
+}
+
+void SqliteDatabase::exec(const QString &sql)
+{
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail();
+}
+
+void SqliteDatabase::fail(const QString &reason) const
+{
+    const QString verb = m_mode == Mode::ReadOnly ? QStringLiteral("read") : QStringLiteral("write");
+    const QString why = !reason.isEmpty() ? reason
+                        : m_db            ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                          : QStringLiteral("unknown error");
+    throw RecordTableError(
+        QStringLiteral("Cannot %1 \"%2\": %3.").arg(verb, QDir::toNativeSeparators(m_displayName), why));
+}
+
+SqliteStatement::SqliteStatement(SqliteDatabase &db, const QString &sql) : m_db(db)
+{
+    const QByteArray text = sql.toUtf8();
+    check(sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &m_stmt, nullptr));
+}
+
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+void SqliteStatement::check(int resultCode) const
+{
+    if (resultCode != SQLITE_OK)
+        m_db.fail();
+}
+
+void SqliteStatement::bindNull(int index)
+{
+    check(sqlite3_bind_null(m_stmt, index));
+}
+
+void SqliteStatement::bindInt64(int index, qint64 value)
+{
+    check(sqlite3_bind_int64(m_stmt, index, value));
+}
+
+void SqliteStatement::bindText(int index, const QString &value)
+{
+    bindUtf8(index, value.toUtf8());
+}
+
+void SqliteStatement::bindUtf8(int index, QByteArrayView utf8)
+{
+    // A null pointer would bind NULL; an empty text must stay an empty text.
+    const char *data = utf8.data() ? utf8.data() : "";
+    check(sqlite3_bind_text64(m_stmt, index, data, sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
+}
+
+void SqliteStatement::bindBlob(int index, const QByteArray &value)
+{
+    if (value.isEmpty())
+        check(sqlite3_bind_zeroblob(m_stmt, index, 0));
+    else
+        check(sqlite3_bind_blob64(m_stmt, index, value.constData(), sqlite3_uint64(value.size()), SQLITE_TRANSIENT));
+}
+
+bool SqliteStatement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    m_db.fail();
+}
+
+void SqliteStatement::reset()
+{
+    // The result code repeats the last step's error, which step() has already reported.
+    sqlite3_reset(m_stmt);
+}
+
+int SqliteStatement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+int SqliteStatement::columnType(int column) const
+{
+    return sqlite3_column_type(m_stmt, column);
+}
+
+bool SqliteStatement::columnIsNull(int column) const
+{
+    return columnType(column) == SQLITE_NULL;
+}
+
+qint64 SqliteStatement::columnInt64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+QString SqliteStatement::columnText(int column) const
+{
+    return QString::fromUtf8(columnUtf8(column));
+}
+
+QByteArrayView SqliteStatement::columnUtf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_stmt, column));
+}
+
+QByteArray SqliteStatement::columnBlob(int column) const
+{
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    return size > 0 ? QByteArray(data, size) : QByteArray("");
+}
