@@ -5,6 +5,7 @@
 #include "storage/RecordTable.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <memory>
@@ -207,13 +208,16 @@ private:
     ItemPicture iconPicture();
     void ShowItemPhoto();
     void WriteTreeRecords();
-    void SelectParentItem();
+    // Selects the parent item of the current record; false when the record belongs at the top level.
+    bool SelectParentItem();
+    void reportSettingsError(const QString &message);
 
     ItemPicture m_panelPhoto;
     std::shared_ptr<const ItemFont> m_itemFont;
     bool m_shownOnce = false;
     bool m_recordBound = false;
     int m_highestRecNo = 0;
+    QSet<QString> m_reportedSettingsErrors;   // a settings file that cannot be read is reported once
 };
 
 // The main window, which the other windows reach directly.

@@ -4,6 +4,7 @@
 #include "outline/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorReport.h"
 #include "platform/Paths.h"
 
 #include <QComboBox>
@@ -68,13 +69,21 @@ void TOutline1::FormShow()
     resize(WINWIDTH, WINHEIGHT);
     TREEITEM_COUNT = 0;
 
+    bool startOutlineRead = true;
     if (!START_OUTLINE.isEmpty()) {
         CURRFILE_NAME = ROOTPATH + FILE_DELIM + QStringLiteral("Files") + FILE_DELIM + START_OUTLINE;
-        OpenDataFile(CURRFILE_NAME);
+        try {
+            OpenDataFile(CURRFILE_NAME);
+        } catch (const std::exception &error) {
+            // A damaged start-up outline is reported once; the program starts without it.
+            CURRFILE_NAME.clear();
+            startOutlineRead = false;
+            ErrorReport::show(QStringLiteral("Opening the start-up outline"), error);
+        }
     }
     LoadOutlineTitles();
-    const int found = CMBTITLE->findText(START_OUTLINE, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (!START_OUTLINE.isEmpty() && found >= 0)
+    const int found = CMBTITLE->findText(START_OUTLINE, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (!START_OUTLINE.isEmpty() && found >= 0 && startOutlineRead)
         CMBTITLE->setCurrentIndex(found);   // runs the title change, which loads it with its options
 }
 

@@ -1,8 +1,223 @@
 // The program options (Options.cds) and outline options (DataOptions.cds).
 #include "app/TOutline1.h"
 
-void TOutline1::ReadOptionsFile() {}
-void TOutline1::SaveWindowPosition() {}
-void TOutline1::UpDateOptionsFile() {}
-void TOutline1::OpenDataFileOptn(const QString &) {}
-void TOutline1::UpDateDataFileOptn(const QString &) {}
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/StyleFile.h"
+#include "settings/SettingsSchemas.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kFileLink = QStringLiteral("FileLink");
+constexpr int kFileLinkWidth = 250;
+
+// One operation on a settings table: binds it to its file and opens it, or starts a new, empty
+// table when there is no file. Unless the operation closes it (which writes it when it changed
+// or has no file yet), the table is released unwritten, so a failed operation writes nothing.
+class SettingsSession
+{
+public:
+    SettingsSession(RecordTable &table, const QString &path, const Schema &schema) : m_table(table)
+    {
+        m_table.close();
+        m_table.setFieldDefs(schema);
+        m_table.setFileName(path);
+        if (!QFileInfo::exists(path)) {
+            m_table.createDataSet();
+            return;
+        }
+        m_table.open();
+        if (m_table.fieldDefs() != schema) {
+            m_table.discard();
+            m_table.setFieldDefs(schema);
+            throw RecordTableError(QStringLiteral("Cannot read \"%1\": its fields are not those of this settings file.")
+                                       .arg(QDir::toNativeSeparators(path)));
+        }
+    }
+    ~SettingsSession() { m_table.discard(); }
+    SettingsSession(const SettingsSession &) = delete;
+    SettingsSession &operator=(const SettingsSession &) = delete;
+
+    void close() { m_table.close(); }
+
+private:
+    RecordTable &m_table;
+};
+
+// A settings file in the root folder, under the spelling it already has there.
+QString settingsFile(const TOutline1 &window, const QString &name)
+{
+    return Paths::findFileCaseInsensitive(window.ROOTPATH, name);
+}
+
+QString programOptionsFile(const TOutline1 &window)
+{
+    return settingsFile(window, QStringLiteral("Options.cds"));
+}
+
+QString outlineOptionsFile(const TOutline1 &window)
+{
+    return settingsFile(window, QStringLiteral("DataOptions.cds"));
+}
+
+// Only fields that hold a value replace what the window holds.
+void copyText(const RecordTable &table, const QString &field, QString &target)
+{
+    if (!table.isNull(field))
+        target = table.text(field);
+}
+
+void copyNumber(const RecordTable &table, const QString &field, int &target)
+{
+    if (!table.isNull(field))
+        target = int(table.value(field).toLongLong());
+}
+
+// The current record of a one-record table, ready to be written: the first one, or a new one.
+void editOnlyRecord(RecordTable &table)
+{
+    table.setIndexFieldNames(QStringLiteral("ID"));
+    if (table.recordCount() == 0) {
+        table.append();
+    } else {
+        table.first();
+        table.edit();
+    }
+}
+
+// The key as the FileLink field stores it: a longer path is stored cut to the field's width, and
+// is looked up the same way, so its options are found again.
+QString storedFileLink(const QString &path)
+{
+    qsizetype units = 0;
+    for (int count = 0; count < kFileLinkWidth && units < path.size(); ++count) {
+        const bool pair = path.at(units).isHighSurrogate() && units + 1 < path.size() &&
+                          path.at(units + 1).isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    return path.left(units);
+}
+
+void applyStyle(const TOutline1 &window)
+{
+    const QString style = window.STYLE_PATH + window.STYLE_NAME;
+    if (!window.STYLE_NAME.isEmpty() && QFileInfo(style).isFile())
+        StyleFile::apply(style);
+}
+
+} // namespace
+
+void TOutline1::reportSettingsError(const QString &message)
+{
+    if (m_reportedSettingsErrors.contains(message))
+        return;
+    m_reportedSettingsErrors.insert(message);
+    Dialogs::instance().warning(this, message + QStringLiteral(" The settings it holds are not used."));
+}
+
+void TOutline1::ReadOptionsFile()
+{
+    try {
+        SettingsSession options(ClientDataSet2, programOptionsFile(*this), SettingsSchemas::programOptions());
+        if (ClientDataSet2.recordCount() > 0) {
+            ClientDataSet2.setIndexFieldNames(QStringLiteral("ID"));
+            ClientDataSet2.first();
+            copyText(ClientDataSet2, QStringLiteral("StyleName"), STYLE_NAME);
+            copyText(ClientDataSet2, QStringLiteral("IconPath"), ICON_PATH1);
+            copyText(ClientDataSet2, QStringLiteral("IconPath2"), ICON_PATH2);
+            copyText(ClientDataSet2, QStringLiteral("StrtOutLine"), START_OUTLINE);
+            copyNumber(ClientDataSet2, QStringLiteral("Left"), WINLEFT);
+            copyNumber(ClientDataSet2, QStringLiteral("Top"), WINTOP);
+            copyNumber(ClientDataSet2, QStringLiteral("Height"), WINHEIGHT);
+            copyNumber(ClientDataSet2, QStringLiteral("Width"), WINWIDTH);
+            copyNumber(ClientDataSet2, QStringLiteral("TreeItemHeight"), TREEITEM_HEIGHT);
+            copyNumber(ClientDataSet2, QStringLiteral("FontSize"), FONT_SIZE);
+            copyNumber(ClientDataSet2, QStringLiteral("FontColor"), FONT_COLOR);
+            copyText(ClientDataSet2, QStringLiteral("FontName"), FONT_NAME);
+        }
+        options.close();
+    } catch (const std::exception &error) {
+        reportSettingsError(QString::fromUtf8(error.what()));
+    }
+    applyStyle(*this);
+}
+
+void TOutline1::SaveWindowPosition()
+{
+    SettingsSession options(ClientDataSet2, programOptionsFile(*this), SettingsSchemas::programOptions());
+    editOnlyRecord(ClientDataSet2);
+    ClientDataSet2.setValue(QStringLiteral("Left"), WINLEFT);
+    ClientDataSet2.setValue(QStringLiteral("Top"), WINTOP);
+    ClientDataSet2.setValue(QStringLiteral("Height"), WINHEIGHT);
+    ClientDataSet2.setValue(QStringLiteral("Width"), WINWIDTH);
+    ClientDataSet2.post();
+    options.close();
+}
+
+void TOutline1::UpDateOptionsFile()
+{
+    SettingsSession options(ClientDataSet2, programOptionsFile(*this), SettingsSchemas::programOptions());
+    editOnlyRecord(ClientDataSet2);
+    ClientDataSet2.setValue(QStringLiteral("StyleName"), STYLE_NAME);
+    ClientDataSet2.setValue(QStringLiteral("IconPath"), ICON_PATH1);
+    ClientDataSet2.setValue(QStringLiteral("IconPath2"), ICON_PATH2);
+    ClientDataSet2.setValue(QStringLiteral("StrtOutLine"), START_OUTLINE);
+    ClientDataSet2.setValue(QStringLiteral("Left"), WINLEFT);
+    ClientDataSet2.setValue(QStringLiteral("Top"), WINTOP);
+    ClientDataSet2.setValue(QStringLiteral("Height"), WINHEIGHT);
+    ClientDataSet2.setValue(QStringLiteral("Width"), WINWIDTH);
+    ClientDataSet2.setValue(QStringLiteral("TreeItemHeight"), TREEITEM_HEIGHT);
+    ClientDataSet2.setValue(QStringLiteral("FontSize"), FONT_SIZE);
+    ClientDataSet2.setValue(QStringLiteral("FontColor"), qint64(FONT_COLOR));
+    ClientDataSet2.setValue(QStringLiteral("FontName"), FONT_NAME);
+    ClientDataSet2.setValue(QStringLiteral("LocalUser"), LOCAL_USER);
+    ClientDataSet2.setValue(QStringLiteral("LastUpdated"), QDateTime::currentDateTime());
+    ClientDataSet2.post();
+    options.close();
+}
+
+void TOutline1::OpenDataFileOptn(const QString &WrkPath)
+{
+    try {
+        SettingsSession options(ClientDataSet3, outlineOptionsFile(*this), SettingsSchemas::outlineOptions());
+        ClientDataSet3.setIndexFieldNames(kFileLink);
+        if (ClientDataSet3.locate(kFileLink, storedFileLink(WrkPath))) {
+            copyText(ClientDataSet3, QStringLiteral("StyleName"), STYLE_NAME);
+            copyText(ClientDataSet3, QStringLiteral("IconPath"), ICON_PATH1);
+            copyText(ClientDataSet3, QStringLiteral("IconPath2"), ICON_PATH2);
+            copyNumber(ClientDataSet3, QStringLiteral("TreeItemHeight"), TREEITEM_HEIGHT);
+            copyNumber(ClientDataSet3, QStringLiteral("FontSize"), FONT_SIZE);
+            copyNumber(ClientDataSet3, QStringLiteral("FontColor"), FONT_COLOR);
+            copyText(ClientDataSet3, QStringLiteral("FontName"), FONT_NAME);
+            applyStyle(*this);
+        }
+        options.close();
+    } catch (const std::exception &error) {
+        reportSettingsError(QString::fromUtf8(error.what()));
+    }
+}
+
+void TOutline1::UpDateDataFileOptn(const QString &WrkPath)
+{
+    SettingsSession options(ClientDataSet3, outlineOptionsFile(*this), SettingsSchemas::outlineOptions());
+    ClientDataSet3.setIndexFieldNames(kFileLink);
+    if (ClientDataSet3.locate(kFileLink, storedFileLink(WrkPath)))
+        ClientDataSet3.edit();
+    else
+        ClientDataSet3.append();
+    ClientDataSet3.setValue(kFileLink, WrkPath);
+    ClientDataSet3.setValue(QStringLiteral("StyleName"), STYLE_NAME);
+    ClientDataSet3.setValue(QStringLiteral("IconPath"), ICON_PATH1);
+    ClientDataSet3.setValue(QStringLiteral("IconPath2"), ICON_PATH2);
+    ClientDataSet3.setValue(QStringLiteral("TreeItemHeight"), TREEITEM_HEIGHT);
+    ClientDataSet3.setValue(QStringLiteral("FontSize"), FONT_SIZE);
+    ClientDataSet3.setValue(QStringLiteral("FontColor"), qint64(FONT_COLOR));
+    ClientDataSet3.setValue(QStringLiteral("FontName"), FONT_NAME);
+    ClientDataSet3.setValue(QStringLiteral("LastUpdated"), QDateTime::currentDateTime());
+    ClientDataSet3.post();
+    options.close();
+}

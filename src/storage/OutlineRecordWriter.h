@@ -1,0 +1,30 @@
+#pragma once
+
+#include "storage/OutlineWalk.h"
+
+#include <QDateTime>
+#include <QString>
+#include <array>
+
+class OutlineItem;
+class RecordTable;
+
+// Appends the records of an outline tree to an open, empty outline table: one record per item,
+// depth first and twelve levels deep, with its level, position path and name path.
+class OutlineRecordWriter
+{
+public:
+    OutlineRecordWriter(RecordTable &table, const QDateTime &now);
+
+    // Writes the items under root (its sub-items are the top level). Throws RecordTableError,
+    // naming the item, when its picture cannot be read or a value does not fit its field.
+    void write(OutlineItem &root);
+
+private:
+    void writeRecord(const OutlineItem &item, int level, const OutlineWalk::Path &path);
+    void writeFields(const OutlineItem &item, int level, const OutlineWalk::Path &path);
+
+    RecordTable &m_table;
+    QDateTime m_now;
+    std::array<QString, OutlineWalk::MaxDepth> m_names;   // the name remembered for each depth
+};

@@ -1,0 +1,354 @@
+// The program options (Options.cds) and outline options (DataOptions.cds) files.
+#include "TestSupport.h"
+
+#include "app/TOutline1.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/StyleFile.h"
+#include "settings/SettingsSchemas.h"
+#include "storage/OutlineSchema.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+const QStringList kProgramFields = {"StyleName", "IconPath", "IconPath2", "StrtOutLine", "Left", "Top",
+                                    "Height", "Width", "TreeItemHeight", "FontSize", "FontColor", "FontName"};
+
+// The window field each settings field is read into.
+QVariant windowValue(const TOutline1 &w, const QString &field)
+{
+    const QHash<QString, QVariant> values = {
+        {"StyleName", w.STYLE_NAME},   {"IconPath", w.ICON_PATH1},         {"IconPath2", w.ICON_PATH2},
+        {"StrtOutLine", w.START_OUTLINE}, {"Left", w.WINLEFT},            {"Top", w.WINTOP},
+        {"Height", w.WINHEIGHT},       {"Width", w.WINWIDTH},             {"TreeItemHeight", w.TREEITEM_HEIGHT},
+        {"FontSize", w.FONT_SIZE},     {"FontColor", qint64(w.FONT_COLOR)}, {"FontName", w.FONT_NAME},
+    };
+    return values.value(field);
+}
+
+QVariant defaultValue(const TOutline1 &w, const QString &field)
+{
+    const QString bmps = w.ROOTPATH + w.FILE_DELIM + "Bmps" + w.FILE_DELIM;
+    const QHash<QString, QVariant> values = {
+        {"StyleName", "Air.Style"}, {"IconPath", bmps + "Open.png"}, {"IconPath2", bmps + "DocText.png"},
+        {"StrtOutLine", ""},        {"Left", 100},                    {"Top", 100},
+        {"Height", 750},            {"Width", 1150},                  {"TreeItemHeight", 70},
+        {"FontSize", 12},           {"FontColor", qint64(-16777216)}, {"FontName", "Arial"},
+    };
+    return values.value(field);
+}
+
+// Writes a settings file of the given schema with one record per map (fields not named stay empty).
+void writeSettings(const QString &file, const Schema &schema, const QList<QVariantMap> &records)
+{
+    RecordTable table;
+    table.setFieldDefs(schema);
+    table.setFileName(file);
+    table.createDataSet();
+    for (const QVariantMap &record : records) {
+        table.append();
+        for (auto it = record.begin(); it != record.end(); ++it)
+            table.setValue(it.key(), it.value());
+        table.post();
+    }
+    table.close();
+}
+
+QList<QVariantMap> readRecords(const QString &file)
+{
+    RecordTable table;
+    table.setFileName(file);
+    table.open();
+    QList<QVariantMap> records;
+    for (table.first(); !table.eof(); table.next()) {
+        QVariantMap record;
+        for (const FieldDef &field : table.fieldDefs())
+            record.insert(field.name, table.value(field.name));
+        records.append(record);
+    }
+    table.close();
+    return records;
+}
+
+QByteArray fileBytes(const QString &file)
+{
+    QFile input(file);
+    return input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile output(file);
+    QVERIFY(output.open(QIODevice::WriteOnly));
+    output.write(bytes);
+}
+
+} // namespace
+
+class TestSettingsFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartWritesEmptyOptions();
+    void programOptionsReadOverDefaults_data();
+    void programOptionsReadOverDefaults();
+    void firstCloseStoresOnlyThePosition();
+    void oneRecordAfterRepeatedWrites();
+    void outlineOptionsKeyedByExactPath();
+    void onlyValuedOutlineOptionsCopied();
+    void unreadableSettingsReportedOnce_data();
+    void unreadableSettingsReportedOnce();
+    void settingsFileFoundWhateverItsCase();
+    void styleAppliedWhenItExists();
+};
+
+void TestSettingsFiles::firstStartWritesEmptyOptions()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 window;
+    window.FormShow();
+    QVERIFY(QFile::exists(root.file("Options.cds")));
+    RecordTable table;
+    table.setFileName(root.file("Options.cds"));
+    table.open();
+    QCOMPARE(table.fieldDefs(), SettingsSchemas::programOptions());
+    QCOMPARE(table.recordCount(), 0);
+    QVERIFY(!QFile::exists(root.file("DataOptions.cds")));
+    QCOMPARE(window.pos(), QPoint(100, 100));
+    QCOMPARE(window.size(), QSize(1150, 750));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
+    QVERIFY(dialogs.shown.isEmpty());
+}
+
+void TestSettingsFiles::programOptionsReadOverDefaults_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("StyleName") << "StyleName" << QVariant("Dark.Style");
+    QTest::newRow("IconPath") << "IconPath" << QVariant("/pictures/one.png");
+    QTest::newRow("IconPath2") << "IconPath2" << QVariant("/pictures/two.png");
+    QTest::newRow("StrtOutLine") << "StrtOutLine" << QVariant("Start.cds");
+    QTest::newRow("Left") << "Left" << QVariant(210);
+    QTest::newRow("Top") << "Top" << QVariant(-5);
+    QTest::newRow("Height") << "Height" << QVariant(600);
+    QTest::newRow("Width") << "Width" << QVariant(980);
+    QTest::newRow("TreeItemHeight") << "TreeItemHeight" << QVariant(44);
+    QTest::newRow("FontSize") << "FontSize" << QVariant(17);
+    QTest::newRow("FontColor") << "FontColor" << QVariant(qint64(qint32(0xFF336699)));
+    QTest::newRow("FontName") << "FontName" << QVariant("Liberation Serif");
+}
+
+void TestSettingsFiles::programOptionsReadOverDefaults()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    writeSettings(root.file("Options.cds"), SettingsSchemas::programOptions(), {{{field, value}}});
+    TOutline1 window;
+    window.FormShow();
+    for (const QString &other : kProgramFields) {
+        const QVariant expected = other == field ? value : defaultValue(window, other);
+        QCOMPARE(windowValue(window, other).toString(), expected.toString());
+    }
+    QCOMPARE(window.pos(), QPoint(window.WINLEFT, window.WINTOP));
+    QCOMPARE(window.size(), QSize(window.WINWIDTH, window.WINHEIGHT));
+    QVERIFY(dialogs.warnings().isEmpty());
+}
+
+void TestSettingsFiles::firstCloseStoresOnlyThePosition()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    {
+        TOutline1 window;
+        window.FormShow();
+        window.move(60, 70);
+        window.resize(800, 500);
+        bool canClose = true;
+        window.FormCloseQuery(canClose);
+        QVERIFY(canClose);
+    }
+    const QList<QVariantMap> records = readRecords(root.file("Options.cds"));
+    QCOMPARE(records.size(), 1);
+    for (const QString &field : kProgramFields) {
+        const bool position = QStringList{"Left", "Top", "Height", "Width"}.contains(field);
+        QCOMPARE(records[0][field].isValid(), position);
+    }
+    QVERIFY(!records[0]["LastUpdated"].isValid());
+
+    TOutline1 again;
+    again.FormShow();
+    QCOMPARE(again.pos(), QPoint(60, 70));
+    QCOMPARE(again.size(), QSize(800, 500));
+    QCOMPARE(again.TREEITEM_HEIGHT, 70);
+    QCOMPARE(again.FONT_NAME, QStringLiteral("Arial"));
+}
+
+void TestSettingsFiles::oneRecordAfterRepeatedWrites()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 window;
+    window.FormShow();
+    window.FONT_SIZE = 14;
+    window.UpDateOptionsFile();
+    window.WINLEFT = 33;
+    window.SaveWindowPosition();
+    window.FONT_SIZE = 15;
+    window.UpDateOptionsFile();
+    const QList<QVariantMap> records = readRecords(root.file("Options.cds"));
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0]["ID"].toInt(), 1);
+    QCOMPARE(records[0]["FontSize"].toInt(), 15);
+    QCOMPARE(records[0]["Left"].toInt(), 33);
+    QCOMPARE(records[0]["FontColor"].toLongLong(), qint64(-16777216));
+    QCOMPARE(records[0]["StyleName"].toString(), QStringLiteral("Air.Style"));
+    QVERIFY(records[0]["LastUpdated"].toDateTime().isValid());
+
+    window.FONT_COLOR = 0;
+    window.ReadOptionsFile();
+    QCOMPARE(window.FONT_COLOR, qint32(0xFF000000));
+}
+
+void TestSettingsFiles::outlineOptionsKeyedByExactPath()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 window;
+    window.FormShow();
+    const QString path = root.file("Files/Plans.cds");
+    const QString elsewhere = root.file("Elsewhere/Plans.cds");
+
+    window.TREEITEM_HEIGHT = 40;
+    window.UpDateDataFileOptn(path);
+    window.TREEITEM_HEIGHT = 45;
+    window.UpDateDataFileOptn(path);
+    window.TREEITEM_HEIGHT = 55;
+    window.UpDateDataFileOptn(elsewhere);
+    QList<QVariantMap> records = readRecords(root.file("DataOptions.cds"));
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0]["FileLink"].toString(), path);
+    QCOMPARE(records[0]["TreeItemHeight"].toInt(), 45);
+    QVERIFY(records[0]["LastUpdated"].toDateTime().isValid());
+    QCOMPARE(records[1]["FileLink"].toString(), elsewhere);
+
+    window.TREEITEM_HEIGHT = 70;
+    window.OpenDataFileOptn(path);
+    QCOMPARE(window.TREEITEM_HEIGHT, 45);
+    window.OpenDataFileOptn(elsewhere);
+    QCOMPARE(window.TREEITEM_HEIGHT, 55);
+    window.TREEITEM_HEIGHT = 70;
+    window.OpenDataFileOptn(root.file("Files/plans.cds"));   // letter case counts
+    QCOMPARE(window.TREEITEM_HEIGHT, 70);
+
+    // A path longer than the key field is found again, and keeps one record.
+    const QString longPath = root.file("Files/" + QString(260, QLatin1Char('x')) + ".cds");
+    window.TREEITEM_HEIGHT = 33;
+    window.UpDateDataFileOptn(longPath);
+    window.UpDateDataFileOptn(longPath);
+    window.TREEITEM_HEIGHT = 70;
+    window.OpenDataFileOptn(longPath);
+    QCOMPARE(window.TREEITEM_HEIGHT, 33);
+    QCOMPARE(readRecords(root.file("DataOptions.cds")).size(), 3);
+}
+
+void TestSettingsFiles::onlyValuedOutlineOptionsCopied()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 window;
+    window.FormShow();
+    const QString path = root.file("Files/Plans.cds");
+    writeSettings(root.file("DataOptions.cds"), SettingsSchemas::outlineOptions(),
+                  {{{"FileLink", path}, {"FontSize", 21}}});
+    window.OpenDataFileOptn(path);
+    QCOMPARE(window.FONT_SIZE, 21);
+    for (const QString &field : kProgramFields) {
+        if (field != "FontSize")
+            QCOMPARE(windowValue(window, field).toString(), defaultValue(window, field).toString());
+    }
+}
+
+void TestSettingsFiles::unreadableSettingsReportedOnce_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("outlineSchema");
+    QTest::newRow("Options.cds damaged") << "Options.cds" << false;
+    QTest::newRow("Options.cds of other fields") << "Options.cds" << true;
+    QTest::newRow("DataOptions.cds damaged") << "DataOptions.cds" << false;
+}
+
+void TestSettingsFiles::unreadableSettingsReportedOnce()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, outlineSchema);
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    if (outlineSchema) {
+        RecordTable table;
+        table.setFieldDefs(OutlineSchema::fields());
+        table.setFileName(root.file(file));
+        table.createDataSet();
+        table.close();
+    } else {
+        writeBytes(root.file(file), "not a settings file");
+    }
+    const QByteArray before = fileBytes(root.file(file));
+
+    TOutline1 window;
+    window.FormShow();
+    window.OpenDataFileOptn(root.file("Files/Any.cds"));
+    window.ReadOptionsFile();
+    window.OpenDataFileOptn(root.file("Files/Any.cds"));
+    QCOMPARE(dialogs.warnings().size(), 1);
+    QVERIFY2(dialogs.warnings().first().contains(file), qPrintable(dialogs.warnings().first()));
+    for (const QString &field : kProgramFields)
+        QCOMPARE(windowValue(window, field).toString(), defaultValue(window, field).toString());
+    QCOMPARE(window.pos(), QPoint(100, 100));
+    QCOMPARE(fileBytes(root.file(file)), before);
+}
+
+void TestSettingsFiles::settingsFileFoundWhateverItsCase()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    writeSettings(root.file("OPTIONS.CDS"), SettingsSchemas::programOptions(), {{{"FontSize", 20}}});
+    TOutline1 window;
+    window.FormShow();
+    QCOMPARE(window.FONT_SIZE, 20);
+    window.FONT_SIZE = 22;
+    window.UpDateOptionsFile();
+    const QStringList files = QDir(root.path()).entryList(QDir::Files);
+    QVERIFY2(!files.contains("Options.cds"), qPrintable(files.join(", ")));
+    QCOMPARE(readRecords(root.file("OPTIONS.CDS"))[0]["FontSize"].toInt(), 22);
+}
+
+void TestSettingsFiles::styleAppliedWhenItExists()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    const QByteArray sheet = "QPushButton { color: rgb(1, 2, 3); }";
+    QDir(root.path()).mkpath("Styles");
+    writeBytes(root.file("Styles/Air.Style"), sheet);
+    qApp->setStyleSheet(QString());
+    {
+        TOutline1 window;
+        window.FormShow();
+        QCOMPARE(StyleFile::current(), QString::fromUtf8(sheet));
+        qApp->setStyleSheet(QString());
+        window.STYLE_NAME = QStringLiteral("Missing.Style");
+        window.UpDateOptionsFile();
+        window.ReadOptionsFile();
+        QCOMPARE(window.STYLE_NAME, QStringLiteral("Missing.Style"));
+        QVERIFY(StyleFile::current().isEmpty());
+    }
+    qApp->setStyleSheet(QString());
+}
+
+QTEST_MAIN(TestSettingsFiles)
+#include "tst_settingsfiles.moc"
