@@ -2,8 +2,9 @@
 BUILD ?= build
 ROOT ?= $(HOME)/Vantrel
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+FUZZ_SECONDS ?= 600
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench reliability fuzz clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -23,6 +24,12 @@ test: build
 
 bench: build
 	QT_QPA_PLATFORM=offscreen "$(BUILD)/bench/vantrel_bench"
+
+reliability: build
+	QT_QPA_PLATFORM=offscreen "$(BUILD)/reliability/vantrel_save_kill" 200
+
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -4,6 +4,7 @@
 #include "outline/ItemPicture.h"
 #include "storage/RecordTable.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QSet>
 #include <QString>
@@ -190,6 +191,11 @@ public:
     int nextFreeRecNo() const { return m_highestRecNo + 1; }
     void noteRecNoInUse(int recNo) { m_highestRecNo = qMax(m_highestRecNo, recNo); }
     void resetRecNosInUse(int highest) { m_highestRecNo = highest; }
+    // While a load fills the tree, AddToTree places nested items under the item named here
+    // (the parent a record's position path names) instead of asking the view for its selection.
+    void beginPlacing() { m_placing = true; m_placementParent = nullptr; }
+    void setPlacementParent(OutlineItem *parent) { m_placementParent = parent; }
+    void endPlacing() { m_placing = false; m_placementParent = nullptr; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -206,6 +212,7 @@ private:
     void placeRightEdgeControls();
     QPushButton *addToolButton(const QString &caption, const QString &hint, int left, int width);
     ItemPicture iconPicture();
+    ItemPicture lookUpIcon();
     void ShowItemPhoto();
     void WriteTreeRecords();
     // Selects the parent item of the current record; false when the record belongs at the top level.
@@ -213,6 +220,9 @@ private:
     void reportSettingsError(const QString &message);
 
     ItemPicture m_panelPhoto;
+    QHash<QString, ItemPicture> m_iconCache;   // icon pictures by file, within one bulk update
+    OutlineItem *m_placementParent = nullptr;
+    bool m_placing = false;
     std::shared_ptr<const ItemFont> m_itemFont;
     bool m_shownOnce = false;
     bool m_recordBound = false;

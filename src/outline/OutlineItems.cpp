@@ -44,6 +44,19 @@ ItemPart makeLabel(ItemPart::Kind kind, const QRect &geometry, const QString &te
 
 ItemPicture TOutline1::iconPicture()
 {
+    // Within one bulk update (a load, an import) the icon files do not change: look each up once.
+    if (!TreeView1->outline()->updating()) {
+        m_iconCache.clear();
+        return lookUpIcon();
+    }
+    const auto cached = m_iconCache.constFind(ICON_PATH);
+    if (cached != m_iconCache.constEnd())
+        return *cached;
+    return *m_iconCache.insert(ICON_PATH, lookUpIcon());
+}
+
+ItemPicture TOutline1::lookUpIcon()
+{
     if (!ICON_PATH.isEmpty() && Paths::isExistingFile(ICON_PATH)) {
         const ItemPicture picture = ItemPicture::fromFile(ICON_PATH);
         if (!picture.isEmpty())
@@ -112,7 +125,7 @@ void TOutline1::AddToTree(const QString &WrkKey, const QString &WrkName, const Q
 
     OutlineItem *parent = nullptr;
     if (WrkLevel != 0) {
-        parent = TreeView1->Selected();
+        parent = m_placing ? m_placementParent : TreeView1->Selected();
         if (parent)
             item->TagFloat = float(parent->Index());
     }

@@ -80,6 +80,9 @@ void OutlineTreeView::select(OutlineItem *item)
 
 void OutlineTreeView::ExpandAll()
 {
+    // Only items with sub-items are expanded: an item added later under a leaf then costs the
+    // view no new layout of every row. With a layout pending, each expand only records the item.
+    scheduleDelayedItemsLayout();
     std::vector<OutlineItem *> stack{m_model->root()};
     while (!stack.empty()) {
         OutlineItem *node = stack.back();
@@ -88,11 +91,11 @@ void OutlineTreeView::ExpandAll()
             OutlineItem *child = node->child(i);
             if (child->count() > 0) {
                 child->expanded = true;
+                setExpanded(m_model->indexFromItem(child), true);
                 stack.push_back(child);
             }
         }
     }
-    expandAll();
 }
 
 void OutlineTreeView::setExpandedItem(OutlineItem *item, bool expanded)

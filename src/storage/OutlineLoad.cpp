@@ -27,9 +27,11 @@ public:
         m_quiet.emplace(m_window.TreeView1->selectionModel());
         m_model.beginUpdate();
         m_model.clear();
+        m_window.beginPlacing();
     }
     ~TreeFilling()
     {
+        m_window.endPlacing();
         m_model.endUpdate();
         m_quiet.reset();
         m_window.SKIP_FLG2 = false;
@@ -127,8 +129,7 @@ bool TOutline1::SelectParentItem()
     }
     if (complete)
         parent = OutlineWalk::itemAtPath(*TreeView1->outline()->root(), positions.data(), int(level) - 1);
-    // Sibling records follow one another: their parent is selected already.
-    if (TreeView1->outline()->itemFromIndex(TreeView1->currentIndex()) != parent)
-        TreeView1->select(parent);
+    // The parent is handed to AddToTree directly; the view shows its selection after the load.
+    setPlacementParent(parent);
     return parent != nullptr;
 }

@@ -267,9 +267,13 @@ void RecordTable::post()
         }
         m_changed = true;
     } else if (m_state == State::Edit && m_bufferModified) {
+        // The order only needs rebuilding when a field it sorts by changed.
+        bool orderChanged = false;
+        for (int position : m_indexFields)
+            orderChanged = orderChanged || m_columns[position].storedValue(m_row) != m_buffer[position];
         for (int i = 0; i < int(m_columns.size()); ++i)
             m_columns[i].set(m_row, m_buffer[i]);
-        if (!m_indexFields.empty())
+        if (orderChanged)
             invalidateOrder();
         m_changed = true;
     } else if (m_state != State::Edit) {
@@ -292,7 +296,10 @@ void RecordTable::cancel()
 
 void RecordTable::postPending()
 {
-    if (m_state == State::Edit || m_state == State::Insert)
+    // A new record nobody wrote into is dropped, not stored as a blank record.
+    if (m_state == State::Insert && !m_bufferModified)
+        cancel();
+    else if (m_state == State::Edit || m_state == State::Insert)
         post();
 }
 
@@ -343,6 +350,24 @@ void RecordTable::setIndexFieldNames(const QString &names)
         m_indexFields = positions;
         invalidateOrder();
     }
+}
+
+bool RecordTable::orderedByIntegerField(int position) const
+{
+    return m_indexFields.size() == 1 && m_indexFields[0] == position &&
+           RecordColumn::storesNumbers(m_schema[position].type) && m_schema[position].type != FieldType::DateTime;
+}
+
+// Binary search in the current order, which sorts by this integer field (nulls first, then ascending).
+int RecordTable::findInOrder(int position, qint64 number) const
+{
+    const RecordColumn &column = m_columns[position];
+    const auto found = std::lower_bound(m_order.begin(), m_order.end(), number, [&column](int row, qint64 wanted) {
+        return column.isNull(row) || column.number(row) < wanted;
+    });
+    if (found == m_order.end() || column.isNull(*found) || column.number(*found) != number)
+        return -1;
+    return int(found - m_order.begin());
 }
 
 void RecordTable::invalidateOrder()
@@ -409,7 +434,9 @@ bool RecordTable::locate(const QString &field, const QVariant &value)
     postPending();
     const int position = requireField(field);
     ensureOrder();
-    const int found = m_columns[position].find(m_order, value.isNull() ? QVariant() : value);
+    const int found = orderedByIntegerField(position) && !value.isNull()
+                          ? findInOrder(position, value.toLongLong())
+                          : m_columns[position].find(m_order, value.isNull() ? QVariant() : value);
     if (found < 0)
         return false;
     m_cursor = found;

@@ -60,7 +60,10 @@ public:
 
     bool active() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
-    bool hasUnwrittenChanges() const { return m_changed || m_state == State::Edit || m_state == State::Insert; }
+    bool hasUnwrittenChanges() const
+    {
+        return m_changed || ((m_state == State::Edit || m_state == State::Insert) && m_bufferModified);
+    }
 
     // Behaviour 5: a new record at the end; post() assigns an AutoInc field and stores it.
     // append() posts a pending record first; post() and cancel() do nothing while browsing.
@@ -127,6 +130,8 @@ private:
     QString valueText(int position, const QVariant &value) const;
     std::vector<int> resolveIndex(const QString &names, bool strict) const;
     void invalidateOrder();
+    bool orderedByIntegerField(int position) const;
+    int findInOrder(int position, qint64 number) const;
     void ensureOrder() const;
     void goFirst();
     void readFile();

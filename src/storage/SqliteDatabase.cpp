@@ -16,7 +16,8 @@ constexpr int busyTimeoutMs = 5000;
 SqliteDatabase::SqliteDatabase(const QString &path, Mode mode, const QString &displayName)
     : m_path(path), m_displayName(displayName.isEmpty() ? path : displayName), m_mode(mode)
 {
-    const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // One connection per operation, used by one thread: no need for SQLite's own locking.
+    const int flags = SQLITE_OPEN_NOMUTEX | (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // An absolute path never starts with "file:", so SQLite cannot take a file name for a URI.
     const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
     const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);

@@ -1,0 +1,284 @@
+// Measures how Vantrel copes with large outlines: save, load, "Add Item", selection, the
+// printed report, importing a folder and memory, each against a reference where one exists.
+// Run with `make bench`; prints one line per figure and whether every target is met.
+#include "RawSqlite.h"
+#include "SyntheticOutline.h"
+
+#include "app/TOutline1.h"
+#include "import/DirectoryView.h"
+#include "import/TImport1.h"
+#include "print/OutlineReport.h"
+#include "print/PdfCanvas.h"
+#include "outline/OutlineModel.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/ErrorReport.h"
+#include "platform/ScriptedDialogs.h"
+#include "storage/RecordTable.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QTextStream out(stdout);
+bool allMet = true;
+
+double medianMs(int runs, const std::function<void()> &work, const std::function<void()> &before = {})
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void report(const QString &what, double value, const QString &unit, double reference = -1, double limit = -1,
+            const QString &targetText = QString())
+{
+    QString line = QStringLiteral("%1: %2 %3").arg(what, -34).arg(value, 9, 'f', 2).arg(unit);
+    if (reference > 0) {
+        const double ratio = value / reference;
+        line += QStringLiteral("   reference %1 %2   ratio %3").arg(reference, 9, 'f', 2).arg(unit).arg(ratio, 5, 'f', 2);
+        if (limit > 0) {
+            const bool met = ratio <= limit;
+            allMet = allMet && met;
+            line += QStringLiteral("   target <= %1 %2").arg(limit).arg(met ? QStringLiteral("met") : QStringLiteral("MISSED"));
+        }
+    } else if (!targetText.isEmpty()) {
+        line += QStringLiteral("   ") + targetText;
+    }
+    out << line << Qt::endl;
+}
+
+void paintOnce(TOutline1 &window)
+{
+    QCoreApplication::processEvents();
+    window.TreeView1->viewport()->grab();
+}
+
+// A root folder for one window, as the program's working directory.
+struct Root
+{
+    QTemporaryDir dir;
+    Root() { QDir::setCurrent(dir.path()); }
+    QString file(const QString &name) const { return dir.filePath(name); }
+};
+
+OutlineItem *deepestLastItem(OutlineTreeView *tree)
+{
+    OutlineItem *item = tree->outline()->topItem(tree->Count() / 2);
+    while (item->count() > 0)
+        item = item->child(item->count() / 2);
+    return item;
+}
+
+struct SizeFigures
+{
+    double save = 0, saveRef = 0, load = 0, loadRef = 0, add = 0, select = 0;
+};
+
+SizeFigures measureSize(int items, const QStringList &photos, const QString &folder)
+{
+    SizeFigures figures;
+    TOutline1 window;
+    window.show();
+    window.FormShow();
+    SyntheticOutline::build(window, items, photos);
+    const QString path = folder + QStringLiteral("/Bench%1.cds").arg(items);
+    figures.save = medianMs(3, [&] { window.SaveOutlineFile(path); });
+
+    const RawSqlite::Rows rows = RawSqlite::readAll(path);
+    const QString refPath = folder + QStringLiteral("/Reference%1.sqlite").arg(items);
+    figures.saveRef = medianMs(3, [&] { RawSqlite::writeAll(refPath, rows); });
+
+    figures.load = medianMs(3, [&] {
+        window.OpenDataFile(path);
+        paintOnce(window);
+    });
+    figures.loadRef = medianMs(3, [&] { RawSqlite::readEveryValue(path); });
+
+    OutlineTreeView *tree = window.TreeView1;
+    OutlineItem *target = deepestLastItem(tree);
+    tree->select(target);
+    paintOnce(window);
+    window.Edit1->setText(QStringLiteral("Added"));
+    figures.add = medianMs(7, [&] {
+        window.TAddItmBtnClick();
+        paintOnce(window);
+    });
+
+    std::vector<OutlineItem *> choices;
+    for (int i = 0; i < tree->Count() && choices.size() < 9; i += qMax(1, tree->Count() / 9))
+        choices.push_back(tree->outline()->topItem(i));
+    size_t next = 0;
+    figures.select = medianMs(int(choices.size()), [&] {
+        tree->select(choices[next++ % choices.size()]);
+        paintOnce(window);
+    });
+    window.NEEDSAVE_FLG = false;
+    return figures;
+}
+
+// The report of the outline file at path, printed to a PDF file.
+double measurePrint(const QString &path, const QString &pdf)
+{
+    RecordTable table;
+    table.setFileName(path);
+    table.open();
+    return medianMs(3, [&] {
+        PdfCanvas canvas(pdf);
+        OutlineReport report(canvas);
+        report.setFontFactor(3);
+        report.setFontName(QStringLiteral("Arial"));
+        report.PrintReport(table);
+    });
+}
+
+// "Add Items" of a folder of `files` files through the import window, into an empty outline.
+double measureImport(const QString &parent, int files)
+{
+    const QString folder = parent + QStringLiteral("/Import%1").arg(files);
+    SyntheticOutline::makeImportFolder(folder, files);
+    TOutline1 window;
+    window.show();
+    window.FormShow();
+    TImport1 import;
+    DirectoryView *view = import.DirectryView1;
+    return medianMs(3, [&] {
+        import.TAddItmBtnClick();
+        paintOnce(window);
+        if (window.TreeView1->outline()->totalCount() != files + 1)
+            out << "import: " << window.TreeView1->outline()->totalCount() << " items instead of " << files + 1
+                << Qt::endl;
+    }, [&] {
+        window.TreeView1->outline()->clear();
+        window.NEEDSAVE_FLG = false;
+        view->loadFolder(parent);
+        QElapsedTimer wait;
+        wait.start();
+        QModelIndex entry;
+        while (!(entry = view->entryOf(folder)).isValid() && wait.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        view->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+}
+
+// Runs in a child process: the peak resident memory an outline file adds once loaded.
+int measureMemory(const QString &path)
+{
+    auto statusKb = [](const char *key) {
+        QFile status(QStringLiteral("/proc/self/status"));
+        status.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith(key))
+                return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toLongLong();
+        }
+        return 0LL;
+    };
+    Root root;
+    TOutline1 window;
+    window.show();
+    window.FormShow();
+    paintOnce(window);
+    const qint64 before = statusKb("VmRSS:");
+    window.OpenDataFile(path);
+    paintOnce(window);
+    const qint64 peak = statusKb("VmHWM:");
+    out << (peak - before) * 1024 << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    VantrelApplication app(argc, argv);
+    ScriptedDialogs dialogs;   // no message box may stop the benchmark
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QStringLiteral("--memory"))
+        return measureMemory(args[2]);
+    if (args.size() == 3 && args[1] == QStringLiteral("--add")) {   // "Add Item" in a loaded outline, to profile
+        Root root;
+        TOutline1 window;
+        window.show();
+        window.FormShow();
+        window.OpenDataFile(args[2]);
+        paintOnce(window);
+        window.TreeView1->select(deepestLastItem(window.TreeView1));
+        paintOnce(window);
+        window.Edit1->setText(QStringLiteral("Added"));
+        for (int i = 0; i < 20; ++i) {
+            window.TAddItmBtnClick();
+            paintOnce(window);
+        }
+        window.NEEDSAVE_FLG = false;
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == QStringLiteral("--write")) {   // an outline file to profile with
+        SyntheticOutline::writeFile(args[3], args[2].toInt(), {});
+        return 0;
+    }
+
+    Root root;
+    const QStringList photos = SyntheticOutline::makePhotos(root.file(QStringLiteral("photos")), 20);
+    const QString files = root.file(QStringLiteral("Files"));
+    QDir().mkpath(files);
+    out << "Vantrel benchmark, " << QThread::idealThreadCount() << " cores; medians of several runs" << Qt::endl;
+
+    SizeFigures at[3];
+    const int sizes[3] = {1000, 10000, 32000};
+    for (int i = 0; i < 3; ++i) {
+        at[i] = measureSize(sizes[i], photos, files);
+        report(QStringLiteral("save %1 items").arg(sizes[i]), at[i].save, QStringLiteral("ms"), at[i].saveRef,
+               i == 2 ? 3 : -1);
+        report(QStringLiteral("load %1 items").arg(sizes[i]), at[i].load, QStringLiteral("ms"), at[i].loadRef,
+               i == 2 ? 4 : -1);
+    }
+    report(QStringLiteral("add at 1000 items"), at[0].add, QStringLiteral("ms"));
+    report(QStringLiteral("add at 32000 items"), at[2].add, QStringLiteral("ms"), at[0].add, 3);
+    report(QStringLiteral("select at 1000 items"), at[0].select, QStringLiteral("ms"));
+    report(QStringLiteral("select at 32000 items"), at[2].select, QStringLiteral("ms"), at[0].select, 3);
+
+    const double print1k = measurePrint(files + QStringLiteral("/Bench1000.cds"), root.file(QStringLiteral("r1.pdf")));
+    const double print10k = measurePrint(files + QStringLiteral("/Bench10000.cds"), root.file(QStringLiteral("r10.pdf")));
+    report(QStringLiteral("print 1000 records to PDF"), print1k, QStringLiteral("ms"));
+    report(QStringLiteral("print 10000 records to PDF"), print10k, QStringLiteral("ms"), print1k, 12);
+    const double import500 = measureImport(root.file(QStringLiteral("import")), 500);
+    const double import5000 = measureImport(root.file(QStringLiteral("import")), 5000);
+    report(QStringLiteral("import 500 files"), import500, QStringLiteral("ms"));
+    report(QStringLiteral("import 5000 files"), import5000, QStringLiteral("ms"), import500, 12);
+
+    // Memory: a 32,000-item outline without photos, loaded in a fresh process.
+    {
+        const QString path = files + QStringLiteral("/NoPhotos.cds");
+        SyntheticOutline::writeFile(path, 32000, {});
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), path});
+        child.waitForFinished(-1);
+        const double bytes = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble();
+        const double perItem = bytes / 32000.0;
+        const bool met = perItem > 0 && perItem <= 2048;
+        allMet = allMet && met;
+        report(QStringLiteral("memory per loaded item"), perItem, QStringLiteral("bytes"), -1, -1,
+               QStringLiteral("target <= 2048 %1").arg(met ? QStringLiteral("met") : QStringLiteral("MISSED")));
+    }
+
+    out << (allMet ? "All targets met." : "Some targets MISSED.") << Qt::endl;
+    return 0;
+}
