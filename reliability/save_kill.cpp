@@ -37,12 +37,14 @@ int saveOutline(const QString &path, const QString &version, int items)
     window.SKIP_FLG2 = true;
     OutlineModel *model = window.TreeView1->outline();
     model->beginUpdate();
+    window.beginPlacing();
     for (int i = 0; i < items; ++i) {
-        window.TreeView1->select(i % 10 == 0 || model->Count() == 0 ? nullptr : model->topItem(model->Count() - 1));
+        window.setPlacementParent(i % 10 == 0 || model->Count() == 0 ? nullptr : model->topItem(model->Count() - 1));
         window.AddToTree(QString(), QStringLiteral("%1 %2").arg(version).arg(i),
                          QStringLiteral("Description %1 of version %2").arg(i).arg(version), i + 1, 0,
                          i % 10 == 0 ? 0 : 1);
     }
+    window.endPlacing();
     model->endUpdate();
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
