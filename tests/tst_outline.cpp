@@ -84,6 +84,7 @@ private slots:
     void selectionWithTableClosedCopiesFromTree();
     void newItemNeverBorrowsRecord();
     void addItemFromRecordTakesPhotoAndComments();
+    void clickOnCurrentRowShowsIt();
 };
 
 void TestOutline::startCreatesFoldersAndDefaults()
@@ -315,6 +316,26 @@ void TestOutline::addItemFromRecordTakesPhotoAndComments()
     QCOMPARE(child->lastPart().TagString, QStringLiteral("from record"));
     QCOMPARE(child->part(OutlineItem::PhotoPos).picture.image().size(), QSize(20, 10));
     QCOMPARE(child->TagString, QStringLiteral("One"));
+}
+
+void TestOutline::clickOnCurrentRowShowsIt()
+{
+    // The view makes the first row current (not selected) when it gets the focus; a click on
+    // that row must still show it and let "Add Item" nest under it.
+    Fixture f;
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.add(QStringLiteral("Groceries"));
+    OutlineTreeView *tree = f.window.TreeView1;
+    tree->selectionModel()->setCurrentIndex(tree->outline()->indexFromItem(f.top(0)), QItemSelectionModel::NoUpdate);
+    f.window.Edit1->setText(QStringLiteral("Milk"));
+    const QRect row = tree->visualRect(tree->outline()->indexFromItem(f.top(0)));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(f.window.Edit1->text(), QStringLiteral("Groceries"));
+    QCOMPARE(f.window.WKLEVEL, 1);
+    f.window.Edit1->setText(QStringLiteral("Milk"));
+    f.window.TAddItmBtnClick();
+    QCOMPARE(f.top(0)->count(), 1);
 }
 
 QTEST_MAIN(TestOutline)

@@ -3,6 +3,7 @@
 #include "outline/OutlineItem.h"
 #include "outline/OutlineModel.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -80,10 +81,12 @@ void paintPart(QPainter *painter, const OutlineItem &item, const ItemPart &part,
 
 void OutlineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    // The style draws the row's background (selection, alternate colour); the parts draw the rest.
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
-    background.text.clear();
-    QStyledItemDelegate::paint(painter, background, index);
+    const QWidget *view = option.widget;
+    QStyle *style = view ? view->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, view);
 
     const auto *item = static_cast<const OutlineItem *>(index.internalPointer());
     if (!item)

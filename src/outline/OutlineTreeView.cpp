@@ -25,11 +25,9 @@ OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent), m_model(n
     setAcceptDrops(true);
     setObjectName(QStringLiteral("TreeView1"));
 
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &OutlineTreeView::selectedItemChanged);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!selectionModel()->hasSelection())
-            emit selectedItemChanged();
-    });
+    // The selection, not the current index, decides: a click on the current row that selects it
+    // must show it too.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &OutlineTreeView::selectedItemChanged);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (OutlineItem *item = m_model->itemFromIndex(index))
             item->expanded = true;
