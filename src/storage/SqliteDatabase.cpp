@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <sqlite3.h>
 
 namespace
@@ -17,9 +18,20 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode, const QString &di
     : m_path(path), m_displayName(displayName.isEmpty() ? path : displayName), m_mode(mode)
 {
     // One connection per operation, used by one thread: no need for SQLite's own locking.
-    const int flags = SQLITE_OPEN_NOMUTEX | (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    // An absolute path never starts with "file:", so SQLite cannot take a file name for a URI.
-    const QByteArray name = QFileInfo(path).absoluteFilePath().toUtf8();
+    int flags = SQLITE_OPEN_NOMUTEX;
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    QByteArray name;
+    if (mode == Mode::ReadOnly) {
+        // A file is read as it stands: reading a database that another program left in WAL mode
+        // must not create journal files beside it. Files are only ever replaced whole (by rename),
+        // never changed in place while read.
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = QUrl::fromLocalFile(absolutePath).toEncoded() + "?immutable=1";
+    } else {
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        // An absolute path never starts with "file:", so SQLite cannot take a file name for a URI.
+        name = absolutePath.toUtf8();
+    }
     const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString reason = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
