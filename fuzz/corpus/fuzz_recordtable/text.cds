@@ -1,0 +1,2 @@
+These are my notes.
+Not a table at all.

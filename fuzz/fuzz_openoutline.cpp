@@ -1,0 +1,91 @@
+// Any bytes as an outline file in the Files folder, loaded into the main window's tree
+// (offscreen). A file the load refuses throws RecordTableError and leaves the tree, the table
+// and CURRFILE_NAME as they were; a file it loads gives one item per record, and the tree paints.
+#include "FuzzSupport.h"
+
+#include "app/TOutline1.h"
+#include "outline/OutlineModel.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/ErrorReport.h"
+#include "platform/ScriptedDialogs.h"
+
+#include <QDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+// The program's window in a root folder of its own, made once for the whole run.
+struct Session {
+    Session()
+    {
+        window.FormShow();
+        window.show();
+        files = window.ROOTPATH + window.FILE_DELIM + QStringLiteral("Files");
+        input = files + window.FILE_DELIM + QStringLiteral("Input.cds");
+    }
+
+    ScriptedDialogs dialogs;
+    TOutline1 window;
+    QString files;
+    QString input;
+};
+
+Session *session = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false;qt.qpa.*=false");
+    FuzzSupport::silenceQtMessages();
+    new VantrelApplication(*argc, *argv);
+    // The window takes the working directory as its root folder; libFuzzer then needs its own
+    // back for the corpus folders named on the command line.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(FuzzSupport::scratchFolder());
+    session = new Session;
+    QDir::setCurrent(previous);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    TOutline1 &window = session->window;
+    // The outline of the previous input is dropped unwritten, so nothing writes over this one.
+    window.ClientDataSet1.discard();
+    session->dialogs.shown.clear();
+    FuzzSupport::writeInput(session->input, data, size);
+
+    OutlineModel &tree = *window.TreeView1->outline();
+    const int itemsBefore = tree.totalCount();
+    const OutlineItem *firstBefore = tree.Count() > 0 ? tree.topItem(0) : nullptr;
+    const QString fileBefore = window.CURRFILE_NAME;
+    try {
+        window.OpenDataFile(session->input);
+    } catch (const RecordTableError &) {
+        if (QDir(session->files).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("Input.cds")})
+            fail("reading the file left other files in its folder");
+        if (tree.totalCount() != itemsBefore || (tree.Count() > 0 ? tree.topItem(0) : nullptr) != firstBefore)
+            fail("a refused file changed the tree");
+        if (window.CURRFILE_NAME != fileBefore || window.ClientDataSet1.active())
+            fail("a refused file changed the open outline");
+        return 0;
+    }
+    if (QDir(session->files).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("Input.cds")})
+        fail("reading the file left other files in its folder");
+    if (tree.totalCount() != window.ClientDataSet1.recordCount())
+        fail("the tree does not hold one item per record");
+    if (window.CURRFILE_NAME != session->input || window.NEEDSAVE_FLG)
+        fail("a loaded file is not the open outline");
+    (void)window.TreeView1->grab();
+    return 0;
+}
