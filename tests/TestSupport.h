@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 // A root folder in a temporary directory that the test works in (it becomes the working
 // directory while the object lives).
@@ -17,3 +20,10 @@ private:
     QTemporaryDir m_dir;
     QString m_previous;
 };
+
+// The bytes of a file, empty when it cannot be read.
+QByteArray fileBytes(const QString &file);
+// Writes bytes over a file; fails the running test when it cannot.
+void writeBytes(const QString &file, const QByteArray &bytes);
+// The records of a record table file in record order, as field name -> value.
+QList<QVariantMap> readRecords(const QString &file);

@@ -51,18 +51,7 @@ void writeOutline(const QString &file, const QList<Row> &rows)
     table.close();
 }
 
-QByteArray fileBytes(const QString &file)
-{
-    QFile input(file);
-    return input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray();
-}
 
-void writeBytes(const QString &file, const QByteArray &bytes)
-{
-    QFile output(file);
-    QVERIFY(output.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(output.write(bytes), bytes.size());
-}
 
 void runSql(const QString &file, const char *sql)
 {

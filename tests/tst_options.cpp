@@ -92,12 +92,6 @@ void writeOutline(const QString &path, const QStringList &names)
     table.discard();
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList filesIn(const QString &folder)
 {

@@ -51,34 +51,8 @@ void writeOutline(const QString &file, const QList<Row> &rows)
 }
 
 // The records of a file in record order, as field name -> value.
-QList<QVariantMap> readRecords(const QString &file)
-{
-    RecordTable table;
-    table.setFileName(file);
-    table.open();
-    QList<QVariantMap> records;
-    for (table.first(); !table.eof(); table.next()) {
-        QVariantMap record;
-        for (const FieldDef &field : table.fieldDefs())
-            record.insert(field.name, table.value(field.name));
-        records.append(record);
-    }
-    table.close();
-    return records;
-}
 
-QByteArray fileBytes(const QString &file)
-{
-    QFile input(file);
-    return input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray();
-}
 
-void writeBytes(const QString &file, const QByteArray &bytes)
-{
-    QFile output(file);
-    QVERIFY(output.open(QIODevice::WriteOnly));
-    output.write(bytes);
-}
 
 QString picture(const QString &file, const char *format, const QColor &color)
 {

@@ -76,11 +76,6 @@ QStringList namesInFile(const QString &path)
     return names;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Direct access to a file through SQLite itself, as other tools see it.
 class RawDatabase

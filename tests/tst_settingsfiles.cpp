@@ -57,34 +57,8 @@ void writeSettings(const QString &file, const Schema &schema, const QList<QVaria
     table.close();
 }
 
-QList<QVariantMap> readRecords(const QString &file)
-{
-    RecordTable table;
-    table.setFileName(file);
-    table.open();
-    QList<QVariantMap> records;
-    for (table.first(); !table.eof(); table.next()) {
-        QVariantMap record;
-        for (const FieldDef &field : table.fieldDefs())
-            record.insert(field.name, table.value(field.name));
-        records.append(record);
-    }
-    table.close();
-    return records;
-}
 
-QByteArray fileBytes(const QString &file)
-{
-    QFile input(file);
-    return input.open(QIODevice::ReadOnly) ? input.readAll() : QByteArray();
-}
 
-void writeBytes(const QString &file, const QByteArray &bytes)
-{
-    QFile output(file);
-    QVERIFY(output.open(QIODevice::WriteOnly));
-    output.write(bytes);
-}
 
 } // namespace
 

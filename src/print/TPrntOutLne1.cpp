@@ -1,7 +1,6 @@
 #include "print/TPrntOutLne1.h"
 
 #include "app/TOutline1.h"
-#include "help/THelpWin1.h"
 #include "platform/ErrorReport.h"
 #include "platform/LinkOpener.h"
 #include "print/OutlineReport.h"
@@ -39,18 +38,6 @@ W *placed(W *widget, const char *name, int left, int top, int width, int height)
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(left, top, width, height);
     return widget;
-}
-
-void showWindow(QWidget *window)
-{
-    if (!window)
-        return;
-    if (window->isVisible()) {
-        window->raise();
-        window->activateWindow();
-        return;
-    }
-    window->show();
 }
 
 } // namespace
@@ -135,9 +122,10 @@ void TPrntOutLne1::OKBtnClick()
 
 void TPrntOutLne1::HelpBtnClick()
 {
-    if (Outline1)
-        Outline1->FRMPRINT_FLG = true;
-    showWindow(HelpWin1);
+    if (!Outline1)
+        return;
+    Outline1->FRMPRINT_FLG = true;
+    Outline1->HelpBtnClick();
 }
 
 QString TPrntOutLne1::reportFileName() const

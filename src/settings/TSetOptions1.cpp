@@ -1,7 +1,6 @@
 #include "settings/TSetOptions1.h"
 
 #include "app/TOutline1.h"
-#include "help/THelpWin1.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
@@ -480,14 +479,7 @@ void TSetOptions1::SaveBtnClick()
 void TSetOptions1::HelpBtnClick()
 {
     mainWindow().FRMOPTIONS_FLG = true;
-    if (!HelpWin1)
-        return;
-    if (HelpWin1->isVisible()) {
-        HelpWin1->raise();
-        HelpWin1->activateWindow();
-    } else {
-        HelpWin1->show();
-    }
+    mainWindow().HelpBtnClick();
 }
 
 // ---- Backup and restore ----
