@@ -11,6 +11,7 @@
 #include "settings/TSetOptions1.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -245,7 +246,13 @@ void TOutline1::connectHandlers()
 
 bool TOutline1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    // Leaving a field means moving the focus elsewhere in the program, not switching to another
+    // window or opening a menu.
+    const auto leaves = [event] {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    };
+    if (event->type() == QEvent::FocusOut && leaves()) {
         if (watched == Edit1)
             ErrorReport::guarded(QStringLiteral("Storing the name"), [this] { Edit1Exit(); });
         else if (watched == Edit2)
