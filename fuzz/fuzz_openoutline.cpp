@@ -1,9 +1,11 @@
 // Any bytes as an outline file in the Files folder, loaded into the main window's tree
 // (offscreen). A file the load refuses throws RecordTableError and leaves the tree, the table
-// and CURRFILE_NAME as they were; a file it loads gives one item per record, and the tree paints.
+// and CURRFILE_NAME as they were; a file it loads gives one item per record, the tree paints,
+// and saving the outline and loading it back gives the same tree (or the save fails cleanly).
 #include "FuzzSupport.h"
 
 #include "app/TOutline1.h"
+#include "outline/OutlineItem.h"
 #include "outline/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ErrorReport.h"
@@ -30,15 +32,47 @@ struct Session {
         window.show();
         files = window.ROOTPATH + window.FILE_DELIM + QStringLiteral("Files");
         input = files + window.FILE_DELIM + QStringLiteral("Input.cds");
+        copy = window.ROOTPATH + window.FILE_DELIM + QStringLiteral("Copy.cds");
     }
 
     ScriptedDialogs dialogs;
     TOutline1 window;
     QString files;
     QString input;
+    QString copy;
 };
 
 Session *session = nullptr;
+
+// Each item's name, description, link and comments, nested as in the tree.
+QString contents(const OutlineItem &node)
+{
+    QStringList items;
+    for (int i = 0; i < node.count(); ++i) {
+        const OutlineItem &item = *node.child(i);
+        items << QStringList{item.part(OutlineItem::NamePos).TagString,
+                             item.part(OutlineItem::DescriptionPos).TagString,
+                             item.part(OutlineItem::IconPos).TagString, item.lastPart().TagString}
+                         .join(QChar(0x1F)) +
+                     QLatin1Char('(') + contents(item) + QLatin1Char(')');
+    }
+    return items.join(QChar(0x1E));
+}
+
+// The loaded outline, saved to another file and loaded back, is the same tree.
+void requireRoundTrip(TOutline1 &window)
+{
+    const QString loaded = contents(*window.TreeView1->outline()->root());
+    try {
+        window.SaveOutlineFile(session->copy);
+    } catch (const RecordTableError &) {
+        return; // e.g. record numbers beyond a Smallint: refused, as it must be
+    }
+    window.ClientDataSet1.discard();
+    window.OpenDataFile(session->copy);
+    if (contents(*window.TreeView1->outline()->root()) != loaded)
+        fail("saving the outline and loading it back changed it");
+}
 
 } // namespace
 
@@ -87,5 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (window.CURRFILE_NAME != session->input || window.NEEDSAVE_FLG)
         fail("a loaded file is not the open outline");
     (void)window.TreeView1->grab();
+    requireRoundTrip(window);
     return 0;
 }

@@ -32,6 +32,6 @@ for target in $TARGETS; do
     echo "== $target for $FUZZ_SECONDS s"
     # shellcheck disable=SC2086
     "$BUILD/fuzz/$target" "$BUILD/corpus/$target" "fuzz/corpus/$target" $dict \
-        -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
+        -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -close_fd_mask=3 \
         -artifact_prefix="$BUILD/crashes/$target/"
 done
