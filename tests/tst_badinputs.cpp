@@ -51,8 +51,6 @@ void writeOutline(const QString &file, const QList<Row> &rows)
     table.close();
 }
 
-
-
 void runSql(const QString &file, const char *sql)
 {
     sqlite3 *db = nullptr;
@@ -208,6 +206,8 @@ class TestBadInputs : public QObject
     void refusedOutlineFile();
     void readLeavesNothingBeside_data();
     void readLeavesNothingBeside();
+    void fuzzFindings_data();
+    void fuzzFindings();
     void photoNotAPicture();
     void refusedSave_data();
     void refusedSave();
@@ -317,6 +317,36 @@ void TestBadInputs::readLeavesNothingBeside()
     QCOMPARE(table.recordCount(), kExample.size());
     QVERIFY(OutlineSchema::fits(table.fieldDefs()));
     QCOMPARE(folderContents(folder.path()), before);
+}
+
+void TestBadInputs::fuzzFindings_data()
+{
+    QTest::addColumn<QString>("found");
+    const QDir folder(QFINDTESTDATA("data/fuzz"));
+    QVERIFY(folder.exists());
+    for (const QString &name : folder.entryList(QDir::Files))
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+// Inputs the fuzz targets found faults with (tests/data/fuzz): opened from the Files folder, each
+// is refused with a message or loaded, and nothing changes in the Files folder.
+void TestBadInputs::fuzzFindings()
+{
+    QFETCH(QString, found);
+
+    Fixture f;
+    const QString file = f.outline("Found.cds");
+    QVERIFY(QFile::copy(found, file));
+    const QMap<QString, QByteArray> files = folderContents(f.root.file("Files"));
+    const int warnings = int(f.dialogs.warnings().size());
+
+    f.dialogs.answerFile(file);
+    f.window.OpenBtn->click();
+    if (f.window.CURRFILE_NAME == file)
+        QCOMPARE(f.tree()->outline()->totalCount(), f.window.ClientDataSet1.recordCount());
+    else
+        QVERIFY(f.dialogs.warnings().size() == warnings + 1 && f.dialogs.warnings().last().contains("Found.cds"));
+    QCOMPARE(folderContents(f.root.file("Files")), files);
 }
 
 void TestBadInputs::photoNotAPicture()
