@@ -280,6 +280,7 @@ void TestBadInputs::refusedOutlineFile()
 
     f.window.CMBTITLE->setCurrentIndex(f.window.CMBTITLE->findText("Bad.cds"));
     before.verifyRefused("Bad.cds");
+    QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("Good.cds"));   // the refused title can be picked again
 
     Unchanged again(f);
     f.dialogs.answerFile(bad);

@@ -21,8 +21,6 @@ constexpr int PhotoField = 8;
 constexpr int LevelField = 10;
 constexpr int DateCreatedField = 24;
 
-constexpr OutlineReport::Inches Inch = OutlineReport::Inch;
-
 const QString reportTitle = QStringLiteral("Outline Report");
 
 bool hasText(const QVariant &value)

@@ -35,6 +35,12 @@ void openOutline(TOutline1 &window, const QString &path, const QString &previous
         window.OpenDataFile(path);
     } catch (...) {
         window.CURRFILE_NAME = previousFile;
+        // The title box shows the outline still shown again, so the refused title can be picked again.
+        const QSignalBlocker quiet(window.CMBTITLE);
+        const int shown = previousFile.isEmpty() ? -1 : window.CMBTITLE->findText(QFileInfo(previousFile).fileName());
+        window.CMBTITLE->setCurrentIndex(shown);
+        if (shown < 0)
+            window.CMBTITLE->setEditText(QString());
         throw;
     }
 }
