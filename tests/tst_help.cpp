@@ -234,15 +234,7 @@ void TestHelp::placedNextToMainWindow()
 
 void TestHelp::showPicksTopicFromFlags_data()
 {
-    QTest::addColumn<bool>("fromImport");
-    QTest::addColumn<bool>("fromPrint");
-    QTest::addColumn<bool>("fromOptions");
-    QTest::addColumn<int>("topic");
-
-    QTest::newRow("none") << false << false << false << 1;
-    QTest::newRow("import") << true << false << false << 2;
-    QTest::newRow("import and print") << true << true << false << 3;
-    QTest::newRow("options wins") << true << true << true << 4;
+    contextTopic_data();   // the window follows the same rule as the plain topic choice
 }
 
 void TestHelp::showPicksTopicFromFlags()

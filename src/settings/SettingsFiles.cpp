@@ -146,14 +146,22 @@ void TOutline1::ReadOptionsFile()
     applyStyle(*this);
 }
 
+namespace {
+// The window's place and size into the program options record being edited.
+void writeWindowPosition(TOutline1 &window)
+{
+    window.ClientDataSet2.setValue(QStringLiteral("Left"), window.WINLEFT);
+    window.ClientDataSet2.setValue(QStringLiteral("Top"), window.WINTOP);
+    window.ClientDataSet2.setValue(QStringLiteral("Height"), window.WINHEIGHT);
+    window.ClientDataSet2.setValue(QStringLiteral("Width"), window.WINWIDTH);
+}
+} // namespace
+
 void TOutline1::SaveWindowPosition()
 {
     SettingsSession options(ClientDataSet2, programOptionsFile(*this), SettingsSchemas::programOptions());
     editOnlyRecord(ClientDataSet2);
-    ClientDataSet2.setValue(QStringLiteral("Left"), WINLEFT);
-    ClientDataSet2.setValue(QStringLiteral("Top"), WINTOP);
-    ClientDataSet2.setValue(QStringLiteral("Height"), WINHEIGHT);
-    ClientDataSet2.setValue(QStringLiteral("Width"), WINWIDTH);
+    writeWindowPosition(*this);
     ClientDataSet2.post();
     options.close();
 }
@@ -166,10 +174,7 @@ void TOutline1::UpDateOptionsFile()
     ClientDataSet2.setValue(QStringLiteral("IconPath"), ICON_PATH1);
     ClientDataSet2.setValue(QStringLiteral("IconPath2"), ICON_PATH2);
     ClientDataSet2.setValue(QStringLiteral("StrtOutLine"), START_OUTLINE);
-    ClientDataSet2.setValue(QStringLiteral("Left"), WINLEFT);
-    ClientDataSet2.setValue(QStringLiteral("Top"), WINTOP);
-    ClientDataSet2.setValue(QStringLiteral("Height"), WINHEIGHT);
-    ClientDataSet2.setValue(QStringLiteral("Width"), WINWIDTH);
+    writeWindowPosition(*this);
     ClientDataSet2.setValue(QStringLiteral("TreeItemHeight"), TREEITEM_HEIGHT);
     ClientDataSet2.setValue(QStringLiteral("FontSize"), FONT_SIZE);
     ClientDataSet2.setValue(QStringLiteral("FontColor"), qint64(FONT_COLOR));
