@@ -1,7 +1,7 @@
 #include "SyntheticOutline.h"
 
 #include "app/TOutline1.h"
-#include "outline/OutlineModel.h"
+#include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"

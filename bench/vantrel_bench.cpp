@@ -9,7 +9,7 @@
 #include "import/TImport1.h"
 #include "print/OutlineReport.h"
 #include "print/PdfCanvas.h"
-#include "outline/OutlineModel.h"
+#include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ErrorReport.h"
 #include "platform/ScriptedDialogs.h"

@@ -5,8 +5,8 @@
 #include "FuzzSupport.h"
 
 #include "app/TOutline1.h"
-#include "outline/OutlineItem.h"
-#include "outline/OutlineModel.h"
+#include "document/OutlineItem.h"
+#include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ErrorReport.h"
 #include "platform/ScriptedDialogs.h"

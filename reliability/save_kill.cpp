@@ -4,7 +4,7 @@
 //
 //   vantrel_save_kill [rounds] [items]
 #include "app/TOutline1.h"
-#include "outline/OutlineModel.h"
+#include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ErrorReport.h"
 #include "platform/ScriptedDialogs.h"

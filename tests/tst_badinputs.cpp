@@ -4,7 +4,7 @@
 
 #include "app/TOutline1.h"
 #include "import/ShortcutReader.h"
-#include "outline/OutlineModel.h"
+#include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ScriptedDialogs.h"
 #include "settings/SettingsSchemas.h"

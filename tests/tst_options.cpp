@@ -4,7 +4,7 @@
 
 #include "app/TOutline1.h"
 #include "help/THelpWin1.h"
-#include "outline/OutlineModel.h"
+#include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedDialogs.h"

@@ -3,7 +3,7 @@
 #include "TestSupport.h"
 
 #include "app/TOutline1.h"
-#include "outline/OutlineModel.h"
+#include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ScriptedDialogs.h"
 #include "storage/OutlineSchema.h"

@@ -1,0 +1,202 @@
+#include "document/OutlineModel.h"
+
+#include <QMimeData>
+
+namespace {
+const char *const kMimeType = "application/x-vantrel-outline-item";
+}
+
+OutlineModel::OutlineModel(QObject *parent) : QAbstractItemModel(parent), m_root(std::make_unique<OutlineItem>()) {}
+
+OutlineModel::~OutlineModel() = default;
+
+void OutlineModel::beginUpdate()
+{
+    ++m_updateDepth;
+}
+
+void OutlineModel::endUpdate()
+{
+    if (m_updateDepth == 0)
+        return;
+    if (--m_updateDepth == 0 && m_resetting) {
+        m_resetting = false;
+        endResetModel();
+    }
+}
+
+OutlineItem *OutlineModel::appendItem(OutlineItem *parent, std::unique_ptr<OutlineItem> item)
+{
+    OutlineItem *node = parent ? parent : m_root.get();
+    if (m_resetting)
+        return node->appendChild(std::move(item));
+    const int row = node->count();
+    beginInsertRows(indexFromItem(parent), row, row);
+    OutlineItem *added = node->appendChild(std::move(item));
+    endInsertRows();
+    return added;
+}
+
+std::unique_ptr<OutlineItem> OutlineModel::removeItem(OutlineItem *item)
+{
+    OutlineItem *node = item->parentNode();
+    const int row = item->Index();
+    if (m_resetting)
+        return node->takeChild(row);
+    beginRemoveRows(indexFromItem(item->parent()), row, row);
+    std::unique_ptr<OutlineItem> taken = node->takeChild(row);
+    endRemoveRows();
+    return taken;
+}
+
+void OutlineModel::moveItem(OutlineItem *item, OutlineItem *newParent)
+{
+    OutlineItem *from = item->parentNode();
+    OutlineItem *to = newParent ? newParent : m_root.get();
+    const int row = item->Index();
+    int destination = to->count();
+    if (from == to && row == destination - 1)
+        return;   // already the last one there
+    if (!m_resetting)
+        beginMoveRows(indexFromItem(item->parent()), row, row, indexFromItem(newParent), destination);
+    std::unique_ptr<OutlineItem> taken = from->takeChild(row);
+    to->appendChild(std::move(taken));
+    if (!m_resetting)
+        endMoveRows();
+}
+
+void OutlineModel::clear()
+{
+    if (m_updateDepth > 0) {
+        if (!m_resetting) {
+            beginResetModel();
+            m_resetting = true;
+        }
+        m_root->clearChildren();
+        return;
+    }
+    beginResetModel();
+    m_root->clearChildren();
+    endResetModel();
+}
+
+void OutlineModel::itemChanged(OutlineItem *item)
+{
+    if (m_resetting)
+        return;
+    const QModelIndex index = indexFromItem(item);
+    emit dataChanged(index, index);
+    // Rows may change height: ask the view to lay out again.
+    emit layoutChanged();
+}
+
+OutlineItem *OutlineModel::itemFromIndex(const QModelIndex &index) const
+{
+    return index.isValid() ? static_cast<OutlineItem *>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex OutlineModel::indexFromItem(const OutlineItem *item) const
+{
+    if (!item || item == m_root.get())
+        return {};
+    return createIndex(item->Index(), 0, const_cast<OutlineItem *>(item));
+}
+
+int OutlineModel::totalCount() const
+{
+    int total = 0;
+    std::vector<const OutlineItem *> stack{m_root.get()};
+    while (!stack.empty()) {
+        const OutlineItem *node = stack.back();
+        stack.pop_back();
+        total += node->count();
+        for (int i = 0; i < node->count(); ++i)
+            stack.push_back(node->child(i));
+    }
+    return total;
+}
+
+QModelIndex OutlineModel::index(int row, int column, const QModelIndex &parent) const
+{
+    const OutlineItem *node = parent.isValid() ? itemFromIndex(parent) : m_root.get();
+    if (column != 0 || row < 0 || row >= node->count())
+        return {};
+    return createIndex(row, 0, node->child(row));
+}
+
+QModelIndex OutlineModel::parent(const QModelIndex &child) const
+{
+    const OutlineItem *item = itemFromIndex(child);
+    return item ? indexFromItem(item->parent()) : QModelIndex();
+}
+
+int OutlineModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    const OutlineItem *node = parent.isValid() ? itemFromIndex(parent) : m_root.get();
+    return node->count();
+}
+
+int OutlineModel::columnCount(const QModelIndex &) const
+{
+    return 1;
+}
+
+QVariant OutlineModel::data(const QModelIndex &index, int role) const
+{
+    const OutlineItem *item = itemFromIndex(index);
+    if (!item)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        if (item->partCount() > OutlineItem::NamePos)
+            return item->part(OutlineItem::NamePos).text;
+    }
+    return {};
+}
+
+Qt::ItemFlags OutlineModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+Qt::DropActions OutlineModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+QStringList OutlineModel::mimeTypes() const
+{
+    return {QString::fromLatin1(kMimeType)};
+}
+
+QMimeData *OutlineModel::mimeData(const QModelIndexList &indexes) const
+{
+    if (indexes.isEmpty())
+        return nullptr;
+    m_dragged = itemFromIndex(indexes.first());
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(kMimeType), QByteArray::number(quintptr(m_dragged)));
+    return data;
+}
+
+bool OutlineModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
+{
+    return data && data->hasFormat(QString::fromLatin1(kMimeType)) && m_dragged;
+}
+
+bool OutlineModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                const QModelIndex &parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    OutlineItem *dragged = m_dragged;
+    m_dragged = nullptr;
+    // A drop between rows counts as a drop on empty space; a drop on a row targets its item.
+    OutlineItem *target = row < 0 ? itemFromIndex(parent) : nullptr;
+    emit itemDropped(dragged, target);
+    // The move itself is done by the owner; returning false keeps the view from removing rows.
+    return false;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "document/OutlineItem.h"
+
+#include <QAbstractItemModel>
+#include <memory>
+
+// The item model over the outline tree. The invisible root holds the top-level items.
+//
+// Changes are reported to the view item by item, except inside an update bracket that
+// begins by clearing the tree (a load): then the view is reset once at the end.
+class OutlineModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    explicit OutlineModel(QObject *parent = nullptr);
+    ~OutlineModel() override;
+
+    OutlineItem *root() const { return m_root.get(); }
+    int Count() const { return m_root->count(); }
+    OutlineItem *topItem(int index) const { return m_root->child(index); }
+
+    void beginUpdate();
+    void endUpdate();
+    bool updating() const { return m_updateDepth > 0; }
+
+    // parent == nullptr: top level. Returns the appended item.
+    OutlineItem *appendItem(OutlineItem *parent, std::unique_ptr<OutlineItem> item);
+    std::unique_ptr<OutlineItem> removeItem(OutlineItem *item);
+    // Moves item to the end of newParent's sub-items (nullptr: top level).
+    void moveItem(OutlineItem *item, OutlineItem *newParent);
+    void clear();
+    // The view must repaint the item (its parts changed) and re-ask its height.
+    void itemChanged(OutlineItem *item);
+
+    OutlineItem *itemFromIndex(const QModelIndex &index) const;
+    QModelIndex indexFromItem(const OutlineItem *item) const;
+    int totalCount() const;   // every item, expanded or not
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    Qt::DropActions supportedDropActions() const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+
+signals:
+    // A dragged item was dropped on target (nullptr: empty space); the owner decides the move.
+    void itemDropped(OutlineItem *dragged, OutlineItem *target);
+
+private:
+    std::unique_ptr<OutlineItem> m_root;
+    int m_updateDepth = 0;
+    bool m_resetting = false;
+    mutable OutlineItem *m_dragged = nullptr;
+};

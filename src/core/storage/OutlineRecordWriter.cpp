@@ -1,0 +1,171 @@
+#include "storage/OutlineRecordWriter.h"
+
+#include "document/OutlineItem.h"
+#include "platform/Paths.h"
+#include "storage/OutlineFieldPos.h"
+#include "storage/RecordTable.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+
+namespace {
+
+const QString kPhotoField = QStringLiteral("Photo");
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    return png;
+}
+
+[[noreturn]] void failPicture(const QString &file, const QString &item, const QString &reason)
+{
+    throw RecordTableError(QStringLiteral("The picture \"%1\" of the item \"%2\" cannot be read: %3.")
+                               .arg(QDir::toNativeSeparators(file), item, reason));
+}
+
+// The picture file as PNG bytes. A PNG file keeps its own bytes, once they are known to decode.
+QByteArray readPictureFile(const QString &file, const QString &item)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        failPicture(file, item, input.errorString());
+    const QByteArray bytes = input.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    const QImage image = reader.read();
+    if (image.isNull())
+        failPicture(file, item, reader.errorString());
+    if (format == "png")
+        return bytes;
+    const QByteArray png = pngOf(image);
+    if (png.isEmpty())
+        failPicture(file, item, QStringLiteral("it cannot be stored as PNG"));
+    return png;
+}
+
+// Picture files already read, while they are unchanged on disk: a picture that several items
+// show, or that is saved again, is decoded once. The bytes are shared with the records that hold
+// them; the cache starts afresh when it outgrows its budget.
+struct CachedPicture
+{
+    QDateTime modified;
+    qint64 size = 0;
+    QByteArray png;
+};
+
+QByteArray pictureFileAsPng(const QString &file, const QString &item)
+{
+    static QHash<QString, CachedPicture> cache;
+    static qint64 cachedBytes = 0;
+    constexpr qint64 budget = 64 * 1024 * 1024;
+
+    const QFileInfo info(file);
+    const auto found = cache.constFind(file);
+    if (found != cache.constEnd()) {
+        if (found->modified == info.lastModified() && found->size == info.size())
+            return found->png;
+        cachedBytes -= found->png.size();
+    }
+    QByteArray png = readPictureFile(file, item);
+    if (cachedBytes + png.size() > budget) {
+        cache.clear();
+        cachedBytes = 0;
+    }
+    cachedBytes += png.size();
+    cache.insert(file, {info.lastModified(), info.size(), png});
+    return png;
+}
+
+// The picture the item's thumbnail shows, as stored bytes ("" when it shows none). Bytes loaded
+// from an outline file are kept as they are.
+QByteArray shownPicture(const OutlineItem &item)
+{
+    if (item.partCount() <= OutlineItem::PhotoPos)
+        return {};
+    const ItemPart &thumbnail = item.part(OutlineItem::PhotoPos);
+    if (thumbnail.kind != ItemPart::PhotoThumbnail || thumbnail.picture.isEmpty())
+        return {};
+    const QByteArray encoded = thumbnail.picture.encoded();
+    if (!encoded.isEmpty())
+        return encoded;
+    const QImage image = thumbnail.picture.image();
+    return image.isNull() ? QByteArray() : pngOf(image);
+}
+
+// An empty text is stored as the empty state, as a record table always has: an item without
+// comments must not come back with an empty comments box.
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+OutlineRecordWriter::OutlineRecordWriter(RecordTable &table, const QDateTime &now) : m_table(table), m_now(now) {}
+
+void OutlineRecordWriter::write(OutlineItem &root)
+{
+    OutlineWalk::visit(root, [this](OutlineItem &item, int level, const OutlineWalk::Path &path) {
+        writeRecord(item, level, path);
+    });
+}
+
+void OutlineRecordWriter::writeRecord(const OutlineItem &item, int level, const OutlineWalk::Path &path)
+{
+    const QString name = item.part(OutlineItem::NamePos).TagString;
+    m_names[level - 1] = name;
+    m_table.append();
+    try {
+        writeFields(item, level, path);
+    } catch (const RangeError &error) {
+        throw RecordTableError(QStringLiteral("The item \"%1\" cannot be saved: %2").arg(name, error.message()));
+    }
+    m_table.post();
+}
+
+void OutlineRecordWriter::writeFields(const OutlineItem &item, int level, const OutlineWalk::Path &path)
+{
+    namespace F = OutlineFieldPos;
+    const ItemPart &icon = item.part(OutlineItem::IconPos);
+    const QString &name = m_names[level - 1];
+
+    QString fullPath = name;
+    for (int depth = level - 2; depth >= 0; --depth)
+        fullPath.prepend(m_names[depth] + QLatin1Char('^'));
+    QByteArray photo;
+    if (Paths::isExistingFile(item.TagString)) {
+        fullPath = item.TagString;
+        photo = pictureFileAsPng(item.TagString, name);
+    } else {
+        // The item still shows a picture whose file is gone (or that came from the outline file).
+        photo = shownPicture(item);
+    }
+
+    m_table.setValue(F::Name, textOrNull(name));
+    m_table.setValue(F::FullPath, textOrNull(fullPath));
+    m_table.setValue(F::UrlPath, textOrNull(icon.TagString));
+    m_table.setValue(F::ParentFldrID, qRound(item.TagFloat));
+    m_table.setValue(F::ParentRecNo, item.Tag);
+    m_table.setValue(F::Description, textOrNull(item.part(OutlineItem::DescriptionPos).TagString));
+    m_table.setValue(F::Comments, textOrNull(item.lastPart().TagString));
+    if (!photo.isEmpty())
+        m_table.setPictureBytes(kPhotoField, photo);
+    m_table.setValue(F::Type, QString::number(icon.Tag));
+    m_table.setValue(F::Level, level);
+    m_table.setValue(F::Index, item.Index());
+    for (int depth = 0; depth < level; ++depth)
+        m_table.setValue(F::Index1 + depth, path[depth]);
+    m_table.setValue(F::DateCreated, m_now);
+}

@@ -1,0 +1,388 @@
+#include "app/TOutline1.h"
+
+#include "help/THelpWin1.h"
+#include "import/TImport1.h"
+#include "document/OutlineModel.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/Clock.h"
+#include "platform/ErrorReport.h"
+#include "platform/Paths.h"
+#include "print/TPrntOutLne1.h"
+#include "settings/TSetOptions1.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSizeGrip>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TOutline1 *Outline1 = nullptr;
+
+namespace {
+
+// Design width of the client area; controls "kept at the right edge" keep their distance to it.
+constexpr int kDesignClientWidth = 1134;
+
+template <typename W>
+W *placed(W *widget, const char *name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+} // namespace
+
+TOutline1::TOutline1(QWidget *parent) : QMainWindow(parent)
+{
+    if (!Outline1)
+        Outline1 = this;
+    setObjectName(QStringLiteral("Outline1"));
+    setWindowTitle(QStringLiteral("Pellworth Vantrel Organizer"));
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolBar();
+    buildPanel();
+    TreeView1 = new OutlineTreeView;
+    Splitter1 = new QSplitter(Qt::Horizontal);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(10);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->addWidget(Panel1);
+    Splitter1->addWidget(TreeView1);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({230, kDesignClientWidth - 240});
+    buildStatusBar();
+    layout->addWidget(ToolBar1);
+    layout->addWidget(Splitter1, 1);
+    layout->addWidget(StatusBar1);
+    setCentralWidget(central);
+    resize(kDesignClientWidth, 680);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+
+    connectHandlers();
+    Timer1->start();
+    FormCreate();
+}
+
+TOutline1::~TOutline1()
+{
+    // The open outline's table writes its unwritten changes back when it is released.
+    ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] {
+        if (ClientDataSet1.active())
+            ClientDataSet1.close();
+    });
+    if (Outline1 == this)
+        Outline1 = nullptr;
+}
+
+QPushButton *TOutline1::addToolButton(const QString &caption, const QString &hint, int left, int width)
+{
+    auto *button = new QPushButton(caption, ToolBar1);
+    button->setGeometry(left, 8, width, 22);
+    button->setToolTip(hint);
+    return button;
+}
+
+void TOutline1::buildToolBar()
+{
+    ToolBar1 = new QWidget;
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(40);
+    OpenBtn = addToolButton(QStringLiteral("Open"), QStringLiteral("Open Outline File"), 8, 80);
+    TAddItmBtn = addToolButton(QStringLiteral("Add Item"), QStringLiteral("Add New Folder to Outline"), 96, 80);
+    NewBtn = addToolButton(QStringLiteral("New"), QStringLiteral("Open Outline File"), 184, 70);
+    TSaveBtn = addToolButton(QStringLiteral("Save"), QStringLiteral("Save OutLine"), 264, 70);
+    TDelBtn = addToolButton(QStringLiteral("Delete"), QStringLiteral("Delete Item or Folder from Outline"), 344, 80);
+    UndoBtn = addToolButton(QStringLiteral("UnSelect"), QStringLiteral("Start from Level 1 again"), 432, 80);
+    RefreshBtn = addToolButton(QStringLiteral("Refresh"), QStringLiteral("Refresh from latest save Outline"), 520, 80);
+    ImprtBtn = addToolButton(
+        QStringLiteral("Import"),
+        QStringLiteral("Grab Internet Favorites or Folder / File Selection and Create Outline."), 608, 80);
+    LoadBtn = addToolButton(QStringLiteral("Go"), QStringLiteral("Go to Web Site or File"), 696, 75);
+    PrntBtn = addToolButton(QStringLiteral("Print"), QStringLiteral("Print Outline"), 780, 80);
+    OptnBtn = addToolButton(QStringLiteral("Options"), QStringLiteral("Set Options"), 883, 80);
+    HelpBtn = addToolButton(QStringLiteral("Help"), QStringLiteral("Help with Vantrel App"), 971, 70);
+    TQuitBtn = addToolButton(QStringLiteral("Quit"), QStringLiteral("Quit Vantrel App"), 1051, 70);
+    const char *names[] = {"OpenBtn", "TAddItmBtn", "NewBtn", "TSaveBtn", "TDelBtn", "UndoBtn", "RefreshBtn",
+                           "ImprtBtn", "LoadBtn", "PrntBtn", "OptnBtn", "HelpBtn", "TQuitBtn"};
+    const QList<QPushButton *> buttons = {OpenBtn, TAddItmBtn, NewBtn, TSaveBtn, TDelBtn, UndoBtn, RefreshBtn,
+                                          ImprtBtn, LoadBtn, PrntBtn, OptnBtn, HelpBtn, TQuitBtn};
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons[i]->setObjectName(QString::fromLatin1(names[i]));
+}
+
+void TOutline1::buildStatusBar()
+{
+    StatusBar1 = new QWidget;
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(30);
+    Label1 = placed(new QLabel(QStringLiteral("."), StatusBar1), "Label1", 8, 4, 681, 22);
+    Label2 = placed(new QLabel(StatusBar1), "Label2", kDesignClientWidth - 177 - 24, 4, 177, 22);
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *grip = new QSizeGrip(StatusBar1);
+    grip->setObjectName(QStringLiteral("SizeGrip"));
+    grip->setGeometry(kDesignClientWidth - 20, 10, 20, 20);
+}
+
+void TOutline1::buildPanel()
+{
+    Panel1 = new QWidget;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setMinimumWidth(20);
+    Panel1->resize(230, 640);
+
+    Label4 = placed(new QLabel(QStringLiteral("Enter or Select Outline File:"), Panel1), "Label4", 5, 14, 225, 20);
+    Label4->setAlignment(Qt::AlignCenter);
+    CMBTITLE = placed(new QComboBox(Panel1), "CMBTITLE", 17, 40, 200, 24);
+    CMBTITLE->setEditable(true);
+    CMBTITLE->setInsertPolicy(QComboBox::NoInsert);
+    CMBTITLE->setToolTip(QStringLiteral("Enter or Select Folder and Set Parent Folder below."));
+
+    Label5 = placed(new QLabel(QStringLiteral("Enter New Folder or Item Name:"), Panel1), "Label5", 5, 76, 225, 61);
+    Label5->setAlignment(Qt::AlignCenter);
+    Label5->setWordWrap(true);
+    Edit1 = placed(new QLineEdit(Panel1), "Edit1", 17, 144, 200, 22);
+    Edit1->setToolTip(QStringLiteral("Enter Description for Item"));
+    Label3 = placed(new QLabel(QStringLiteral("."), Panel1), "Label3", 16, 168, 201, 73);
+    Label3->setAlignment(Qt::AlignCenter);
+    Label3->setWordWrap(true);
+    Label8 = placed(new QLabel(QStringLiteral("Enter Description:"), Panel1), "Label8", 0, 236, 225, 25);
+    Label8->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    Edit2 = placed(new QLineEdit(Panel1), "Edit2", 17, 264, 200, 22);
+    Edit2->setToolTip(QStringLiteral("Enter Description for Item"));
+    Label9 = placed(new QLabel(QStringLiteral("Enter Comments:"), Panel1), "Label9", 6, 292, 208, 25);
+    Label9->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    Memo1 = placed(new QPlainTextEdit(Panel1), "Memo1", 17, 320, 200, 73);
+    Memo1->setToolTip(QStringLiteral("Enter Memo or Comments for Item"));
+    Image1 = placed(new QLabel(Panel1), "Image1", 24, 406, 137, 121);
+    Image1->setAlignment(Qt::AlignCenter);
+
+    OpnPicBtn = placed(new QToolButton(Panel1), "OpnPicBtn", 184, 408, 23, 26);
+    OpnPicBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));   // ImageList1 picture 0, "Open"
+    OpnPicBtn->setToolTip(QStringLiteral("Select Photo per Item"));
+    ClosePicBtn = placed(new QToolButton(Panel1), "ClosePicBtn", 184, 440, 23, 26);
+    ClosePicBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));   // picture 1, "Closed"
+    ClosePicBtn->setToolTip(QStringLiteral("Unselect Photo per Item"));
+
+    GroupBox1 = placed(new QGroupBox(QStringLiteral("Item Icon "), Panel1), "GroupBox1", 16, 528, 201, 73);
+    RDICON1 = placed(new QRadioButton(QStringLiteral("Use Icon 1"), GroupBox1), "RDICON1", 16, 20, 169, 19);
+    RDICON1->setToolTip(QStringLiteral("Use Icon 1 on Outline Item"));
+    RDICON1->setChecked(true);
+    RDICON2 = placed(new QRadioButton(QStringLiteral("Use Icon 2"), GroupBox1), "RDICON2", 16, 44, 161, 19);
+    RDICON2->setToolTip(QStringLiteral("Use Icon 2 on Outline Item"));
+}
+
+void TOutline1::connectHandlers()
+{
+    auto on = [this](QPushButton *button, const QString &what, void (TOutline1::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, what, handler] {
+            ErrorReport::guarded(what, [this, handler] { (this->*handler)(); });
+        });
+    };
+    on(OpenBtn, QStringLiteral("Open"), &TOutline1::OpenBtnClick);
+    on(TAddItmBtn, QStringLiteral("Add Item"), &TOutline1::TAddItmBtnClick);
+    on(NewBtn, QStringLiteral("New"), &TOutline1::NewBtnClick);
+    on(TSaveBtn, QStringLiteral("Save"), &TOutline1::TSaveBtnClick);
+    on(TDelBtn, QStringLiteral("Delete"), &TOutline1::TDelBtnClick);
+    on(UndoBtn, QStringLiteral("UnSelect"), &TOutline1::UndoBtnClick);
+    on(RefreshBtn, QStringLiteral("Refresh"), &TOutline1::RefreshBtnClick);
+    on(ImprtBtn, QStringLiteral("Import"), &TOutline1::ImprtBtnClick);
+    on(LoadBtn, QStringLiteral("Go"), &TOutline1::LoadBtnClick);
+    on(PrntBtn, QStringLiteral("Print"), &TOutline1::PrntBtnClick);
+    on(OptnBtn, QStringLiteral("Options"), &TOutline1::OptnBtnClick);
+    on(HelpBtn, QStringLiteral("Help"), &TOutline1::HelpBtnClick);
+    on(TQuitBtn, QStringLiteral("Quit"), &TOutline1::TQuitBtnClick);
+
+    connect(Timer1, &QTimer::timeout, this, &TOutline1::Timer1Timer);
+    connect(TreeView1, &OutlineTreeView::selectedItemChanged, this,
+            [this] { ErrorReport::guarded(QStringLiteral("Selecting an item"), [this] { TreeView1Change(); }); });
+    connect(TreeView1, &OutlineTreeView::mousePressed, this, [this](Qt::MouseButton button, const QPoint &pos) {
+        ErrorReport::guarded(QStringLiteral("Pressing in the tree"), [&] { TreeView1MouseDown(button, pos); });
+    });
+    connect(TreeView1, &QAbstractItemView::doubleClicked, this,
+            [this] { ErrorReport::guarded(QStringLiteral("Go"), [this] { TreeView1DblClick(); }); });
+    connect(TreeView1->outline(), &OutlineModel::itemDropped, this, [this](OutlineItem *dragged, OutlineItem *target) {
+        ErrorReport::guarded(QStringLiteral("Moving an item"), [&] {
+            if (TreeView1DragChange(dragged, target))
+                TreeView1->moveDroppedItem(dragged, target);
+            TreeView1DragDrop();
+        });
+    });
+    connect(OpnPicBtn, &QToolButton::clicked, this,
+            [this] { ErrorReport::guarded(QStringLiteral("Select Photo"), [this] { OpnPicBtnClick(); }); });
+    connect(ClosePicBtn, &QToolButton::clicked, this,
+            [this] { ErrorReport::guarded(QStringLiteral("Unselect Photo"), [this] { ClosePicBtnClick(); }); });
+    for (QRadioButton *radio : {RDICON1, RDICON2}) {
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                ErrorReport::guarded(QStringLiteral("Choosing the icon"), [this] { RDICON1Change(); });
+        });
+    }
+    connect(CMBTITLE, &QComboBox::currentTextChanged, this, [this] {
+        ErrorReport::guarded(QStringLiteral("Changing the outline"), [this] { CMBTITLEChangeTracking(); });
+    });
+    Edit1->installEventFilter(this);
+    Edit2->installEventFilter(this);
+    Memo1->installEventFilter(this);
+    TreeView1->viewport()->installEventFilter(this);
+}
+
+bool TOutline1::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving a field means moving the focus elsewhere in the program, not switching to another
+    // window or opening a menu.
+    const auto leaves = [event] {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    };
+    if (event->type() == QEvent::FocusOut && leaves()) {
+        if (watched == Edit1)
+            ErrorReport::guarded(QStringLiteral("Storing the name"), [this] { Edit1Exit(); });
+        else if (watched == Edit2)
+            ErrorReport::guarded(QStringLiteral("Storing the description"), [this] { Edit2Exit(); });
+        else if (watched == Memo1)
+            ErrorReport::guarded(QStringLiteral("Storing the comments"), [this] { Memo1Exit(); });
+    } else if (event->type() == QEvent::Paint && watched == TreeView1->viewport()) {
+        FormPaint();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TOutline1::placeRightEdgeControls()
+{
+    const int shift = width() - kDesignClientWidth;
+    OptnBtn->move(883 + shift, 8);
+    HelpBtn->move(971 + shift, 8);
+    TQuitBtn->move(1051 + shift, 8);
+    Label2->move(width() - 177 - 24, 4);
+    if (auto *grip = StatusBar1->findChild<QSizeGrip *>())
+        grip->move(width() - 20, 10);
+}
+
+void TOutline1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    placeRightEdgeControls();
+}
+
+void TOutline1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        ErrorReport::guarded(QStringLiteral("Starting"), [this] { FormShow(); });
+    }
+}
+
+void TOutline1::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    FormPaint();
+}
+
+void TOutline1::closeEvent(QCloseEvent *event)
+{
+    bool CanClose = true;
+    ErrorReport::guarded(QStringLiteral("Closing"), [&] { FormCloseQuery(CanClose); });
+    if (!CanClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The secondary windows go with the main window.
+    for (QWidget *window : {static_cast<QWidget *>(SetOptions1), static_cast<QWidget *>(PrntOutLne1),
+                            static_cast<QWidget *>(Import1), static_cast<QWidget *>(HelpWin1)}) {
+        if (window)
+            window->hide();
+    }
+}
+
+void TOutline1::FormPaint()
+{
+    SKIP_FLG2 = false;
+}
+
+void TOutline1::Timer1Timer()
+{
+    Label2->setText(Clock::nowText());
+}
+
+void TOutline1::TQuitBtnClick()
+{
+    close();
+}
+
+namespace {
+void showWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    window->show();
+}
+} // namespace
+
+void TOutline1::ImprtBtnClick()
+{
+    showWindow(Import1);
+}
+
+void TOutline1::HelpBtnClick()
+{
+    showWindow(HelpWin1);
+}
+
+void TOutline1::OptnBtnClick()
+{
+    showWindow(SetOptions1);
+}
+
+void TOutline1::PrntBtnClick()
+{
+    showWindow(PrntOutLne1);
+}
+
+void TOutline1::setPanelPhoto(const ItemPicture &picture)
+{
+    m_panelPhoto = picture;
+    const QImage image = picture.image();
+    if (image.isNull()) {
+        Image1->setPixmap(QPixmap());
+        return;
+    }
+    Image1->setPixmap(QPixmap::fromImage(image.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+
+std::shared_ptr<const ItemFont> TOutline1::itemFont()
+{
+    const ItemFont wanted{FONT_NAME, FONT_SIZE, QRgb(quint32(FONT_COLOR))};
+    if (!m_itemFont || !(*m_itemFont == wanted))
+        m_itemFont = std::make_shared<const ItemFont>(wanted);
+    return m_itemFont;
+}
+
+int TOutline1::InStrRev(const QString &WrkString, QChar WrkChar) const
+{
+    return ::InStrRev(WrkString, WrkChar);
+}

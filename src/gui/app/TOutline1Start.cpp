@@ -1,0 +1,101 @@
+// Window creation, showing and closing of the main window.
+#include "app/TOutline1.h"
+
+#include "document/OutlineModel.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorReport.h"
+#include "platform/Paths.h"
+
+#include <QComboBox>
+#include <QDir>
+
+void TOutline1::FormCreate()
+{
+    ROOTPATH = QDir::toNativeSeparators(QDir::currentPath());
+    FILE_DELIM = Paths::fileDelim();
+    FILE_DELIM2 = Paths::fileDelimChar();
+    SELECTED_NODE.clear();
+    PARENT_NODE.clear();
+
+    for (const char *folder : {"Files", "Bmps", "Styles"}) {
+        const QString path = ROOTPATH + FILE_DELIM + QString::fromLatin1(folder);
+        if (!QDir(path).exists() && !QDir().mkpath(path))
+            throw RecordTableError(QStringLiteral("Cannot create the folder %1").arg(path));
+    }
+
+    STYLE_PATH = ROOTPATH + FILE_DELIM + QStringLiteral("Styles") + FILE_DELIM;
+    HLDFOLDER = ROOTPATH + FILE_DELIM + QStringLiteral("Files");
+    ICON_PATH = ROOTPATH + FILE_DELIM + QStringLiteral("Bmps") + FILE_DELIM + QStringLiteral("Open.png");
+    ICON_PATH1 = ICON_PATH;
+    ICON_PATH2 = ROOTPATH + FILE_DELIM + QStringLiteral("Bmps") + FILE_DELIM + QStringLiteral("DocText.png");
+    START_OUTLINE.clear();
+    ROOT_USER = Paths::deriveRootUser(ROOTPATH, FILE_DELIM);
+}
+
+void TOutline1::FormShow()
+{
+    STYLE_NAME = QStringLiteral("Air.Style");
+    WKRECNO = 1;
+    WKINDEX = 0;
+    WKLEVEL = 0;
+    TreeView1->outline()->clear();
+    FROM_FILE_FLG = false;
+    HLDFILTER_INDEX = 3;
+    LOCAL_USER.clear();
+    NEEDSAVE_FLG = false;
+    DRAG_FLG = false;
+    FONT_SIZE = 12;
+    FONT_COLOR = qint32(0xFF000000);
+    FONT_NAME = QStringLiteral("Arial");
+    FRMIMPORT_FLG = false;
+    FRMPRINT_FLG = false;
+    FRMOPTIONS_FLG = false;
+    SKIP_FLG = false;
+    SKIP_FLG2 = true;
+    for (int i = 0; i < 20; ++i) {
+        NAME_ARR[i].clear();
+        LEVEL_ARR[i] = 0;
+    }
+    WINLEFT = 100;
+    WINTOP = 100;
+    WINHEIGHT = 750;
+    WINWIDTH = 1150;
+    TREEITEM_HEIGHT = 70;
+
+    ReadOptionsFile();
+
+    move(WINLEFT, WINTOP);
+    resize(WINWIDTH, WINHEIGHT);
+    TREEITEM_COUNT = 0;
+
+    bool startOutlineRead = true;
+    if (!START_OUTLINE.isEmpty()) {
+        CURRFILE_NAME = ROOTPATH + FILE_DELIM + QStringLiteral("Files") + FILE_DELIM + START_OUTLINE;
+        try {
+            OpenDataFile(CURRFILE_NAME);
+        } catch (const std::exception &error) {
+            // A damaged start-up outline is reported once; the program starts without it.
+            CURRFILE_NAME.clear();
+            startOutlineRead = false;
+            ErrorReport::show(QStringLiteral("Opening the start-up outline"), error);
+        }
+    }
+    LoadOutlineTitles();
+    const int found = CMBTITLE->findText(START_OUTLINE, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (!START_OUTLINE.isEmpty() && found >= 0 && startOutlineRead)
+        CMBTITLE->setCurrentIndex(found);   // runs the title change, which loads it with its options
+}
+
+void TOutline1::FormCloseQuery(bool &CanClose)
+{
+    if (NEEDSAVE_FLG) {
+        Dialogs::instance().warning(this, QStringLiteral("You must Click Save button to keep additions to the current Outline."));
+        CanClose = false;
+    }
+    WINLEFT = pos().x();
+    WINTOP = pos().y();
+    WINHEIGHT = height();
+    WINWIDTH = width();
+    SaveWindowPosition();
+}

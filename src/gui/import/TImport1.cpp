@@ -1,0 +1,390 @@
+#include "import/TImport1.h"
+
+#include "app/TOutline1.h"
+#include "import/DirectoryView.h"
+#include "import/FilterTable.h"
+#include "import/ImportPaths.h"
+#include "import/ShortcutReader.h"
+#include "document/OutlineModel.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/ErrorReport.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSizeGrip>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TImport1 *Import1 = nullptr;
+
+namespace {
+
+constexpr int kDesignClientWidth = 537;
+
+// The arrow of the two root buttons: one picture pointing right, turned by `degrees` clockwise.
+QIcon arrowIcon(int degrees)
+{
+    QImage image(25, 25, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2A, 0x6E, 0xC8));
+    QPainterPath arrow;
+    arrow.moveTo(4, 10);
+    arrow.lineTo(13, 10);
+    arrow.lineTo(13, 4);
+    arrow.lineTo(22, 12.5);
+    arrow.lineTo(13, 21);
+    arrow.lineTo(13, 15);
+    arrow.lineTo(4, 15);
+    arrow.closeSubpath();
+    painter.drawPath(arrow);
+    painter.end();
+    return QIcon(QPixmap::fromImage(image.transformed(QTransform().rotate(degrees))));
+}
+
+QPushButton *textButton(QWidget *parent, const char *name, const QString &text, const QString &hint,
+                        const QRect &geometry)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setGeometry(geometry);
+    return button;
+}
+
+QToolButton *arrowButton(QWidget *parent, const char *name, const QString &hint, int left, int degrees)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setGeometry(left, 6, 25, 25);
+    button->setIcon(arrowIcon(degrees));
+    button->setIconSize(QSize(25, 25));
+    button->setAutoRaise(true);
+    return button;
+}
+
+// While imported items are added: the main tree stays in one update, and the items are built
+// from the emptied panel, not from the record of the item selected in the main window, so that
+// item's comments, photo and photo path do not pass into them. Undone however the command ends.
+class ImportBracket
+{
+public:
+    explicit ImportBracket(TOutline1 &main) : m_main(main), m_wasBound(main.recordBound())
+    {
+        m_main.TreeView1->outline()->beginUpdate();
+        m_main.setRecordBound(false);
+    }
+    ~ImportBracket()
+    {
+        if (m_wasBound)
+            m_main.setRecordBound(true);
+        m_main.TreeView1->outline()->endUpdate();
+    }
+    ImportBracket(const ImportBracket &) = delete;
+    ImportBracket &operator=(const ImportBracket &) = delete;
+
+private:
+    TOutline1 &m_main;
+    bool m_wasBound;
+};
+
+struct SelectedEntry
+{
+    QString fullPath;
+    QString text;
+};
+
+} // namespace
+
+TImport1::TImport1(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    if (!Import1)
+        Import1 = this;
+    setObjectName(QStringLiteral("Import1"));
+    setWindowTitle(QStringLiteral("Import Folders and Files"));
+
+    buildToolBar();
+    DirectryView1 = new DirectoryView;
+    DirectryView1->setObjectName(QStringLiteral("DirectryView1"));
+    buildStatusBar();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(DirectryView1, 1);
+    layout->addWidget(StatusBar1);
+    resize(kDesignClientWidth, 662);
+
+    FormCreate();
+    connectHandlers();
+}
+
+TImport1::~TImport1()
+{
+    if (Import1 == this)
+        Import1 = nullptr;
+}
+
+void TImport1::buildToolBar()
+{
+    ToolBar1 = new QWidget;
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(40);
+    OpenBtn = textButton(ToolBar1, "OpenBtn", QStringLiteral("Open"), QStringLiteral("Open Outline File"),
+                         QRect(8, 8, 80, 22));
+    TAddItmBtn = textButton(ToolBar1, "TAddItmBtn", QStringLiteral("Add Items"),
+                            QStringLiteral("Add New Folder to Outline"), QRect(96, 8, 95, 22));
+    PriorBtn = arrowButton(ToolBar1, "PriorBtn", QStringLiteral("Go to User's Favorite Web Site List"), 199, 270);
+    NextBtn = arrowButton(ToolBar1, "NextBtn", QStringLiteral("Go to Files by All UserS"), 231, 90);
+    CMBFILTER = new QComboBox(ToolBar1);
+    CMBFILTER->setObjectName(QStringLiteral("CMBFILTER"));
+    CMBFILTER->setGeometry(268, 7, 177, 22);
+    CMBFILTER->setMaxVisibleItems(20);
+    CMBFILTER->setToolTip(QStringLiteral("Select File Type or Filter"));
+    HelpBtn = textButton(ToolBar1, "HelpBtn", QStringLiteral("Help"), QStringLiteral("Help with Vantrel App"),
+                         QRect(459, 8, 70, 22));
+}
+
+void TImport1::buildStatusBar()
+{
+    StatusBar1 = new QWidget;
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(28);
+    Label1 = new QLabel(QStringLiteral("."), StatusBar1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 0, 617, 28);
+    auto *grip = new QSizeGrip(StatusBar1);
+    grip->setObjectName(QStringLiteral("SizeGrip"));
+    grip->setGeometry(kDesignClientWidth - 20, 8, 20, 20);
+}
+
+void TImport1::connectHandlers()
+{
+    auto on = [this](QAbstractButton *button, const QString &what, void (TImport1::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, what, handler] {
+            ErrorReport::guarded(what, [this, handler] { (this->*handler)(); });
+        });
+    };
+    on(TAddItmBtn, QStringLiteral("Add Items"), &TImport1::TAddItmBtnClick);
+    on(PriorBtn, QStringLiteral("Loading the Favorites folder"), &TImport1::PriorBtnClick);
+    on(NextBtn, QStringLiteral("Loading the folder of all users"), &TImport1::NextBtnClick);
+    on(HelpBtn, QStringLiteral("Help"), &TImport1::HelpBtnClick);
+    connect(CMBFILTER, &QComboBox::currentIndexChanged, this,
+            [this] { ErrorReport::guarded(QStringLiteral("Choosing the filter"), [this] { CMBFILTERChange(); }); });
+    connect(DirectryView1, &DirectoryView::afterSelectNode, this, [this](const QModelIndex &entry) {
+        ErrorReport::guarded(QStringLiteral("Selecting an entry"), [&] { DirectryView1AfterSelectNode(entry); });
+    });
+    connect(DirectryView1, &QAbstractItemView::doubleClicked, this, [this] {
+        ErrorReport::guarded(QStringLiteral("Opening the entry"), [this] { DirectryView1DblClick(); });
+    });
+}
+
+void TImport1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    HelpBtn->move(width() - (kDesignClientWidth - 459), 8);
+    if (auto *grip = StatusBar1->findChild<QSizeGrip *>())
+        grip->move(width() - 20, 8);
+}
+
+void TImport1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        ErrorReport::guarded(QStringLiteral("Showing the import window"), [this] { FormShow(); });
+}
+
+void TImport1::closeEvent(QCloseEvent *event)
+{
+    bool CanClose = true;
+    ErrorReport::guarded(QStringLiteral("Closing the import window"), [&] { FormCloseQuery(CanClose); });
+    if (CanClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TImport1::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        FormClose();
+}
+
+// ---- Start path, filter table, showing and the two roots ----
+
+void TImport1::FormCreate()
+{
+    WKDRV = QStringLiteral("C:");
+    if (Outline1)
+        STARTPATH = ImportPaths::startPath(Outline1->ROOTPATH, Outline1->ROOT_USER, Outline1->FILE_DELIM);
+    HLDFLDRPATH = STARTPATH;
+    FillFilterTables();
+}
+
+void TImport1::FillFilterTables()
+{
+    const auto &rows = FilterTable::rows();
+    for (int i = 0; i < FilterTable::kRowCount; ++i) {
+        FILELABEL_ARR[i] = rows[i].label;
+        FILEFILTR_ARR[i] = rows[i].masks;
+    }
+    TOTAL_FILTERS = FilterTable::kRowCount - 1;
+    for (int i = 0; i <= TOTAL_FILTERS; ++i)
+        CMBFILTER->addItem(FILELABEL_ARR[i]);
+    CMBFILTER->setCurrentIndex(-1);   // no filter until the user chooses one
+}
+
+void TImport1::CMBFILTERChange()
+{
+    const int chosen = CMBFILTER->currentIndex();
+    if (chosen < 0 || chosen > TOTAL_FILTERS)
+        return;
+    CMBFILTER_INDEX = chosen;
+    DirectryView1->setFilter(FILEFILTR_ARR[CMBFILTER_INDEX].toLower());
+}
+
+void TImport1::FormShow()
+{
+    DirectryView1->beginUpdate();
+    const QString style = Outline1 ? Outline1->STYLE_NAME : QString();
+    DirectryView1->setBlackEntries(style == QLatin1String("CoralDark.Style") ||
+                                   style == QLatin1String("EmeraldDark.Style"));
+    DirectryView1->loadFolder(HLDFLDRPATH);
+    DirectryView1->endUpdate();
+}
+
+void TImport1::loadRoot(const QString &folder)
+{
+    DirectryView1->beginUpdate();
+    DirectryView1->loadFolder(folder);
+    DirectryView1->endUpdate();
+}
+
+void TImport1::PriorBtnClick()
+{
+    loadRoot(ImportPaths::favoritesRoot(WKDRV, Outline1->ROOT_USER, Outline1->FILE_DELIM));
+}
+
+void TImport1::NextBtnClick()
+{
+    loadRoot(ImportPaths::allUsersRoot(WKDRV, Outline1->FILE_DELIM));
+}
+
+// ---- Selecting, opening, closing, help ----
+
+void TImport1::DirectryView1AfterSelectNode(const QModelIndex &entry)
+{
+    Label1->setText(DirectryView1->entryFullPath(entry));
+}
+
+void TImport1::DirectryView1DblClick()
+{
+    const QModelIndex focused = DirectryView1->focusedEntry();
+    if (focused.isValid())
+        Outline1->RunBrowser(DirectryView1->entryFullPath(focused));
+}
+
+void TImport1::FormCloseQuery(bool &CanClose)
+{
+    const QModelIndex focused = DirectryView1->focusedEntry();
+    if (focused.isValid() && Outline1) {
+        const QString path = DirectryView1->entryFullPath(focused);
+        const int delimAt = Outline1->InStrRev(path, Outline1->FILE_DELIM2);
+        if (delimAt > 0)
+            HLDFLDRPATH = path.left(delimAt - 1);
+    }
+    CanClose = true;
+}
+
+void TImport1::FormClose()
+{
+    if (Outline1)
+        Outline1->FRMIMPORT_FLG = false;
+}
+
+void TImport1::HelpBtnClick()
+{
+    Outline1->FRMIMPORT_FLG = true;
+    Outline1->HelpBtnClick();
+}
+
+void TImport1::TQuitBtnClick()
+{
+    close();
+}
+
+// ---- Adding the selected entries to the outline ----
+
+QString TImport1::ReadShortcutUrl(const QString &path) const
+{
+    return ShortcutReader::ReadShortcutUrl(path);
+}
+
+void TImport1::addImportedItem(const QString &key, const QString &name, const QString &description)
+{
+    TOutline1 &main = *Outline1;
+    // Each item gets a record number that no record and no other item has (WKRECNO still
+    // rises as before, since the counters decide where the items go).
+    main.AddToTree(key, name, description, main.nextFreeRecNo(), main.WKINDEX, main.WKLEVEL);
+}
+
+void TImport1::TAddItmBtnClick()
+{
+    TOutline1 &main = *Outline1;
+    main.Memo1->clear();
+    main.setPanelPhoto(ItemPicture());
+
+    std::vector<SelectedEntry> entries;
+    const QModelIndexList selected = DirectryView1->selectedEntries();
+    entries.reserve(selected.size());
+    for (const QModelIndex &entry : selected)
+        entries.push_back({DirectryView1->entryFullPath(entry), DirectryView1->entryText(entry)});
+
+    // Set first, so items added before a failure part-way are not dropped without a warning.
+    main.NEEDSAVE_FLG = true;
+    const QString description = QStringLiteral(" Description");
+    const ImportBracket bracket(main);
+    for (const SelectedEntry &entry : entries) {
+        if (ShortcutReader::extensionOf(entry.fullPath) != QLatin1String(".URL")) {
+            addImportedItem(entry.fullPath, entry.text, entry.text + description);
+            ++main.WKRECNO;
+            ++main.WKINDEX;
+            ++main.WKLEVEL;
+            AddFolderFiles(Label1->text());
+            continue;
+        }
+        const QString url = ReadShortcutUrl(entry.fullPath);
+        if (!url.isEmpty())
+            addImportedItem(url, entry.text, entry.fullPath);
+        else
+            addImportedItem(entry.fullPath, entry.text, entry.text + description);
+    }
+}
+
+void TImport1::AddFolderFiles(const QString &folderPath)
+{
+    const QFileInfo folder(folderPath);
+    if (folderPath.isEmpty() || !folder.isAbsolute() || !folder.isDir())
+        return;
+    const QString description = QStringLiteral(" Description");
+    QDirIterator files(folderPath, {QStringLiteral("*")}, QDir::Files | QDir::Hidden);
+    while (files.hasNext()) {
+        files.next();
+        const QString name = files.fileName();
+        QString key = ReadShortcutUrl(folderPath + name);
+        if (key.isEmpty())
+            key = folderPath + name;
+        addImportedItem(key, name, name + description);
+    }
+}

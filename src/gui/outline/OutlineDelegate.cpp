@@ -1,0 +1,106 @@
+#include "outline/OutlineDelegate.h"
+
+#include "document/OutlineItem.h"
+#include "document/OutlineModel.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmapCache>
+
+namespace {
+
+QFont fontOf(const OutlineItem &item, const QFont &fallback)
+{
+    QFont font = fallback;
+    if (item.font) {
+        font.setFamily(item.font->family);
+        font.setPixelSize(qMax(1, item.font->size));
+    }
+    return font;
+}
+
+QColor colorOf(const OutlineItem &item)
+{
+    return item.font ? QColor::fromRgba(item.font->color) : QColor(Qt::black);
+}
+
+// Scaled pictures are kept in Qt's pixmap cache, so a thumbnail is decoded and scaled
+// when it is first painted, not when the item is built.
+QPixmap scaledPixmap(const ItemPicture &picture, const QSize &size)
+{
+    const QImage image = picture.image();
+    if (image.isNull())
+        return {};
+    const QString key =
+        QStringLiteral("vantrel-%1-%2x%3").arg(image.cacheKey()).arg(size.width()).arg(size.height());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
+void paintPart(QPainter *painter, const OutlineItem &item, const ItemPart &part, const QRect &row,
+               const QFont &font)
+{
+    if (!part.visible)
+        return;
+    const QRect rect = part.geometry.translated(row.topLeft());
+    switch (part.kind) {
+    case ItemPart::IconImage:
+    case ItemPart::PhotoThumbnail:
+        if (!part.picture.isEmpty() && rect.width() > 0 && rect.height() > 0) {
+            const QPixmap pixmap = scaledPixmap(part.picture, rect.size());
+            if (!pixmap.isNull())
+                painter->drawPixmap(rect.topLeft(), pixmap);
+        }
+        break;
+    case ItemPart::NameLabel:
+    case ItemPart::DescriptionLabel:
+        painter->setFont(font);
+        painter->setPen(colorOf(item));
+        painter->drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, part.text);
+        break;
+    case ItemPart::CommentsBox:
+        if (rect.width() > 0 && rect.height() > 0) {
+            painter->setPen(QColor(0, 0, 0, 60));
+            painter->setBrush(QColor(255, 255, 255, 200));
+            painter->drawRect(rect.adjusted(0, 0, -1, -1));
+            painter->setFont(font);
+            painter->setPen(colorOf(item));
+            painter->drawText(rect.adjusted(3, 2, -3, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, part.text);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void OutlineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // The style draws the row's background (selection, alternate colour); the parts draw the rest.
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    const QWidget *view = option.widget;
+    QStyle *style = view ? view->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, view);
+
+    const auto *item = static_cast<const OutlineItem *>(index.internalPointer());
+    if (!item)
+        return;
+    painter->save();
+    painter->setClipRect(option.rect);
+    const QFont font = fontOf(*item, option.font);
+    for (const ItemPart &part : item->parts)
+        paintPart(painter, *item, part, option.rect, font);
+    painter->restore();
+}
+
+QSize OutlineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const auto *item = static_cast<const OutlineItem *>(index.internalPointer());
+    return QSize(600, item ? item->height : 65);
+}

@@ -1,0 +1,162 @@
+// New, Open, Save, Refresh and the title list.
+#include "app/TOutline1.h"
+
+#include "document/OutlineModel.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/Dialogs.h"
+#include "platform/ErrorReport.h"
+#include "storage/OutlineTitles.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kUnsavedAdditions =
+    QStringLiteral("You must Click Save button to keep additions to the current Outline or Refresh button to Cancel.");
+const QString kOutlineFilter = QStringLiteral("Outline Files | *.cds");
+
+QString filesFolder(const TOutline1 &window)
+{
+    return window.ROOTPATH + window.FILE_DELIM + QStringLiteral("Files");
+}
+
+// Reads the options and loads the outline at path. When the file cannot be loaded, CURRFILE_NAME
+// goes back to the outline still shown, and the error goes on to the handler's report.
+void openOutline(TOutline1 &window, const QString &path, const QString &previousFile)
+{
+    try {
+        window.ReadOptionsFile();
+        window.OpenDataFileOptn(path);
+        window.OpenDataFile(path);
+    } catch (...) {
+        window.CURRFILE_NAME = previousFile;
+        // The title box shows the outline still shown again, so the refused title can be picked again.
+        const QSignalBlocker quiet(window.CMBTITLE);
+        const int shown = previousFile.isEmpty() ? -1 : window.CMBTITLE->findText(QFileInfo(previousFile).fileName());
+        window.CMBTITLE->setCurrentIndex(shown);
+        if (shown < 0)
+            window.CMBTITLE->setEditText(QString());
+        throw;
+    }
+}
+
+} // namespace
+
+void TOutline1::LoadOutlineTitles()
+{
+    const QStringList files = QDir(filesFolder(*this)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (files.isEmpty())
+        return;
+    // Filling the list must not change the box's text or selection, nor count as a title change.
+    const QSignalBlocker quiet(CMBTITLE);
+    const QString text = CMBTITLE->currentText();
+    const QString selected = CMBTITLE->currentIndex() >= 0 ? CMBTITLE->itemText(CMBTITLE->currentIndex()) : QString();
+    CMBTITLE->clear();
+    CMBTITLE->addItems(OutlineTitles::titles(files));
+    CMBTITLE->setCurrentIndex(selected.isEmpty() ? -1 : CMBTITLE->findText(selected, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    CMBTITLE->setEditText(text);
+}
+
+bool TOutline1::IsOutlineFileExt(const QString &WrkName)
+{
+    return OutlineTitles::isOutlineFileExt(WrkName);
+}
+
+void TOutline1::CMBTITLEChangeTracking()
+{
+    if (NEEDSAVE_FLG) {
+        Dialogs::instance().warning(this, kUnsavedAdditions);
+        return;
+    }
+    const QString previousFile = CURRFILE_NAME;
+    if (CMBTITLE->count() > 0 && CMBTITLE->currentIndex() >= 0)
+        CURRFILE_NAME = filesFolder(*this) + FILE_DELIM + CMBTITLE->itemText(CMBTITLE->currentIndex());
+    if (!QFileInfo(CURRFILE_NAME).isFile()) {
+        ReadOptionsFile();
+        return;
+    }
+    openOutline(*this, CURRFILE_NAME, previousFile);
+}
+
+void TOutline1::NewBtnClick()
+{
+    if (NEEDSAVE_FLG) {
+        Dialogs::instance().warning(this, kUnsavedAdditions);
+        return;
+    }
+    CMBTITLE->setEditText(QString());   // a change of the text: runs the title change
+    OutlineModel *model = TreeView1->outline();
+    model->beginUpdate();
+    model->clear();
+    model->endUpdate();
+    setPanelPhoto(ItemPicture());
+    Image1->hide();
+    if (ClientDataSet1.active())
+        ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] { ClientDataSet1.close(); });
+    setRecordBound(false);
+    resetRecNosInUse(0);
+    WKLEVEL = 0;
+    NEEDSAVE_FLG = false;
+    ReadOptionsFile();
+    TREEITEM_COUNT = 0;
+    Edit1->setFocus();
+}
+
+void TOutline1::OpenBtnClick()
+{
+    if (NEEDSAVE_FLG) {
+        Dialogs::instance().warning(this, kUnsavedAdditions);
+        return;
+    }
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Open Outline");
+    request.folder = filesFolder(*this);
+    request.filter = kOutlineFilter;
+    const Dialogs::FileResult chosen = Dialogs::instance().openFile(this, request);
+    if (!chosen.accepted || chosen.fileName.isEmpty())
+        return;
+    const QString previousFile = CURRFILE_NAME;
+    CURRFILE_NAME = chosen.fileName;
+    openOutline(*this, chosen.fileName, previousFile);
+}
+
+void TOutline1::TSaveBtnClick()
+{
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Save Outline");
+    request.folder = filesFolder(*this);
+    request.filter = kOutlineFilter;
+    request.defaultSuffix = QStringLiteral("cds");
+    request.fileName = CURRFILE_NAME;
+    request.confirmOverwrite = true;
+    const Dialogs::FileResult chosen = Dialogs::instance().saveFile(this, request);
+    if (!chosen.accepted || chosen.fileName.isEmpty())
+        return;
+    QString path = chosen.fileName;
+    if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
+        path += QStringLiteral(".cds");
+    try {
+        SaveOutlineFile(path);
+    } catch (const std::exception &error) {
+        Dialogs::instance().warning(this, QStringLiteral("The outline was not saved to \"%1\". %2")
+                                              .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
+        return;
+    }
+    LoadOutlineTitles();
+}
+
+void TOutline1::RefreshBtnClick()
+{
+    if (!ClientDataSet1.active()) {
+        TreeView1->outline()->clear();
+        NEEDSAVE_FLG = false;
+    }
+    if (!CURRFILE_NAME.isEmpty() && QFileInfo(CURRFILE_NAME).isFile())
+        OpenDataFile(CURRFILE_NAME);
+    NEEDSAVE_FLG = false;
+}

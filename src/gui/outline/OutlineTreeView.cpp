@@ -1,0 +1,128 @@
+#include "outline/OutlineTreeView.h"
+
+#include "outline/OutlineDelegate.h"
+#include "document/OutlineModel.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent), m_model(new OutlineModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new OutlineDelegate(this));
+    setHeaderHidden(true);
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformRowHeights(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setDragDropOverwriteMode(true);   // a drop lands on an item or on empty space, never between rows
+    setDefaultDropAction(Qt::MoveAction);
+    setDragEnabled(false);            // enabled by the first left-button press (see the main window)
+    setAcceptDrops(true);
+    setObjectName(QStringLiteral("TreeView1"));
+
+    // The selection, not the current index, decides: a click on the current row that selects it
+    // must show it too.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &OutlineTreeView::selectedItemChanged);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
+        if (OutlineItem *item = m_model->itemFromIndex(index))
+            item->expanded = true;
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
+        if (OutlineItem *item = m_model->itemFromIndex(index))
+            item->expanded = false;
+    });
+}
+
+int OutlineTreeView::Count() const
+{
+    return m_model->Count();
+}
+
+int OutlineTreeView::GlobalCount() const
+{
+    int total = 0;
+    std::vector<const OutlineItem *> stack{m_model->root()};
+    while (!stack.empty()) {
+        const OutlineItem *node = stack.back();
+        stack.pop_back();
+        total += node->count();
+        for (int i = 0; i < node->count(); ++i) {
+            const OutlineItem *child = node->child(i);
+            if (child->expanded && child->count() > 0)
+                stack.push_back(child);
+        }
+    }
+    return total;
+}
+
+OutlineItem *OutlineTreeView::Selected() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : m_model->itemFromIndex(rows.first());
+}
+
+void OutlineTreeView::select(OutlineItem *item)
+{
+    if (!item) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex index = m_model->indexFromItem(item);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void OutlineTreeView::ExpandAll()
+{
+    // Only items with sub-items are expanded: an item added later under a leaf then costs the
+    // view no new layout of every row. With a layout pending, each expand only records the item.
+    scheduleDelayedItemsLayout();
+    std::vector<OutlineItem *> stack{m_model->root()};
+    while (!stack.empty()) {
+        OutlineItem *node = stack.back();
+        stack.pop_back();
+        for (int i = 0; i < node->count(); ++i) {
+            OutlineItem *child = node->child(i);
+            if (child->count() > 0) {
+                child->expanded = true;
+                setExpanded(m_model->indexFromItem(child), true);
+                stack.push_back(child);
+            }
+        }
+    }
+}
+
+void OutlineTreeView::setExpandedItem(OutlineItem *item, bool expanded)
+{
+    if (!item)
+        return;
+    item->expanded = expanded;
+    setExpanded(m_model->indexFromItem(item), expanded);
+}
+
+OutlineItem *OutlineTreeView::itemAt(const QPoint &viewportPos) const
+{
+    return m_model->itemFromIndex(indexAt(viewportPos));
+}
+
+bool OutlineTreeView::moveDroppedItem(OutlineItem *dragged, OutlineItem *target)
+{
+    if (!dragged || (target && dragged->isAncestorOf(target)))
+        return false;
+    const bool wasSelected = Selected() == dragged;
+    m_model->moveItem(dragged, target);
+    setExpandedItem(target ? target : dragged, true);
+    if (wasSelected)
+        select(dragged);
+    return true;
+}
+
+void OutlineTreeView::mousePressEvent(QMouseEvent *event)
+{
+    emit mousePressed(event->button(), event->position().toPoint());
+    QTreeView::mousePressEvent(event);
+}
