@@ -125,12 +125,8 @@ void readCell(const SqliteStatement &query, int column, const FieldDef &field, R
         values.appendNumber(number);
         return;
     }
-    if (field.type == FieldType::String && storage == SQLITE_TEXT) {
-        values.appendText(cutToWidth(query.columnText(column), field.size));
-        return;
-    }
-    if (field.type == FieldType::Memo && storage == SQLITE_TEXT) {
-        values.appendText(query.columnText(column));
+    if (RecordColumn::storesTexts(field.type) && storage == SQLITE_TEXT) {
+        values.appendUtf8(query.columnUtf8(column), field.type == FieldType::String ? field.size : 0);
         return;
     }
     if (field.type == FieldType::Blob && storage == SQLITE_BLOB) {
@@ -148,13 +144,25 @@ void readCell(const SqliteStatement &query, int column, const FieldDef &field, R
                        .arg(field.name, valueKindName(field.type)));
 }
 
+// The number of records, so that the columns are allocated once.
+int recordCountOf(SqliteDatabase &db)
+{
+    SqliteStatement query(db, QStringLiteral("SELECT count(*) FROM records"));
+    const qint64 count = query.step() ? query.columnInt64(0) : 0;
+    if (count > std::numeric_limits<int>::max())
+        failRead(db.displayName(), QStringLiteral("the file holds more records than a table can"));
+    return int(count);
+}
+
 std::vector<RecordColumn> readRecords(SqliteDatabase &db, const Schema &schema, int &count)
 {
     QStringList names;
     std::vector<RecordColumn> columns;
+    const int expected = recordCountOf(db);
     for (const FieldDef &field : schema) {
         names.append(quoted(field.name));
         columns.emplace_back(field.type);
+        columns.back().reserve(expected);
     }
     SqliteStatement query(db, QStringLiteral("SELECT %1 FROM records ORDER BY rowid").arg(names.join(u", ")));
     const int fieldCount = int(schema.size());
@@ -164,8 +172,6 @@ std::vector<RecordColumn> readRecords(SqliteDatabase &db, const Schema &schema, 
         for (int i = 0; i < fieldCount; ++i)
             readCell(query, i, schema[i], columns[i], count, db.displayName());
     }
-    for (RecordColumn &column : columns)
-        column.shrinkToFit();
     return columns;
 }
 
@@ -180,7 +186,7 @@ void bindCell(SqliteStatement &statement, int index, const RecordColumn &column,
     else if (RecordColumn::storesNumbers(column.type()))
         statement.bindInt64(index, column.number(row));
     else if (RecordColumn::storesTexts(column.type()))
-        statement.bindText(index, column.text(row));
+        statement.bindUtf8(index, column.utf8(row));
     else
         statement.bindBlob(index, column.bytes(row));
 }

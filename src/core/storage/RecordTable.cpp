@@ -463,9 +463,10 @@ int RecordTable::findText(const QString &field, const QString &text) const
     requireActive();
     const int position = requireField(field);
     const RecordColumn &column = m_columns[position];
-    const bool texts = RecordColumn::storesTexts(column.type());
+    if (RecordColumn::storesTexts(column.type()))
+        return column.findUtf8(text.toUtf8()) + 1;
     for (int row = 0; row < m_count; ++row) {
-        if (!column.isNull(row) && (texts ? column.text(row) == text : valueText(position, column.value(row)) == text))
+        if (!column.isNull(row) && valueText(position, column.value(row)) == text)
             return row + 1;
     }
     return 0;

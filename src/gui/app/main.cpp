@@ -1,3 +1,4 @@
+#include "app/QuitWhenIdle.h"
 #include "app/TOutline1.h"
 #include "help/THelpWin1.h"
 #include "import/TImport1.h"
@@ -19,5 +20,7 @@ int main(int argc, char *argv[])
     THelpWin1 help;
 
     outline.show();
+    if (qEnvironmentVariableIsSet("VANTREL_QUIT_WHEN_IDLE"))
+        new QuitWhenIdle(outline);
     return VantrelApplication::exec();
 }
