@@ -154,6 +154,9 @@ private slots:
     void closeWritesBack_data();
     void closeWritesBack();
     void discardWritesNothing();
+    void writeBackOfEdits_data();
+    void writeBackOfEdits();
+    void failedWriteBackOfEditsKeepsOldFile();
     void unreadableFiles_data();
     void unreadableFiles();
     void failedWriteKeepsOldFile_data();
@@ -888,6 +891,93 @@ void TestRecordTable::discardWritesNothing()
     QVERIFY(!QFile::exists(root.file("a.cds")));
     table.close(); // closing a closed table does nothing
     QVERIFY(!QFile::exists(root.file("a.cds")));
+}
+
+// A table read from a file writes back only what changed: the file afterwards holds exactly the
+// table's records, in their order, and (when the file is still the one read) its other records as
+// they were, down to their rowids.
+void TestRecordTable::writeBackOfEdits_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("names");   // in the file afterwards
+    QTest::addColumn<QStringList>("rowIds");  // in the file afterwards
+
+    QTest::newRow("one record edited") << "edit" << QStringList{"one", "TWO", "three"} << QStringList{"10", "20", "30"};
+    QTest::newRow("edited and appended") << "append" << QStringList{"one", "TWO", "three", "four"}
+                                         << QStringList{"10", "20", "30", "31"};
+    QTest::newRow("written twice") << "twice" << QStringList{"ONE", "TWO", "three", "four", "five"}
+                                   << QStringList{"10", "20", "30", "31", "32"};
+    QTest::newRow("file changed by another program") << "replaced" << QStringList{"one", "TWO", "three"}
+                                                     << QStringList{"1", "2", "3"};
+    QTest::newRow("file in WAL mode") << "wal" << QStringList{"one", "TWO", "three"} << QStringList{"1", "2", "3"};
+}
+
+void TestRecordTable::writeBackOfEdits()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, rowIds);
+
+    TempRoot root;
+    const QString path = root.file("edits.cds");
+    writeSample(path, {"one", "two", "three"});
+    {
+        // Rowids with gaps, as a file that other tools changed may have.
+        RawDatabase raw(path);
+        QVERIFY(raw.exec("UPDATE records SET rowid = rowid * 10"));
+        if (change == "wal")
+            QVERIFY(raw.exec("PRAGMA journal_mode = WAL"));
+    }
+    RecordTable table;
+    table.setFileName(path);
+    table.open();
+    table.setIndexFieldNames(QStringLiteral("ID"));
+    QVERIFY(table.locate(QStringLiteral("ID"), 2));
+    table.setValue(QStringLiteral("Name"), QStringLiteral("TWO"));
+    table.post();
+    if (change == "append" || change == "twice")
+        addRecord(table, {{QStringLiteral("Name"), QStringLiteral("four")}});
+    if (change == "twice") {
+        table.saveToFile();
+        table.first();
+        table.setValue(QStringLiteral("Name"), QStringLiteral("ONE"));
+        table.post();
+        addRecord(table, {{QStringLiteral("Name"), QStringLiteral("five")}});
+    }
+    if (change == "replaced")
+        writeSample(path, {"other", "program's", "file", "with more records"});
+    table.close();
+
+    QCOMPARE(namesInFile(path), names);
+    RawDatabase raw(path);
+    QCOMPARE(raw.rows("SELECT rowid FROM records ORDER BY rowid"), rowIds);
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList{"edits.cds"});
+}
+
+void TestRecordTable::failedWriteBackOfEditsKeepsOldFile()
+{
+    TempRoot root;
+    const QString path = root.file("Keep.cds");
+    writeSample(path, {"one", "two", "three"});
+    const QByteArray before = fileBytes(path);
+    RecordTable table;
+    table.setFileName(path);
+    table.open();
+    table.setValue(QStringLiteral("Name"), QStringLiteral("ONE"));
+    table.post();
+    addRecord(table, {{QStringLiteral("Name"), QStringLiteral("four")}});
+
+    for (int failAfter : {0, 1, 2}) {
+        RecordTable::failWritesAfterRecords(failAfter);
+        QVERIFY_THROWS_EXCEPTION(RecordTableError, table.saveToFile());
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList{"Keep.cds"});
+        QVERIFY(table.hasUnwrittenChanges());
+    }
+    RecordTable::failWritesAfterRecords(-1);
+    table.saveToFile();
+    QCOMPARE(namesInFile(path), (QStringList{"ONE", "two", "three", "four"}));
+    table.discard();
 }
 
 void TestRecordTable::unreadableFiles_data()
