@@ -1,5 +1,6 @@
 #include "storage/RecordFile.h"
 
+#include "platform/RegularFile.h"
 #include "storage/RecordTableError.h"
 #include "storage/SqliteDatabase.h"
 
@@ -334,6 +335,8 @@ RecordFile::Stamp RecordFile::Stamp::of(const QString &path)
 // Everything is read into the returned contents, so a caller can take them over in one step.
 RecordFile::Contents RecordFile::read(const QString &path)
 {
+    if (const QString why = RegularFile::problem(path); !why.isEmpty())
+        failRead(path, why);
     if (QFileInfo(path).size() == 0)
         failRead(path, QStringLiteral("the file is empty"));
     // Taken first: a change of the file while it is read leaves a stamp that no longer matches.

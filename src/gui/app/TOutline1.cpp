@@ -4,6 +4,7 @@
 #include "import/TImport1.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
+#include "outline/PhotoChoice.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
@@ -72,6 +73,7 @@ TOutline1::TOutline1(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(central);
     resize(kDesignClientWidth, 680);
 
+    m_photoChoice = new PhotoChoice(this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -299,6 +301,8 @@ void TOutline1::paintEvent(QPaintEvent *event)
 
 void TOutline1::closeEvent(QCloseEvent *event)
 {
+    // A photo still being prepared is stored first, as if it had been ready at once.
+    finishPhotoChoice();
     bool CanClose = true;
     ErrorReport::guarded(QStringLiteral("Closing"), [&] { FormCloseQuery(CanClose); });
     if (!CanClose) {
@@ -361,6 +365,16 @@ void TOutline1::OptnBtnClick()
 void TOutline1::PrntBtnClick()
 {
     showWindow(PrntOutLne1);
+}
+
+bool TOutline1::photoPending() const
+{
+    return m_photoChoice->pending();
+}
+
+void TOutline1::finishPhotoChoice()
+{
+    m_photoChoice->finish();
 }
 
 void TOutline1::setPanelPhoto(const ItemPicture &picture)

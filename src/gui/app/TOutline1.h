@@ -2,6 +2,7 @@
 
 #include "document/ItemFont.h"
 #include "document/ItemPicture.h"
+#include "document/PhotoFile.h"
 #include "storage/RecordTable.h"
 
 #include <QHash>
@@ -13,6 +14,7 @@
 
 class OutlineItem;
 class OutlineTreeView;
+class PhotoChoice;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -161,6 +163,11 @@ public:
     void Edit2Exit();
     void Memo1Exit();
     void OpnPicBtnClick();
+    // The rest of choosing a photo, once the chosen file is decoded (or has failed).
+    void PhotoChosen(const QString &path, int filterIndex, const PhotoFile::Prepared &photo);
+    // True while a chosen photo is being prepared; finishPhotoChoice() waits for it and shows it.
+    bool photoPending() const;
+    void finishPhotoChoice();
     void ClosePicBtnClick();
     void RDICON1Change();
     void TDelBtnClick();
@@ -220,6 +227,7 @@ private:
     void reportSettingsError(const QString &message);
 
     ItemPicture m_panelPhoto;
+    PhotoChoice *m_photoChoice = nullptr;
     QHash<QString, ItemPicture> m_iconCache;   // icon pictures by file, within one bulk update
     OutlineItem *m_placementParent = nullptr;
     bool m_placing = false;

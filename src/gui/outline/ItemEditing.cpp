@@ -7,10 +7,12 @@
 
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
+#include "outline/PhotoChoice.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorReport.h"
 #include "platform/Paths.h"
 
-#include <QImageReader>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,17 +32,6 @@ ItemPart label(ItemPart::Kind kind, const QRect &geometry, const QString &text)
     part.text = text;
     part.TagString = text;
     return part;
-}
-
-QImage readPicture(const QString &path)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw RecordTableError(QStringLiteral("The file %1 cannot be read as a picture: %2")
-                                   .arg(path, reader.errorString()));
-    return image;
 }
 
 } // namespace
@@ -131,8 +122,19 @@ void TOutline1::OpnPicBtnClick()
     const Dialogs::FileResult chosen = Dialogs::instance().openFile(this, request);
     if (!chosen.accepted)
         return;
-    const QString path = chosen.fileName;
-    setPanelPhoto(ItemPicture::fromImage(readPicture(path)));
+    // Decoding, scaling and encoding run off the window's thread; PhotoChosen takes it from there.
+    const int filterIndex = chosen.filterIndex;
+    m_photoChoice->start(chosen.fileName, [this, filterIndex](const QString &path, const PhotoFile::Prepared &photo) {
+        ErrorReport::guarded(QStringLiteral("Select Photo"), [&] { PhotoChosen(path, filterIndex, photo); });
+    });
+}
+
+void TOutline1::PhotoChosen(const QString &path, int filterIndex, const PhotoFile::Prepared &photo)
+{
+    if (!photo.ok())
+        throw RecordTableError(
+            QStringLiteral("The file %1 cannot be read as a picture: %2").arg(QDir::toNativeSeparators(path), photo.error));
+    setPanelPhoto(ItemPicture::fromImage(photo.image));
 
     OutlineItem *selected = TreeView1->Selected();
     const bool itemSelected = TreeView1->Count() > 0 && selected;
@@ -140,7 +142,7 @@ void TOutline1::OpnPicBtnClick()
     if (recordBound() && ClientDataSet1.recordCount() > 0) {
         if (ClientDataSet1.state() == RecordTable::State::Browse)
             ClientDataSet1.edit();
-        ClientDataSet1.setPicture(QStringLiteral("Photo"), panelPhoto().image());
+        ClientDataSet1.setPictureBytes(QStringLiteral("Photo"), photo.png);
         ClientDataSet1.setValue(QStringLiteral("FullPath"), path);
         ClientDataSet1.post();
         ClientDataSet1.saveToFile(CURRFILE_NAME);
@@ -150,7 +152,7 @@ void TOutline1::OpnPicBtnClick()
         selected->TagString = path;
     const int p = InStrRev(path, FILE_DELIM2);
     HLDFOLDER = p > 0 ? path.left(p) : QString();
-    HLDFILTER_INDEX = chosen.filterIndex;
+    HLDFILTER_INDEX = filterIndex;
     Image1->show();
     if (itemSelected)
         ShowItemPhoto();
