@@ -26,6 +26,7 @@ namespace
 
 std::atomic<int> failAfterRecords{-1};
 
+
 [[noreturn]] void failRead(const QString &path, const QString &reason)
 {
     throw RecordTableError(QStringLiteral("Cannot read \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason));
@@ -34,6 +35,18 @@ std::atomic<int> failAfterRecords{-1};
 [[noreturn]] void failWrite(const QString &path, const QString &reason)
 {
     throw RecordTableError(QStringLiteral("Cannot write \"%1\": %2.").arg(QDir::toNativeSeparators(path), reason));
+}
+
+QString &writeRefusal()
+{
+    static QString reason;
+    return reason;
+}
+
+void stopIfRefused(const QString &target)
+{
+    if (!writeRefusal().isEmpty())
+        failWrite(target, writeRefusal());
 }
 
 QString quoted(const QString &identifier)
@@ -359,6 +372,7 @@ RecordFile::Contents RecordFile::read(const QString &path)
 RecordFile::Mirror RecordFile::write(const QString &path, const Schema &schema,
                                      const std::vector<RecordColumn> &columns, int count)
 {
+    stopIfRefused(path);
     const QString temporary = temporaryFileName(path);
     removeTemporary(temporary);
     try {
@@ -386,6 +400,7 @@ RecordFile::Mirror RecordFile::write(const QString &path, const Schema &schema,
 void RecordFile::writeChanges(const QString &path, const Schema &schema, const std::vector<RecordColumn> &columns,
                               int count, const std::vector<int> &changedRows, Mirror &mirror)
 {
+    stopIfRefused(path);
     const QString temporary = temporaryFileName(path);
     removeTemporary(temporary);
     std::vector<qint64> appended;
@@ -473,4 +488,14 @@ QString RecordFile::temporaryFileName(const QString &path)
 void RecordFile::failWritesAfterRecords(int records)
 {
     failAfterRecords = records;
+}
+
+void RecordFile::refuseWrites(const QString &reason)
+{
+    writeRefusal() = reason;
+}
+
+QString RecordFile::writesRefused()
+{
+    return writeRefusal();
 }

@@ -57,6 +57,10 @@ public:
                              int count, const std::vector<int> &changedRows, Mirror &mirror);
 
     static QString temporaryFileName(const QString &path); // "<path>.saving"
+    // While a reason is set, every write is refused with it, before any file is touched: a program
+    // started where it cannot write runs read-only. "" lifts the refusal.
+    static void refuseWrites(const QString &reason);
+    static QString writesRefused();
     // For tests: writes fail once this many records have gone to the temporary file and another
     // record or the final commit follows (-1: never).
     static void failWritesAfterRecords(int records);

@@ -18,10 +18,12 @@ void TOutline1::FormCreate()
     SELECTED_NODE.clear();
     PARENT_NODE.clear();
 
+    // A folder that cannot be made was reported before the windows were (the program then runs
+    // read-only); the window is made all the same.
     for (const char *folder : {"Files", "Bmps", "Styles"}) {
         const QString path = ROOTPATH + FILE_DELIM + QString::fromLatin1(folder);
-        if (!QDir(path).exists() && !QDir().mkpath(path))
-            throw RecordTableError(QStringLiteral("Cannot create the folder %1").arg(path));
+        if (!QDir(path).exists())
+            QDir().mkpath(path);
     }
 
     STYLE_PATH = ROOTPATH + FILE_DELIM + QStringLiteral("Styles") + FILE_DELIM;

@@ -1,3 +1,4 @@
+#include "app/AppStart.h"
 #include "app/QuitWhenIdle.h"
 #include "app/TOutline1.h"
 #include "help/THelpWin1.h"
@@ -6,10 +7,17 @@
 #include "print/TPrntOutLne1.h"
 #include "settings/TSetOptions1.h"
 
+#include <QDir>
+
 int main(int argc, char *argv[])
 {
     VantrelApplication app(argc, argv);
     VantrelApplication::setApplicationName(QStringLiteral("Vantrel"));
+
+    // The root folder is the working directory; a problem with it is told before any window.
+    AppStart start;
+    if (start.run(QDir::currentPath()) == AppStart::Outcome::End)
+        return 1;
 
     // The windows are created once, in this order: the main window's creation prepares the
     // root folder and the fields the other windows read when they are created.

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/StyleFile.h"
 #include "settings/SettingsSchemas.h"
+#include "storage/RecordFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,6 +44,12 @@ public:
     SettingsSession &operator=(const SettingsSession &) = delete;
 
     void close() { m_table.close(); }
+    // After reading only: a missing file is created empty, unless the program runs read-only.
+    void closeAfterReading()
+    {
+        if (RecordFile::writesRefused().isEmpty())
+            m_table.close();
+    }
 
 private:
     RecordTable &m_table;
@@ -139,7 +146,7 @@ void TOutline1::ReadOptionsFile()
             copyNumber(ClientDataSet2, QStringLiteral("FontColor"), FONT_COLOR);
             copyText(ClientDataSet2, QStringLiteral("FontName"), FONT_NAME);
         }
-        options.close();
+        options.closeAfterReading();
     } catch (const std::exception &error) {
         reportSettingsError(QString::fromUtf8(error.what()));
     }
@@ -163,6 +170,8 @@ void writeWindowPosition(TOutline1 &window)
 
 void TOutline1::SaveWindowPosition()
 {
+    if (!RecordFile::writesRefused().isEmpty())
+        return;   // read-only: the window's place is not worth a message at every close
     SettingsSession options(ClientDataSet2, programOptionsFile(*this), SettingsSchemas::programOptions());
     editOnlyRecord(ClientDataSet2);
     writeWindowPosition(*this);
@@ -204,7 +213,7 @@ void TOutline1::OpenDataFileOptn(const QString &WrkPath)
             copyText(ClientDataSet3, QStringLiteral("FontName"), FONT_NAME);
             applyStyle(*this);
         }
-        options.close();
+        options.closeAfterReading();
     } catch (const std::exception &error) {
         reportSettingsError(QString::fromUtf8(error.what()));
     }
