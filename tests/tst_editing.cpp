@@ -8,6 +8,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "storage/OutlineSchema.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -113,6 +114,8 @@ private slots:
     void dropRules();
     void rightButtonDoesNotEnableDrag();
     void goPrefersRecordLinkThenIconLink();
+    void linksThatCannotBeOpenedAreReported_data();
+    void linksThatCannotBeOpenedAreReported();
 };
 
 void TestEditing::descriptionReplacedAtPosition4()
@@ -461,7 +464,8 @@ void TestEditing::goPrefersRecordLinkThenIconLink()
     Fixture f;
     f.openOutline({QStringLiteral("Web"), QStringLiteral("File")},
                   {QStringLiteral("https://example.org/page"), QString()});
-    f.top(1)->part(OutlineItem::IconPos).TagString = QStringLiteral("/tmp/picture.jpg");
+    const QString picture = f.photoFile(QStringLiteral("picture.jpg"));
+    f.top(1)->part(OutlineItem::IconPos).TagString = picture;
     f.window.LoadBtnClick();   // nothing selected
     QVERIFY(f.opened.isEmpty());
 
@@ -469,9 +473,9 @@ void TestEditing::goPrefersRecordLinkThenIconLink()
     f.window.LoadBtnClick();
     f.tree()->select(f.top(1));
     f.window.TreeView1DblClick();
-    QCOMPARE(f.opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/page")),
-                                    QUrl::fromLocalFile(QStringLiteral("/tmp/picture.jpg"))}));
-    QCOMPARE(f.window.Label1->text(), QStringLiteral("/tmp/picture.jpg"));
+    QCOMPARE(f.opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/page")), QUrl::fromLocalFile(picture)}));
+    QCOMPARE(f.window.Label1->text(), picture);
+    QVERIFY(f.dialogs.warnings().isEmpty());
 
     // A typed item has no link: the status text becomes empty.
     f.window.UndoBtnClick();
@@ -479,6 +483,43 @@ void TestEditing::goPrefersRecordLinkThenIconLink()
     f.tree()->select(typed);
     f.window.LoadBtnClick();
     QCOMPARE(f.window.Label1->text(), QString());
+}
+
+void TestEditing::linksThatCannotBeOpenedAreReported_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("reason");   // "" when the link opens
+
+    QTest::newRow("web address") << "https://example.org/" << "";
+    QTest::newRow("javascript") << "javascript:alert(document.cookie)" << "links that begin with \"javascript:\"";
+    QTest::newRow("javascript in any case") << "  JavaScript:alert(1)" << "links that begin with \"javascript:\"";
+    QTest::newRow("vbscript") << "vbscript:msgbox(1)" << "links that begin with \"vbscript:\"";
+    QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << "links that begin with \"data:\"";
+    QTest::newRow("missing file") << "/no/such/folder/picture.jpg" << "does not exist";
+    QTest::newRow("missing file URL") << "file:///no/such/folder/notes.txt" << "does not exist";
+    QTest::newRow("not an address") << "http://exa mple.org/" << "neither a web address nor the path of a file";
+}
+
+void TestEditing::linksThatCannotBeOpenedAreReported()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, reason);
+
+    Fixture f;
+    f.window.RunBrowser(link);
+    QCOMPARE(f.window.Label1->text(), link);
+    QVERIFY(!QApplication::overrideCursor());
+    if (reason.isEmpty()) {
+        QVERIFY(f.dialogs.warnings().isEmpty());
+        QCOMPARE(f.opened.size(), 1);
+        return;
+    }
+    QVERIFY(f.opened.isEmpty());
+    QCOMPARE(f.dialogs.warnings().size(), 1);
+    const QString message = f.dialogs.warnings()[0];
+    QVERIFY2(message.startsWith(QStringLiteral("The link \"%1\" cannot be opened: ").arg(link.trimmed())) &&
+                 message.contains(reason),
+             qPrintable(message));
 }
 
 QTEST_MAIN(TestEditing)

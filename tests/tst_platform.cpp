@@ -300,15 +300,21 @@ void TestPlatform::urlForLink()
 
 void TestPlatform::openHandsLinksToTheRecorder()
 {
+    QTemporaryDir folder;
+    const QString cat = folder.filePath(QStringLiteral("cat.jpg"));
+    writeFile(cat, "picture");
     QList<QUrl> opened;
     LinkOpener::setRecorder([&opened](const QUrl &url) { opened << url; });
     QVERIFY(LinkOpener::open(QStringLiteral("https://example.com")));
-    QVERIFY(LinkOpener::open(QStringLiteral("/tmp/cat.jpg")));
-    QVERIFY(!LinkOpener::open(QString()));
+    QVERIFY(LinkOpener::open(cat));
+    QString why = QStringLiteral("before");
+    QVERIFY(!LinkOpener::open(QString(), &why));
+    QVERIFY(why.isEmpty());
+    QVERIFY(!LinkOpener::open(QStringLiteral("data:text/plain,hello"), &why));
+    QVERIFY(!why.isEmpty());
     LinkOpener::setRecorder(nullptr);
 
-    const QList<QUrl> expected{QUrl(QStringLiteral("https://example.com")),
-                               QUrl::fromLocalFile(QStringLiteral("/tmp/cat.jpg"))};
+    const QList<QUrl> expected{QUrl(QStringLiteral("https://example.com")), QUrl::fromLocalFile(cat)};
     QCOMPARE(opened, expected);
 }
 

@@ -3,6 +3,7 @@
 
 #include "document/OutlineItem.h"
 #include "outline/OutlineTreeView.h"
+#include "platform/Dialogs.h"
 #include "platform/LinkOpener.h"
 
 #include <QApplication>
@@ -29,12 +30,20 @@ void TOutline1::TreeView1DblClick()
 void TOutline1::RunBrowser(const QString &WrkUrl)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString why;
     try {
-        LinkOpener::open(WrkUrl);
+        LinkOpener::open(WrkUrl, &why);
     } catch (...) {
-        // Whatever the desktop does with the link is its own business; nothing to report here.
+        // Whatever the desktop does with the link once it has it is its own business.
     }
     QApplication::restoreOverrideCursor();
     Label1->setText(WrkUrl);
     Label1->repaint();
+    // A link that cannot be opened is said so, naming it (cut short when it is very long).
+    if (!why.isEmpty()) {
+        constexpr int kShown = 200;
+        const QString link = WrkUrl.trimmed();
+        const QString shown = link.size() > kShown ? link.left(kShown) + QChar(0x2026) : link;
+        Dialogs::instance().warning(this, QStringLiteral("The link \"%1\" cannot be opened: %2.").arg(shown, why));
+    }
 }

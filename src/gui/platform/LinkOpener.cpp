@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -50,16 +51,38 @@ QUrl urlForLink(const QString &link)
     return QUrl::fromUserInput(trimmed, QDir::currentPath());
 }
 
-bool open(const QString &link)
+QString problem(const QString &link)
 {
     const QUrl url = urlForLink(link);
-    if (url.isEmpty() || !url.isValid())
-        return false;
-    if (recorder()) {
-        recorder()(url);
-        return true;
+    if (url.isEmpty())
+        return QString();
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("javascript") || scheme == QLatin1String("vbscript") || scheme == QLatin1String("data"))
+        return QStringLiteral("links that begin with \"%1:\" are not opened, as they can run code or pass for "
+                              "another site")
+            .arg(scheme);
+    if (!url.isValid())
+        return QStringLiteral("it is neither a web address nor the path of a file");
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+        return QStringLiteral("the file \"%1\" does not exist").arg(QDir::toNativeSeparators(url.toLocalFile()));
+    return QString();
+}
+
+bool open(const QString &link, QString *why)
+{
+    QString reason = problem(link);
+    const QUrl url = urlForLink(link);
+    bool opened = false;
+    if (reason.isEmpty() && !url.isEmpty()) {
+        if (recorder())
+            recorder()(url);
+        opened = recorder() || QDesktopServices::openUrl(url);
+        if (!opened)
+            reason = QStringLiteral("no application on this computer opens it");
     }
-    return QDesktopServices::openUrl(url);
+    if (why)
+        *why = reason;
+    return opened;
 }
 
 void setRecorder(Recorder newRecorder)
