@@ -27,8 +27,8 @@ public:
     // parent == nullptr: top level. Returns the appended item.
     OutlineItem *appendItem(OutlineItem *parent, std::unique_ptr<OutlineItem> item);
     std::unique_ptr<OutlineItem> removeItem(OutlineItem *item);
-    // Moves item to the end of newParent's sub-items (nullptr: top level).
-    void moveItem(OutlineItem *item, OutlineItem *newParent);
+    // Moves item to position row among newParent's sub-items (nullptr: top level; -1: the end).
+    void moveItem(OutlineItem *item, OutlineItem *newParent, int row = -1);
     void clear();
     // The view must repaint the item (its parts changed) and re-ask its height.
     void itemChanged(OutlineItem *item);

@@ -43,7 +43,9 @@ W *placed(W *widget, const char *name, int left, int top, int width, int height)
 
 } // namespace
 
-TOutline1::TOutline1(QWidget *parent) : QMainWindow(parent)
+TOutline1::TOutline1(QWidget *parent)
+    : QMainWindow(parent), CURRFILE_NAME(m_document.fileNameRef()), NEEDSAVE_FLG(m_document.needsSaveRef()),
+      ClientDataSet1(m_document.table())
 {
     if (!Outline1)
         Outline1 = this;
@@ -57,6 +59,7 @@ TOutline1::TOutline1(QWidget *parent) : QMainWindow(parent)
     buildToolBar();
     buildPanel();
     TreeView1 = new OutlineTreeView;
+    TreeView1->setModel(m_document.model());
     Splitter1 = new QSplitter(Qt::Horizontal);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(10);
@@ -85,8 +88,7 @@ TOutline1::~TOutline1()
 {
     // The open outline's table writes its unwritten changes back when it is released.
     ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] {
-        if (ClientDataSet1.active())
-            ClientDataSet1.close();
+        m_document.close();
     });
     if (Outline1 == this)
         Outline1 = nullptr;
@@ -218,13 +220,18 @@ void TOutline1::connectHandlers()
     });
     connect(TreeView1, &QAbstractItemView::doubleClicked, this,
             [this] { ErrorReport::guarded(QStringLiteral("Go"), [this] { TreeView1DblClick(); }); });
-    connect(TreeView1->outline(), &OutlineModel::itemDropped, this, [this](OutlineItem *dragged, OutlineItem *target) {
+    connect(m_document.model(), &OutlineModel::itemDropped, this, [this](OutlineItem *dragged, OutlineItem *target) {
         ErrorReport::guarded(QStringLiteral("Moving an item"), [&] {
             if (TreeView1DragChange(dragged, target))
-                TreeView1->moveDroppedItem(dragged, target);
+                moveDroppedItem(dragged, target);
             TreeView1DragDrop();
         });
     });
+    connect(&m_document, &OutlineDocument::aboutToRemoveItem, this, [this](OutlineItem *item) {
+        if (m_editedItem && item->isAncestorOf(m_editedItem))
+            m_editedItem = nullptr;
+    });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { showPanelRole(); });
     connect(OpnPicBtn, &QToolButton::clicked, this,
             [this] { ErrorReport::guarded(QStringLiteral("Select Photo"), [this] { OpnPicBtnClick(); }); });
     connect(ClosePicBtn, &QToolButton::clicked, this,
