@@ -151,18 +151,28 @@ QVariant OutlineModel::data(const QModelIndex &index, int role) const
     const OutlineItem *item = itemFromIndex(index);
     if (!item)
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::EditRole) {
         if (item->partCount() > OutlineItem::NamePos)
             return item->part(OutlineItem::NamePos).text;
     }
     return {};
 }
 
+bool OutlineModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    OutlineItem *item = itemFromIndex(index);
+    if (!item || role != Qt::EditRole)
+        return false;
+    emit renameRequested(item, value.toString());
+    return false;
+}
+
 Qt::ItemFlags OutlineModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled |
+           Qt::ItemIsEditable;
 }
 
 Qt::DropActions OutlineModel::supportedDropActions() const

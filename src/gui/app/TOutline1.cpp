@@ -161,6 +161,7 @@ void TOutline1::buildPanel()
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setWordWrap(true);
     Edit1 = placed(new QLineEdit(Panel1), "Edit1", 17, 144, 200, 22);
+    Edit1->setMaxLength(50);   // the widths of the Name and Description fields
     Edit1->setToolTip(QStringLiteral("Enter Description for Item"));
     Label3 = placed(new QLabel(QStringLiteral("."), Panel1), "Label3", 16, 168, 201, 73);
     Label3->setAlignment(Qt::AlignCenter);
@@ -168,6 +169,7 @@ void TOutline1::buildPanel()
     Label8 = placed(new QLabel(QStringLiteral("Enter Description:"), Panel1), "Label8", 0, 236, 225, 25);
     Label8->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     Edit2 = placed(new QLineEdit(Panel1), "Edit2", 17, 264, 200, 22);
+    Edit2->setMaxLength(250);
     Edit2->setToolTip(QStringLiteral("Enter Description for Item"));
     Label9 = placed(new QLabel(QStringLiteral("Enter Comments:"), Panel1), "Label9", 6, 292, 208, 25);
     Label9->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
@@ -232,6 +234,9 @@ void TOutline1::connectHandlers()
             m_editedItem = nullptr;
     });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { showPanelRole(); });
+    connect(m_document.model(), &OutlineModel::renameRequested, this, [this](OutlineItem *item, const QString &name) {
+        ErrorReport::guarded(QStringLiteral("Renaming an item"), [&] { renameItem(item, name); });
+    });
     connect(OpnPicBtn, &QToolButton::clicked, this,
             [this] { ErrorReport::guarded(QStringLiteral("Select Photo"), [this] { OpnPicBtnClick(); }); });
     connect(ClosePicBtn, &QToolButton::clicked, this,

@@ -205,6 +205,11 @@ public:
     // Composing: otherwise; the panel is the form of the next new item and changes nothing.
     OutlineItem *editedItem() const;
     bool isEditing() const { return editedItem() != nullptr; }
+    // Renames an item in the tree (label, tag and record together); an empty name or one
+    // longer than a name field holds is refused with a message. Returns whether it renamed.
+    bool renameItem(OutlineItem *item, const QString &name);
+    // Opens the inline editor on the selected item's name.
+    void startRename();
     // Ends the editing role (the panel was emptied or refilled for something else).
     void endEditing();
     // Empties the panel: name, description, comments, photo and photo path; ends editing.

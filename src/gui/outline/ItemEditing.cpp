@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int kNameLength = 50;   // the width of a record's Name field
+
 const QString kPhotoFilter = QStringLiteral(
     "Bitmap | *.bmp;|Icon | *.ico;|Jpg | *.jpg;|Jpeg | *.jpeg;|Png | *.png;|Gif | *.gif;|Tif | *.tif;|Wmf | "
     "*.wmf;|All Files | *.bmp;*.ico;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.wmf");
@@ -185,4 +187,31 @@ bool TOutline1::moveDroppedItem(OutlineItem *dragged, OutlineItem *target)
     if (wasSelected)
         TreeView1->select(dragged);
     return true;
+}
+
+bool TOutline1::renameItem(OutlineItem *item, const QString &name)
+{
+    if (!item || name == ItemParts::name(*item))
+        return false;
+    if (name.trimmed().isEmpty()) {
+        Dialogs::instance().warning(this, QStringLiteral("An item needs a name."));
+        return false;
+    }
+    if (name.size() > kNameLength) {
+        Dialogs::instance().warning(this, QStringLiteral("A name holds at most %1 characters.").arg(kNameLength));
+        return false;
+    }
+    const bool shown = m_editedItem == item && isEditing();
+    m_document.setName(item, name);
+    if (shown) {
+        m_shownName = name;
+        Edit1->setText(name);
+    }
+    return true;
+}
+
+void TOutline1::startRename()
+{
+    if (OutlineItem *selected = TreeView1->Selected())
+        TreeView1->edit(m_document.model()->indexFromItem(selected));
 }
