@@ -82,6 +82,7 @@ public:
     explicit ImportBracket(TOutline1 &main) : m_main(main), m_wasBound(main.recordBound())
     {
         m_main.updateItemStyle();
+        m_main.document().beginMacro(QStringLiteral("Import"));   // one import, one undo step
         m_main.TreeView1->outline()->beginUpdate();
         m_main.setRecordBound(false);
     }
@@ -90,6 +91,7 @@ public:
         if (m_wasBound)
             m_main.setRecordBound(true);
         m_main.TreeView1->outline()->endUpdate();
+        m_main.document().endMacro();
     }
     ImportBracket(const ImportBracket &) = delete;
     ImportBracket &operator=(const ImportBracket &) = delete;
