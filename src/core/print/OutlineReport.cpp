@@ -24,8 +24,9 @@ using Inches = OutlineReport::Inches;
 
 constexpr Inches Left = 2000;                               // 0.2 inch: left edge of the header texts
 constexpr Inches RightEdge = OutlineReport::PageX - 2000;   // where texts end at the right
-constexpr Inches Gap = 800;                                  // between a column's texts and the next column
+constexpr Inches Gap = 1200;                                 // between a column's texts and the next column
 constexpr Inches PhotoSize = 7000;                           // the photo's box, 0.7 inch each way
+constexpr Inches PhotoGap = 1000;                            // between the photo and the date
 constexpr Inches PageBottom = OutlineReport::PageY - 2000;   // records end above it
 constexpr Inches BreakLimit = OutlineReport::PageY - 15000;  // a record that begins below 9.3 inches goes to a new page
 
@@ -140,7 +141,7 @@ std::vector<OutlineReport::Row> OutlineReport::rowsInOutlineOrder(RecordTable &t
         if (const QVariant comments = table.value(F::Comments); hasText(comments))
             row.comments = comments.toString();
         if (!table.isNull(F::DateCreated))
-            row.date = table.text(F::DateCreated);
+            row.date = table.value(F::DateCreated).toDateTime();
         row.hasPhoto = !table.isNull(F::Photo);
         if (row.hasPhoto)
             row.photo = table.value(F::Photo).toByteArray();
@@ -172,9 +173,10 @@ void OutlineReport::placeColumns()
     const QString shortDate = QLocale::system().toString(sample.date(), QLocale::ShortFormat);
     const QString whole = Clock::dateTimeText(sample);
     const Inches parts = std::max(textWidth(shortDate), textWidth(whole.mid(shortDate.size() + 1)));
-    const Inches dateWidth = std::max(parts, std::min(textWidth(whole), Inches(13000)));
+    // A little room to spare, as dates of other days may be a little wider.
+    const Inches dateWidth = std::max(parts, std::min(textWidth(whole), Inches(13000))) + 300;
     m_columns.date = std::min<Inches>(68000, RightEdge - dateWidth);
-    m_columns.photo = std::min<Inches>(60000, m_columns.date - Gap - PhotoSize);
+    m_columns.photo = std::min<Inches>(60000, m_columns.date - PhotoGap - PhotoSize);
     const Inches span = m_columns.photo - Left;   // 5.8 inches at the classic places
     m_columns.description = Left + span * 16 / 58;
     m_columns.comments = Left + span * 39 / 58;
@@ -197,12 +199,12 @@ void OutlineReport::startPage()
 // goes to a new page when it would begin below 9.3 inches or reach below the page's bottom.
 void OutlineReport::printRecord(const Row &row)
 {
-    const Inches recordStep = std::max<Inches>(2000, m_recordLine);
-    const Inches innerStep = std::max<Inches>(2500, m_recordLine);
+    const Inches recordStep = this->recordStep();
+    const Inches innerStep = m_recordLine;   // the lines of one record follow one another
     const Inches nameX = 2200 + m_columns.indentStep * std::clamp(row.level, 0, 12);
 
     const QStringList name = ReportText::wrapped(m_canvas, firstCharacters(row.name, 25),
-                                                 deviceWidth(m_columns.description - Gap - nameX), 2);
+                                                 deviceWidth(m_columns.description - Gap - nameX), 3);
     const QStringList description =
         ReportText::wrapped(m_canvas, firstCharacters(row.description, 35),
                             deviceWidth(m_columns.comments - Gap - m_columns.description), 3);
@@ -211,9 +213,7 @@ void OutlineReport::printRecord(const Row &row)
     for (const QString &line : allComments.mid(0, 2))
         comments << ReportText::elided(m_canvas, firstCharacters(line, 200),
                                        deviceWidth(m_columns.photo - Gap - m_columns.comments));
-    QStringList date;
-    if (!row.date.isEmpty())
-        date = ReportText::wrapped(m_canvas, row.date, deviceWidth(RightEdge - m_columns.date), 2);
+    const QStringList date = dateLines(row.date);
 
     const qsizetype lines = std::max({name.size(), description.size(), comments.size(), date.size(), qsizetype(1)});
     const Inches height = std::max((lines - 1) * innerStep + m_recordLine, row.hasPhoto ? PhotoSize : 0);
@@ -235,6 +235,19 @@ void OutlineReport::printRecord(const Row &row)
     if (!allComments.isEmpty())
         m_position += Inch * ((allComments.size() + 3) / 7);
     m_pageHasRecords = true;
+}
+
+// The date and time on one line when they fit the column, else the time below the date.
+QStringList OutlineReport::dateLines(const QDateTime &when) const
+{
+    if (!when.isValid())
+        return {};
+    const double width = deviceWidth(RightEdge - m_columns.date);
+    const QString whole = Clock::dateTimeText(when);
+    if (m_canvas.textSize(whole).width() <= width)
+        return {whole};
+    const QString date = QLocale::system().toString(when.date(), QLocale::ShortFormat);
+    return {ReportText::elided(m_canvas, date, width), ReportText::elided(m_canvas, whole.mid(date.size() + 1), width)};
 }
 
 // The whole picture, as large as fits the box with its proportions kept. A picture that does
@@ -332,15 +345,21 @@ void OutlineReport::printColumnTitles(Inches top)
         most = std::max(most, lines.size());
     }
 
-    const Inches ruleY = std::max<Inches>(8500, top + most * line - line * 3 / 10);
+    const Inches ruleY = std::max<Inches>(8500, top + most * line);
     const double hyphen = m_canvas.textSize(QStringLiteral("-")).width();
     const int fitting = hyphen > 0 ? int(deviceWidth(RightEdge - 1000) / hyphen) : 152;
     PrintTextAt(deviceX(1000), deviceY(ruleY), QString(std::clamp(fitting, 1, 152), QLatin1Char('-')));
 
     // The first record begins a record step below PRINT_Y - 0.15 inch: 1.15 inches at the
     // classic sizes, and always clear of the rule.
-    const Inches recordStep = std::max<Inches>(2000, m_recordLine);
-    PRINT_Y = std::max<Inches>(11000, ruleY + line + 500 - recordStep + 1500);
+    PRINT_Y = std::max<Inches>(11000, ruleY + line + 500 - recordStep() + 1500);
+}
+
+// From one record's first line to the next: 0.2 inch, or more where the font is so large that
+// records would otherwise touch.
+Inches OutlineReport::recordStep() const
+{
+    return std::max<Inches>(2000, m_recordLine * 5 / 4);
 }
 
 void OutlineReport::drawLines(Inches x, Inches top, Inches step, const QStringList &lines)

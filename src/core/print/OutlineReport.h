@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <vector>
@@ -21,9 +22,11 @@ class ReportCanvas;
 //
 // The layout follows the font: at the usual factor 3 the columns stand at their classic places
 // (name 0.22 + 0.1 per level, description 1.8, comments 4.1, photo 6.0, date 6.8 inches) and
-// records are 0.2 inch apart. Larger fonts move lines apart by the font's line height, narrow
-// the columns to make room for the date, and wrap or shorten ("…") texts that do not fit their
-// column; header parts that would overlap move aside or down. Photos keep their proportions.
+// records are 0.2 inch apart. The lines of one record (a wrapped text, the second comment line,
+// the time below the date) follow one another at the font's line height; larger fonts move
+// records further apart, narrow the columns to make room for the date, and wrap or shorten
+// ("…") texts that do not fit their column; header parts that would overlap move aside or
+// down. Photos keep their proportions and never reach into the next record.
 class OutlineReport
 {
 public:
@@ -61,7 +64,7 @@ private:
         QString name;
         QString description;
         QString comments;
-        QString date;
+        QDateTime date;
         QByteArray photo;
         bool hasPhoto = false;
         int level = 0;
@@ -80,11 +83,13 @@ private:
     void placeColumns();
     void startPage();
     void printRecord(const Row &row);
+    QStringList dateLines(const QDateTime &when) const;
     void drawPhoto(const QByteArray &bytes, Inches top);
     void PrintPageHeader();
     Inches printHeaderCorners();
     Inches printTitle(Inches cornersBottom);
     void printColumnTitles(Inches top);
+    Inches recordStep() const;
     void drawLines(Inches x, Inches top, Inches step, const QStringList &lines);
     void PrintTextAt(int x, int y, const QString &text);
     Inches textWidth(const QString &text) const;
