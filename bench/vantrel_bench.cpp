@@ -230,6 +230,11 @@ int main(int argc, char *argv[])
         window.NEEDSAVE_FLG = false;
         return 0;
     }
+    if (args.size() == 3 && args[1] == QStringLiteral("--print")) {   // the report of an outline file, to profile
+        Root root;
+        out << measurePrint(args[2], root.file(QStringLiteral("report.pdf"))) << " ms" << Qt::endl;
+        return 0;
+    }
     if (args.size() == 4 && args[1] == QStringLiteral("--write")) {   // an outline file to profile with
         SyntheticOutline::writeFile(args[3], args[2].toInt(), {});
         return 0;
