@@ -22,7 +22,6 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSizeGrip>
 #include <QStorageInfo>
 #include <QAbstractItemView>
@@ -88,6 +87,7 @@ class ImportBracket
 public:
     explicit ImportBracket(TOutline1 &main) : m_main(main), m_wasBound(main.recordBound())
     {
+        m_main.updateItemStyle();
         m_main.TreeView1->outline()->beginUpdate();
         m_main.setRecordBound(false);
     }
@@ -104,8 +104,6 @@ private:
     TOutline1 &m_main;
     bool m_wasBound;
 };
-
-constexpr int kMaxDepth = 12;
 
 } // namespace
 
@@ -429,12 +427,12 @@ QString TImport1::ReadShortcutUrl(const QString &path) const
     return ShortcutReader::ReadShortcutUrl(path);
 }
 
-void TImport1::addImportedItem(const QString &key, const QString &name, const QString &description)
+OutlineItem *TImport1::addImportedItem(const QString &key, const QString &name, const QString &description)
 {
     TOutline1 &main = *Outline1;
     // Each item gets a record number that no record and no other item has (WKRECNO still
     // rises as before, since the counters decide where the items go).
-    main.AddToTree(key, name, description, main.nextFreeRecNo(), main.WKINDEX, main.WKLEVEL);
+    return main.AddToTree(key, name, description, main.nextFreeRecNo(), main.WKINDEX, main.WKLEVEL);
 }
 
 void TImport1::TAddItmBtnClick()
@@ -457,6 +455,8 @@ void TImport1::importPaths(const QStringList &paths)
 void TImport1::addEntries(const std::vector<ImportEntry> &entries)
 {
     TOutline1 &main = *Outline1;
+    // The imported items are built from an empty form; the panel no longer edits the item shown.
+    main.endEditing();
     main.Memo1->clear();
     main.setPanelPhoto(ItemPicture());
     // Set first, so items added before a failure part-way are not dropped without a warning.
@@ -465,9 +465,7 @@ void TImport1::addEntries(const std::vector<ImportEntry> &entries)
     {
         const ImportBracket bracket(main);
         for (const ImportEntry &entry : entries) {
-            OutlineItem *parent = main.WKLEVEL != 0 ? main.TreeView1->Selected() : nullptr;
-            addImportedItem(entry.key, entry.name, entry.description);
-            OutlineItem *added = lastItemUnder(parent);
+            OutlineItem *added = addImportedItem(entry.key, entry.name, entry.description);
             if (entry.countsUp) {
                 ++main.WKRECNO;
                 ++main.WKINDEX;
@@ -475,7 +473,7 @@ void TImport1::addEntries(const std::vector<ImportEntry> &entries)
             }
             if (entry.files.empty() || !added)
                 continue;
-            if (added->Level() >= kMaxDepth)
+            if (!OutlineDocument::fitsUnder(added))
                 tooDeep = true;
             else
                 AddFolderFiles(added, entry.files);
@@ -485,19 +483,17 @@ void TImport1::addEntries(const std::vector<ImportEntry> &entries)
         Dialogs::instance().warning(this, QStringLiteral("An outline holds at most 12 levels."));
 }
 
-OutlineItem *TImport1::lastItemUnder(OutlineItem *parent) const
-{
-    const OutlineModel &model = *Outline1->TreeView1->outline();
-    const OutlineItem *node = parent ? parent : model.root();
-    return node->count() > 0 ? node->child(node->count() - 1) : nullptr;
-}
-
+// The files are built like any imported item: from the emptied panel, with the icon chosen.
 void TImport1::AddFolderFiles(OutlineItem *folderItem, const std::vector<ImportEntry> &files)
 {
     TOutline1 &main = *Outline1;
-    main.beginPlacing();
-    main.setPlacementParent(folderItem);
-    const auto endPlacing = qScopeGuard([&main] { main.endPlacing(); });
-    for (const ImportEntry &file : files)
-        main.AddToTree(file.key, file.name, file.description, main.nextFreeRecNo(), main.WKINDEX, qMax(1, main.WKLEVEL));
+    for (const ImportEntry &file : files) {
+        ItemValue value;
+        value.name = file.name;
+        value.description = file.description;
+        value.link = file.key;
+        value.iconType = main.ICON_TYPE;
+        value.recNo = main.nextFreeRecNo();
+        main.document().addItem(value, folderItem);
+    }
 }

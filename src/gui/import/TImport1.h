@@ -90,9 +90,8 @@ private:
     void loadRoot(const QString &folder);
     QString ReadShortcutUrl(const QString &path) const;
     void addEntries(const std::vector<ImportEntry> &entries);
-    OutlineItem *lastItemUnder(OutlineItem *parent) const;
     void AddFolderFiles(OutlineItem *folderItem, const std::vector<ImportEntry> &files);
-    void addImportedItem(const QString &key, const QString &name, const QString &description);
+    OutlineItem *addImportedItem(const QString &key, const QString &name, const QString &description);
 };
 
 extern TImport1 *Import1;

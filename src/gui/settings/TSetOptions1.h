@@ -33,7 +33,7 @@ public:
     static QString iconPictureFilter();
 
     // ---- State ----
-    bool FIRST_TIME_FLG = true;
+    bool FIRST_TIME_FLG = true;   // from showing the window until the user's first pick of a start-up outline
     QString WKFOLDER;        // the backup folder last chosen
     QString HLDFOLDER;       // where the icon picture dialog starts
     int HLDFILTER_INDEX = 5; // 1-based filter of the icon picture dialog
