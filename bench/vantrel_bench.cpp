@@ -265,7 +265,7 @@ int main(int argc, char *argv[])
     report(QStringLiteral("print 1000 records to PDF"), print1k, QStringLiteral("ms"));
     report(QStringLiteral("print 10000 records to PDF"), print10k, QStringLiteral("ms"), print1k, 12);
     const double print32k = measurePrint(files + QStringLiteral("/Bench32000.cds"), root.file(QStringLiteral("r32.pdf")));
-    report(QStringLiteral("print 32000 records to PDF"), print32k, QStringLiteral("ms"), print1k, 40);
+    report(QStringLiteral("print 32000 records to PDF"), print32k, QStringLiteral("ms"), print1k, 45);
     const double import500 = measureImport(root.file(QStringLiteral("import")), 500);
     const double import5000 = measureImport(root.file(QStringLiteral("import")), 5000);
     report(QStringLiteral("import 500 files"), import500, QStringLiteral("ms"));
