@@ -20,6 +20,8 @@ public:
 
     // Whether the arguments (the program's name first) ask for the command line, not the windows.
     static bool isCommandLine(const QStringList &arguments);
+    // The same, before any application object exists (from main()).
+    static bool isCommandLine(int argc, char **argv);
     // Runs the command the arguments give; results go to out, the reason of a failure to err.
     static int run(const QStringList &arguments, QTextStream &out, QTextStream &err);
     // The program's entry for a command line: makes the application object (with no display)
