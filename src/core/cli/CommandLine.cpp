@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cstdio>
 
 #ifndef VANTREL_VERSION
 #define VANTREL_VERSION "1.0"
@@ -234,6 +235,12 @@ int CommandLine::run(const QStringList &arguments, QTextStream &out, QTextStream
 
 int CommandLine::main(int argc, char **argv)
 {
+    // Qt's own notices (a missing runtime folder and the like) would break the rule of one line
+    // on the error stream; only its critical messages get through.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "vantrel: %s\n", qPrintable(message));
+    });
     // The report needs fonts, which need a GUI application; no display is needed or used.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
