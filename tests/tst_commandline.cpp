@@ -74,7 +74,7 @@ void writeSampleOutline(const QString &path)
     home.description = "Start here";
     OutlineEntry root;
     root.children = {home, item("Notes", 2)};
-    OutlineFileEntries::write(path, root, QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
+    OutlineFileEntries::write(path, root);
 }
 
 // The items of an outline tree, one line each: level, name, description, link, comments, icon, photo.

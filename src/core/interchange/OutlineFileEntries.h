@@ -2,24 +2,24 @@
 
 #include "interchange/OutlineEntry.h"
 
-#include <QDateTime>
 #include <QString>
 
-class RecordTable;
+class OutlineDocument;
+class OutlineItem;
 
-// Outline files as entry trees, for the command line, which works on files without a window.
+// Outline documents as entry trees: what an export writes and what an import adds. The command
+// line works on outline files through a document of its own, with no window.
 namespace OutlineFileEntries {
 
-// Reads an outline file into entries, placing each record as a load places it: under the item its
-// position path names, or at the top level when that cannot be found. The root's name is the
-// file's title. Throws RecordTableError naming the file when it is missing or not an outline file.
+// The items of the document (from parent down; nullptr: the whole outline) as entries.
+OutlineEntry entriesOf(const OutlineDocument &document, const OutlineItem *parent = nullptr);
+// Adds the entries under parent (nullptr: the top level), in order, through the document.
+void addEntries(OutlineDocument &document, const OutlineEntry &root, OutlineItem *parent);
+
+// Loads an outline file into a document and gives its items; the root's name is the file's title.
+// Throws RecordTableError naming the file when it is missing or not an outline file.
 ImportedOutline read(const QString &path);
-
-// Appends the records of the entries, depth first, to an open, empty outline table: level,
-// position path and name path as a save writes them; an entry without a date gets `now`.
-void appendRecords(RecordTable &table, const OutlineEntry &root, const QDateTime &now);
-
-// Writes the entries as a new outline file (atomically, as every outline file is written).
-void write(const QString &path, const OutlineEntry &root, const QDateTime &now = QDateTime::currentDateTime());
+// Writes the entries as an outline file through a document's save (atomically).
+void write(const QString &path, const OutlineEntry &root);
 
 } // namespace OutlineFileEntries
