@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTextEdit>
 #include <QTextStream>
@@ -111,6 +112,7 @@ private slots:
     void forceReplaces();
     void importsIntoAnOutlineTheWindowOpens();
     void windowOutlineGoesOutAndComesBack();
+    void theProgramRunsWithoutDisplay();
 };
 
 void TestCommandLine::recognisesItsArguments_data()
@@ -336,6 +338,37 @@ void TestCommandLine::windowOutlineGoesOutAndComesBack()
     QStringList after;
     treeLines(window.TreeView1->outline()->root(), 1, after);
     QCOMPARE(after, before);
+}
+
+// The program itself: no display, no window, the exit status and one line on the error stream.
+void TestCommandLine::theProgramRunsWithoutDisplay()
+{
+    QTemporaryDir dir;
+    writeSampleOutline(dir.filePath("Sample.cds"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    const auto runProgram = [&](const QStringList &arguments) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(VANTREL_PROGRAM, arguments);
+        program.waitForFinished(60000);
+        return std::make_tuple(program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
+                               QString::fromUtf8(program.readAllStandardError()));
+    };
+    const auto [status, out, err] = runProgram({"--export", dir.filePath("Sample.cds"), dir.filePath("Sample.pdf")});
+    QCOMPARE(status, 0);
+    QVERIFY(out.startsWith("Exported 6 items"));
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+    QVERIFY(fileBytes(dir.filePath("Sample.pdf")).startsWith("%PDF-"));
+
+    const auto [failed, nothing, reason] = runProgram({"--import", dir.filePath("none.opml"), dir.filePath("New.cds")});
+    QCOMPARE(failed, 1);
+    QVERIFY(nothing.isEmpty());
+    QCOMPARE(reason.count('\n'), 1);
+    QVERIFY2(reason.startsWith("vantrel: Cannot import"), qPrintable(reason));
+    QVERIFY(!QFileInfo::exists(dir.filePath("New.cds")));
 }
 
 QTEST_MAIN(TestCommandLine)
