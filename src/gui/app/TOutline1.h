@@ -3,6 +3,7 @@
 #include "document/ItemFont.h"
 #include "document/ItemPicture.h"
 #include "document/OutlineDocument.h"
+#include "interchange/InterchangeFormat.h"
 #include "outline/OutlineTreeView.h"
 #include "storage/RecordTable.h"
 
@@ -18,6 +19,8 @@
 class OutlineItem;
 class QAction;
 class QMenu;
+class QMimeData;
+class QUrl;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -229,6 +232,16 @@ public:
     void showContextMenu(const QPoint &pos);
     QAction *undoAction() const { return m_undoAction; }
     QAction *redoAction() const { return m_redoAction; }
+    // Ctrl+Shift+I: imports an OPML, bookmarks or Markdown file under the selected item (or at
+    // the top level) as one undo step. Ctrl+E: exports the outline to a format the user picks.
+    void ImportOutlineFile();
+    bool importOutlineFileAt(const QString &path, OutlineItem *parent);
+    void ExportOutline();
+    bool exportOutlineTo(const QString &path, InterchangeFormat format);
+    // Files, folders and links dropped on the tree from other programs, under target.
+    void dropFromOutside(const QMimeData *data, OutlineItem *target);
+    OutlineItem *addDroppedLink(const QUrl &link, const QString &title, OutlineItem *target);
+    static QString droppedLinkTitle(const QMimeData *data, const QUrl &link);
     // Ends the editing role (the panel was emptied or refilled for something else).
     void endEditing();
     // Empties the panel: name, description, comments, photo and photo path; ends editing.

@@ -4,6 +4,7 @@
 
 class OutlineItem;
 class OutlineModel;
+class QMimeData;
 
 // The tree view of the outline: one column, single selection, rows as high as their items,
 // items moved by drag and drop once dragging has been enabled.
@@ -33,10 +34,14 @@ signals:
     void selectedItemChanged();
     // A dragged item of this tree was dropped: on target (nullptr: empty space), in zone.
     void itemDropped(OutlineItem *dragged, OutlineItem *target, OutlineTreeView::DropZone zone);
+    // Files, folders or links dragged from another program were dropped on target (nullptr:
+    // empty space).
+    void externalDropped(const QMimeData *data, OutlineItem *target);
     void mousePressed(Qt::MouseButton button, const QPoint &viewportPos);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
