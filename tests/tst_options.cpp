@@ -279,7 +279,8 @@ void TestOptions::firstTimeFlag_data()
     const QStringList titles = {QStringLiteral("a.cds"), QStringLiteral("b.cds"), QStringLiteral("c.cds")};
     QTest::newRow("none, list not empty") << titles << QString() << 0 << QString();
     QTest::newRow("listed") << titles << QStringLiteral("b.cds") << 1 << QStringLiteral("b.cds");
-    QTest::newRow("no longer listed") << titles << QStringLiteral("gone.cds") << 0 << QStringLiteral("a.cds");
+    // The name of a start-up outline whose file is gone is kept, never replaced by another title.
+    QTest::newRow("no longer listed") << titles << QStringLiteral("gone.cds") << -1 << QStringLiteral("gone.cds");
     QTest::newRow("empty list") << QStringList() << QStringLiteral("gone.cds") << -1 << QStringLiteral("gone.cds");
 }
 
@@ -297,7 +298,7 @@ void TestOptions::firstTimeFlag()
     QCOMPARE(f.opt.CMBTITLE->count(), titles.size());
     QCOMPARE(f.opt.CMBTITLE->currentIndex(), shownIndex);
     QCOMPARE(f.w.START_OUTLINE, startAfterShow);
-    QCOMPARE(f.opt.FIRST_TIME_FLG, titles.isEmpty());
+    QCOMPARE(f.opt.FIRST_TIME_FLG, shownIndex < 0);   // no selection made yet
 
     // Every later pick by the user sets the start-up outline.
     if (!titles.isEmpty()) {

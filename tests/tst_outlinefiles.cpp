@@ -157,6 +157,7 @@ private slots:
     void newKeepsCaptionAndRefreshReloads();
     void saveNewOutlineUnderNewName();
     void startupOutlineAndClosing();
+    void missingStartupOutline();
     void damagedStartupOutline();
 };
 
@@ -784,6 +785,42 @@ void TestOutlineFiles::startupOutlineAndClosing()
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QCOMPARE(again.pos(), position);
     QCOMPARE(again.size(), size);
+    again.hide();
+}
+
+void TestOutlineFiles::missingStartupOutline()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    const QString path = root.file("Files/Gone.cds");
+    {
+        TOutline1 window;
+        window.START_OUTLINE = QStringLiteral("Gone.cds");
+        window.UpDateOptionsFile();
+        writeOutline(root.file("Files/Other.cds"), {{"Other item", 1, {0}}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString shownPath = window.ROOTPATH + window.FILE_DELIM + "Files" + window.FILE_DELIM + "Gone.cds";
+        QCOMPARE(dialogs.warnings(), QStringList{"The start-up outline " + shownPath + " was not found."});
+        QVERIFY(window.CURRFILE_NAME.isEmpty());
+        QVERIFY(!window.ClientDataSet1.active());
+        QCOMPARE(window.TreeView1->Count(), 0);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
+        QCOMPARE(window.CMBTITLE->currentIndex(), -1);
+        QCOMPARE(window.START_OUTLINE, QStringLiteral("Gone.cds"));
+        window.TQuitBtn->click();   // closing stores the options
+    }
+    // Nothing was created under the missing name, and the options still name it.
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(readRecords(root.file("Options.cds")).value(0).value("StrtOutLine").toString(), QStringLiteral("Gone.cds"));
+
+    // The file restored, the next start opens it again.
+    writeOutline(path, {{"Back again", 1, {0}}});
+    TOutline1 again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(dialogs.warnings().size(), 1);
+    QCOMPARE(name(again.TreeView1->outline()->topItem(0)), QStringLiteral("Back again"));
     again.hide();
 }
 

@@ -218,6 +218,8 @@ private:
     // Selects the parent item of the current record; false when the record belongs at the top level.
     bool SelectParentItem();
     void reportSettingsError(const QString &message);
+    // Loads the start-up outline named by CURRFILE_NAME; false (and reported) when it is missing or unreadable.
+    bool openStartupOutline();
 
     ItemPicture m_panelPhoto;
     QHash<QString, ItemPicture> m_iconCache;   // icon pictures by file, within one bulk update

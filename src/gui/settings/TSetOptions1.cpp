@@ -323,18 +323,25 @@ void TSetOptions1::fillTitles()
 {
     const TOutline1 &main = mainWindow();
     int noted = 0;
+    bool listed = false;
     CMBTITLE->blockSignals(true);
     CMBTITLE->clear();
     for (int i = 0; i < main.CMBTITLE->count(); ++i) {
         const QString title = main.CMBTITLE->itemText(i);
         CMBTITLE->addItem(title);
-        if (title == main.START_OUTLINE)
+        if (title == main.START_OUTLINE) {
             noted = i;
+            listed = true;
+        }
     }
     CMBTITLE->setCurrentIndex(-1);
+    // A start-up outline whose file is gone keeps its name (a restored file opens again at the next
+    // start): the box names it and nothing is selected, so no other outline takes its place.
+    const bool missing = !main.START_OUTLINE.isEmpty() && !listed;
+    CMBTITLE->setPlaceholderText(missing ? main.START_OUTLINE + QStringLiteral(" (not found)") : QString());
     CMBTITLE->blockSignals(false);
     // Selecting the noted entry is a change of the selection: it runs CMBTITLEChange.
-    if (CMBTITLE->count() > 0)
+    if (CMBTITLE->count() > 0 && !missing)
         CMBTITLE->setCurrentIndex(noted);
 }
 
@@ -430,6 +437,7 @@ void TSetOptions1::ClearBtnClick()
 {
     mainWindow().START_OUTLINE.clear();
     CMBTITLE->setCurrentIndex(-1);
+    CMBTITLE->setPlaceholderText(QString());
 }
 
 void TSetOptions1::SpinBox1ChangeTracking()
