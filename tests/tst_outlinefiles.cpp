@@ -709,7 +709,8 @@ void TestOutlineFiles::newKeepsCaptionAndRefreshReloads()
     QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file);
     QCOMPARE(f.window.WKLEVEL, 0);
     QCOMPARE(f.window.TREEITEM_COUNT, 0);
-    QVERIFY(f.window.Image1->isHidden());
+    QVERIFY(f.window.Image1->pixmap().isNull());
+    QCOMPARE(f.window.Image1->text(), QStringLiteral("No photo"));
 
     f.add("New one");
     f.window.RefreshBtn->click();

@@ -146,12 +146,13 @@ void TOutline1::OpnPicBtnClick()
         ClientDataSet1.saveToFile(CURRFILE_NAME);
         showCurrentRecord();
     }
-    if (itemSelected)
+    if (itemSelected) {
         selected->TagString = path;
+        Label3->setText(path);
+    }
     const int p = InStrRev(path, FILE_DELIM2);
     HLDFOLDER = p > 0 ? path.left(p) : QString();
     HLDFILTER_INDEX = chosen.filterIndex;
-    Image1->show();
     if (itemSelected)
         ShowItemPhoto();
 }
@@ -181,7 +182,6 @@ void TOutline1::ShowItemPhoto()
 void TOutline1::ClosePicBtnClick()
 {
     setPanelPhoto(ItemPicture());
-    Image1->hide();
     OutlineItem *selected = TreeView1->Selected();
     if (TreeView1->Count() == 0 || !selected)
         return;
@@ -192,6 +192,7 @@ void TOutline1::ClosePicBtnClick()
         selected->lastPart().picture = ItemPicture();   // the thumbnail keeps its place, without a picture
     // The photo path tag goes too, so the next save does not bring the photo back.
     selected->TagString.clear();
+    Label3->clear();
     TreeView1->outline()->itemChanged(selected);
     if (recordBound() && ClientDataSet1.recordCount() > 0)
         ClientDataSet1.clearValue(QStringLiteral("Photo"));
@@ -236,7 +237,6 @@ void TOutline1::TDelBtnClick()
     TreeView1->select(nullptr);
     WKLEVEL = 0;
     setPanelPhoto(ItemPicture());
-    Image1->hide();
     NEEDSAVE_FLG = true;
 }
 
@@ -248,7 +248,6 @@ void TOutline1::UndoBtnClick()
     TreeView1->select(nullptr);
     WKLEVEL = 0;
     setPanelPhoto(ItemPicture());
-    Image1->hide();
 }
 
 void TOutline1::TreeView1MouseDown(Qt::MouseButton Button, const QPoint &pos)

@@ -95,7 +95,6 @@ void TOutline1::NewBtnClick()
     model->clear();
     model->endUpdate();
     setPanelPhoto(ItemPicture());
-    Image1->hide();
     if (ClientDataSet1.active())
         ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] { ClientDataSet1.close(); });
     setRecordBound(false);

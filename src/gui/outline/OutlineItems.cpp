@@ -180,21 +180,19 @@ void TOutline1::ShowSelectedItem()
     WKLEVEL = selected->Level();
     if (!ClientDataSet1.active()) {
         showItemFromTree(*this, *selected);
+        Label3->setText(selected->TagString);
         return;
     }
-    Image1->hide();
     if (!LocateRecord(WKRECNO)) {
         // An item added since the last load: show it from the tree, bound to no record.
         setRecordBound(false);
         showItemFromTree(*this, *selected);
         setPanelPhoto(selected->part(OutlineItem::PhotoPos).picture);
-        Label3->setText(selected->TagString.isEmpty() ? QStringLiteral(".") : selected->TagString);
-        Image1->show();
+        Label3->setText(selected->TagString);
         return;
     }
     const QVariant photo = ClientDataSet1.value(QStringLiteral("Photo"));
     setPanelPhoto(photo.isNull() ? ItemPicture() : ItemPicture::fromEncoded(photo.toByteArray()));
-    Image1->show();
     SKIP_FLG = true;
     ICON_TYPE = ClientDataSet1.text(QStringLiteral("Type")).toInt();
     if (ICON_TYPE == 1) {
