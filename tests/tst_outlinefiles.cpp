@@ -28,6 +28,7 @@ struct Row
     QVariant level;
     QList<QVariant> path;
     QVariant type = QStringLiteral("1");
+    QVariant comments{};   // null unless given
 };
 
 void writeOutline(const QString &file, const QList<Row> &rows)
@@ -45,6 +46,8 @@ void writeOutline(const QString &file, const QList<Row> &rows)
         if (!row.path.isEmpty())
             table.setValue(QStringLiteral("Index"), row.path.last());
         table.setValue(QStringLiteral("Type"), row.type);
+        if (row.comments.isValid())
+            table.setValue(QStringLiteral("Comments"), row.comments);
         table.post();
     }
     table.close();
@@ -145,6 +148,7 @@ private slots:
     void emptyOutline();
     void missingFileBecomesNewOutline();
     void misplacedRecordsGoToTopLevel();
+    void loadTakesNoCommentsFromPanel();
     void corruptFileRefused_data();
     void corruptFileRefused();
     void selectionAfterSaveShowsOwnRecord();
@@ -823,6 +827,23 @@ void TestOutlineFiles::missingStartupOutline()
     QCOMPARE(dialogs.warnings().size(), 1);
     QCOMPARE(name(again.TreeView1->outline()->topItem(0)), QStringLiteral("Back again"));
     again.hide();
+}
+
+// Loading an outline (again, through the title box, as at every start) while the panel shows
+// another item's comments gives an item without comments no comments box.
+void TestOutlineFiles::loadTakesNoCommentsFromPanel()
+{
+    Fixture f;
+    const QString file = f.outline("Notes.cds");
+    writeOutline(file, {{"Plain", 1, {0}, "1", QString("")}, {"Noted", 1, {1}, "1", QStringLiteral("A note")}});
+
+    for (int round = 0; round < 2; ++round) {
+        f.window.Memo1->setPlainText(QStringLiteral("Comments of the item shown before"));
+        f.window.OpenDataFile(file);
+        QCOMPARE(f.top(0)->lastPart().kind == ItemPart::CommentsBox, false);
+        QCOMPARE(f.top(1)->lastPart().kind, ItemPart::CommentsBox);
+        QCOMPARE(f.top(1)->lastPart().text, QStringLiteral("A note"));
+    }
 }
 
 void TestOutlineFiles::damagedStartupOutline()

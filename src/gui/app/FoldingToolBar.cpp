@@ -13,6 +13,7 @@ constexpr int kOverflowWidth = 30;
 FoldingToolBar::FoldingToolBar(int designWidth, QWidget *parent)
     : QWidget(parent), m_designWidth(designWidth), m_overflow(new QToolButton(this)), m_overflowMenu(new QMenu(this))
 {
+    setAttribute(Qt::WA_StyledBackground);   // a style sheet's background reaches this subclass too
     m_overflow->setObjectName(QStringLiteral("ToolBarOverflow"));
     m_overflow->setText(QStringLiteral("»"));
     m_overflow->setToolTip(QStringLiteral("More Commands"));

@@ -1,6 +1,8 @@
 #include "app/TOutline1.h"
 
 #include "app/FoldingToolBar.h"
+#include "app/GlyphButton.h"
+#include "app/SizeGrip.h"
 
 #include "help/THelpWin1.h"
 #include "import/TImport1.h"
@@ -24,7 +26,6 @@
 #include <QRadioButton>
 #include <QSizeGrip>
 #include <QSplitter>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -155,9 +156,9 @@ void TOutline1::buildStatusBar()
     Label1 = placed(new QLabel(StatusBar1), "Label1", 8, 4, 681, 22);
     Label2 = placed(new QLabel(StatusBar1), "Label2", kDesignClientWidth - 177 - 24, 4, 177, 22);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *grip = new QSizeGrip(StatusBar1);
+    auto *grip = new SizeGrip(StatusBar1);
     grip->setObjectName(QStringLiteral("SizeGrip"));
-    grip->setGeometry(kDesignClientWidth - 20, 10, 20, 20);
+    grip->move(kDesignClientWidth - grip->width(), StatusBar1->height() - grip->height());
 }
 
 void TOutline1::buildPanel()
@@ -194,11 +195,10 @@ void TOutline1::buildPanel()
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setFrameShape(QFrame::StyledPanel);
 
-    OpnPicBtn = placed(new QToolButton(Panel1), "OpnPicBtn", 184, 408, 23, 26);
-    OpnPicBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));   // ImageList1 picture 0, "Open"
+    // ImageList1's pictures 0 ("Open") and 1 ("Closed"), drawn in the style's button text colour.
+    OpnPicBtn = placed(new GlyphButton(GlyphButton::Glyph::OpenPhoto, Panel1), "OpnPicBtn", 184, 408, 23, 26);
     OpnPicBtn->setToolTip(QStringLiteral("Select Photo per Item"));
-    ClosePicBtn = placed(new QToolButton(Panel1), "ClosePicBtn", 184, 440, 23, 26);
-    ClosePicBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));   // picture 1, "Closed"
+    ClosePicBtn = placed(new GlyphButton(GlyphButton::Glyph::RemovePhoto, Panel1), "ClosePicBtn", 184, 440, 23, 26);
     ClosePicBtn->setToolTip(QStringLiteral("Unselect Photo per Item"));
 
     GroupBox1 = placed(new QGroupBox(QStringLiteral("Item Icon "), Panel1), "GroupBox1", 16, 528, 201, 73);

@@ -100,8 +100,10 @@ void TOutline1::AddToTree(const QString &WrkKey, const QString &WrkName, const Q
     }
     item->parts.push_back(thumbnail);
 
-    const bool withComments = (fromRecord && !ClientDataSet1.isNull(QStringLiteral("Comments"))) ||
-                              !Memo1->toPlainText().isEmpty();
+    // A load builds the item from its record alone: the panel's comments never give it a box.
+    const bool withComments = m_placing ? !ClientDataSet1.text(QStringLiteral("Comments")).isEmpty()
+                                        : (fromRecord && !ClientDataSet1.isNull(QStringLiteral("Comments"))) ||
+                                              !Memo1->toPlainText().isEmpty();
     if (withComments) {
         ItemPart comments;
         comments.kind = ItemPart::CommentsBox;
