@@ -95,6 +95,7 @@ private slots:
     void foldedButtonRunsFromMenu();
     void minimumSizeKeepsEverythingReachable();
     void sizeGripShown();
+    void windowHasProgramIcon();
     void everyControlHasItsOwnHint();
     void statusMessageDoesNotOutliveSelection();
     void photoPathUnderName();
@@ -209,6 +210,17 @@ void TestMainWindow::sizeGripShown()
     QVERIFY(drawn);
     f.window.resize(800, 600);
     QCOMPARE(QRect(grip->mapTo(&f.window, QPoint(0, 0)), grip->size()).bottomRight(), f.window.rect().bottomRight());
+}
+
+void TestMainWindow::windowHasProgramIcon()
+{
+    Fixture f;
+    const QIcon icon = f.window.windowIcon();
+    QVERIFY(!icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    QVERIFY(!icon.pixmap(48, 48).toImage().isNull());
 }
 
 // Every control the user works with has a hint of its own: a hint copied from another control

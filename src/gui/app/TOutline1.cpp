@@ -8,6 +8,7 @@
 #include "import/TImport1.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
+#include "platform/AppIcon.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
@@ -58,6 +59,7 @@ TOutline1::TOutline1(QWidget *parent) : QMainWindow(parent)
         Outline1 = this;
     setObjectName(QStringLiteral("Outline1"));
     setWindowTitle(QStringLiteral("Pellworth Vantrel Organizer"));
+    setWindowIcon(AppIcon::icon());
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
