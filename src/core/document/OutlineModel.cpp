@@ -49,18 +49,21 @@ std::unique_ptr<OutlineItem> OutlineModel::removeItem(OutlineItem *item)
     return taken;
 }
 
-void OutlineModel::moveItem(OutlineItem *item, OutlineItem *newParent)
+void OutlineModel::moveItem(OutlineItem *item, OutlineItem *newParent, int row)
 {
     OutlineItem *from = item->parentNode();
     OutlineItem *to = newParent ? newParent : m_root.get();
-    const int row = item->Index();
-    int destination = to->count();
-    if (from == to && row == destination - 1)
-        return;   // already the last one there
+    const int source = item->Index();
+    // The place among the sub-items before the item is taken out (as the view counts it).
+    int destination = (row < 0 || row > to->count()) ? to->count() : row;
+    if (from == to && (destination == source || destination == source + 1))
+        return;   // already there
     if (!m_resetting)
-        beginMoveRows(indexFromItem(item->parent()), row, row, indexFromItem(newParent), destination);
-    std::unique_ptr<OutlineItem> taken = from->takeChild(row);
-    to->appendChild(std::move(taken));
+        beginMoveRows(indexFromItem(item->parent()), source, source, indexFromItem(newParent), destination);
+    std::unique_ptr<OutlineItem> taken = from->takeChild(source);
+    if (from == to && destination > source)
+        --destination;
+    to->insertChild(destination, std::move(taken));
     if (!m_resetting)
         endMoveRows();
 }
@@ -148,18 +151,28 @@ QVariant OutlineModel::data(const QModelIndex &index, int role) const
     const OutlineItem *item = itemFromIndex(index);
     if (!item)
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::EditRole) {
         if (item->partCount() > OutlineItem::NamePos)
             return item->part(OutlineItem::NamePos).text;
     }
     return {};
 }
 
+bool OutlineModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    OutlineItem *item = itemFromIndex(index);
+    if (!item || role != Qt::EditRole)
+        return false;
+    emit renameRequested(item, value.toString());
+    return false;
+}
+
 Qt::ItemFlags OutlineModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled |
+           Qt::ItemIsEditable;
 }
 
 Qt::DropActions OutlineModel::supportedDropActions() const

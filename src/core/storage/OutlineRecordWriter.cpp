@@ -1,5 +1,6 @@
 #include "storage/OutlineRecordWriter.h"
 
+#include "document/ItemParts.h"
 #include "document/OutlineItem.h"
 #include "platform/Paths.h"
 #include "storage/OutlineFieldPos.h"
@@ -159,7 +160,7 @@ void OutlineRecordWriter::writeFields(const OutlineItem &item, int level, const 
     m_table.setValue(F::ParentFldrID, qRound(item.TagFloat));
     m_table.setValue(F::ParentRecNo, item.Tag);
     m_table.setValue(F::Description, textOrNull(item.part(OutlineItem::DescriptionPos).TagString));
-    m_table.setValue(F::Comments, textOrNull(item.lastPart().TagString));
+    m_table.setValue(F::Comments, textOrNull(ItemParts::comments(item)));
     if (!photo.isEmpty())
         m_table.setPictureBytes(kPhotoField, photo);
     m_table.setValue(F::Type, QString::number(icon.Tag));
@@ -167,5 +168,5 @@ void OutlineRecordWriter::writeFields(const OutlineItem &item, int level, const 
     m_table.setValue(F::Index, item.Index());
     for (int depth = 0; depth < level; ++depth)
         m_table.setValue(F::Index1 + depth, path[depth]);
-    m_table.setValue(F::DateCreated, m_now);
+    m_table.setValue(F::DateCreated, item.created.isValid() ? item.created : m_now);
 }

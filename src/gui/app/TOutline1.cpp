@@ -53,7 +53,9 @@ W *placed(W *widget, const char *name, int left, int top, int width, int height)
 
 } // namespace
 
-TOutline1::TOutline1(QWidget *parent) : QMainWindow(parent)
+TOutline1::TOutline1(QWidget *parent)
+    : QMainWindow(parent), CURRFILE_NAME(m_document.fileNameRef()), NEEDSAVE_FLG(m_document.needsSaveRef()),
+      ClientDataSet1(m_document.table())
 {
     if (!Outline1)
         Outline1 = this;
@@ -68,6 +70,7 @@ TOutline1::TOutline1(QWidget *parent) : QMainWindow(parent)
     buildToolBar();
     buildPanel();
     TreeView1 = new OutlineTreeView;
+    TreeView1->setModel(m_document.model());
     Splitter1 = new QSplitter(Qt::Horizontal);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(10);
@@ -104,8 +107,7 @@ TOutline1::~TOutline1()
 {
     // The open outline's table writes its unwritten changes back when it is released.
     ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] {
-        if (ClientDataSet1.active())
-            ClientDataSet1.close();
+        m_document.close();
     });
     if (Outline1 == this)
         Outline1 = nullptr;
@@ -181,6 +183,7 @@ void TOutline1::buildPanel()
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setWordWrap(true);
     Edit1 = placed(new QLineEdit(Panel1), "Edit1", 17, 144, 200, 22);
+    Edit1->setMaxLength(50);   // the widths of the Name and Description fields
     Edit1->setToolTip(QStringLiteral("Enter Name of New Folder or Item"));
     Label3 = placed(new QLabel(Panel1), "Label3", 16, 168, 201, 73);
     Label3->setAlignment(Qt::AlignCenter);
@@ -188,6 +191,7 @@ void TOutline1::buildPanel()
     Label8 = placed(new QLabel(QStringLiteral("Enter Description:"), Panel1), "Label8", 0, 236, 225, 25);
     Label8->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     Edit2 = placed(new QLineEdit(Panel1), "Edit2", 17, 264, 200, 22);
+    Edit2->setMaxLength(250);
     Edit2->setToolTip(QStringLiteral("Enter Description for Item"));
     Label9 = placed(new QLabel(QStringLiteral("Enter Comments:"), Panel1), "Label9", 6, 292, 208, 25);
     Label9->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
@@ -251,12 +255,20 @@ void TOutline1::connectHandlers()
     });
     connect(TreeView1, &QAbstractItemView::doubleClicked, this,
             [this] { ErrorReport::guarded(QStringLiteral("Go"), [this] { TreeView1DblClick(); }); });
-    connect(TreeView1->outline(), &OutlineModel::itemDropped, this, [this](OutlineItem *dragged, OutlineItem *target) {
+    connect(m_document.model(), &OutlineModel::itemDropped, this, [this](OutlineItem *dragged, OutlineItem *target) {
         ErrorReport::guarded(QStringLiteral("Moving an item"), [&] {
             if (TreeView1DragChange(dragged, target))
-                TreeView1->moveDroppedItem(dragged, target);
+                moveDroppedItem(dragged, target);
             TreeView1DragDrop();
         });
+    });
+    connect(&m_document, &OutlineDocument::aboutToRemoveItem, this, [this](OutlineItem *item) {
+        if (m_editedItem && item->isAncestorOf(m_editedItem))
+            m_editedItem = nullptr;
+    });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { showPanelRole(); });
+    connect(m_document.model(), &OutlineModel::renameRequested, this, [this](OutlineItem *item, const QString &name) {
+        ErrorReport::guarded(QStringLiteral("Renaming an item"), [&] { renameItem(item, name); });
     });
     connect(OpnPicBtn, &QToolButton::clicked, this,
             [this] { ErrorReport::guarded(QStringLiteral("Select Photo"), [this] { OpnPicBtnClick(); }); });

@@ -81,6 +81,7 @@ class ImportBracket
 public:
     explicit ImportBracket(TOutline1 &main) : m_main(main), m_wasBound(main.recordBound())
     {
+        m_main.updateItemStyle();
         m_main.TreeView1->outline()->beginUpdate();
         m_main.setRecordBound(false);
     }
@@ -348,6 +349,8 @@ void TImport1::addImportedItem(const QString &key, const QString &name, const QS
 void TImport1::TAddItmBtnClick()
 {
     TOutline1 &main = *Outline1;
+    // The imported items are built from an empty form; the panel no longer edits the item shown.
+    main.endEditing();
     main.Memo1->clear();
     main.setPanelPhoto(ItemPicture());
 

@@ -142,3 +142,17 @@ QSize OutlineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex 
     const auto *item = static_cast<const OutlineItem *>(index.internalPointer());
     return QSize(600, item ? item->height : 65);
 }
+
+void OutlineDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                           const QModelIndex &index) const
+{
+    const auto *item = static_cast<const OutlineItem *>(index.internalPointer());
+    if (!item) {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        return;
+    }
+    // Over the name label, wide enough to type a longer name, one line high.
+    const QRect name = item->part(OutlineItem::NamePos).geometry.translated(option.rect.topLeft());
+    const int height = editor->sizeHint().height();
+    editor->setGeometry(name.left(), name.top(), qMax(name.width(), 240), height);
+}

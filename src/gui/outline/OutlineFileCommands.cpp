@@ -5,6 +5,7 @@
 #include "outline/OutlineTreeView.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
+#include "storage/OutlineFiles.h"
 #include "storage/OutlineTitles.h"
 
 #include <QComboBox>
@@ -43,6 +44,17 @@ void openOutline(TOutline1 &window, const QString &path, const QString &previous
             window.CMBTITLE->setEditText(QString());
         throw;
     }
+}
+
+// The title box names the outline just saved, without counting as a change of title.
+void showSavedTitle(TOutline1 &window)
+{
+    const QSignalBlocker quiet(window.CMBTITLE);
+    const QFileInfo saved(window.CURRFILE_NAME);
+    const bool inFiles = OutlineFiles::samePath(saved.absolutePath(), filesFolder(window));
+    const int found = inFiles ? window.CMBTITLE->findText(saved.fileName(), Qt::MatchFixedString) : -1;
+    window.CMBTITLE->setCurrentIndex(found);
+    window.CMBTITLE->setEditText(saved.fileName());
 }
 
 } // namespace
@@ -89,16 +101,19 @@ void TOutline1::NewBtnClick()
         Dialogs::instance().warning(this, kUnsavedAdditions);
         return;
     }
-    CMBTITLE->setEditText(QString());   // a change of the text: runs the title change
-    OutlineModel *model = TreeView1->outline();
-    model->beginUpdate();
-    model->clear();
-    model->endUpdate();
-    setPanelPhoto(ItemPicture());
-    if (ClientDataSet1.active())
-        ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] { ClientDataSet1.close(); });
-    setRecordBound(false);
-    resetRecNosInUse(0);
+    {
+        // The title box empties without running the title change, which would load the
+        // previous outline again only to drop it.
+        const QSignalBlocker quiet(CMBTITLE);
+        CMBTITLE->setCurrentIndex(-1);
+        CMBTITLE->setEditText(QString());
+    }
+    TreeView1->select(nullptr);
+    clearPanel();
+    ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] { m_document.clear(); });
+    // A new outline has no file: the caption says so and Save proposes no name.
+    CURRFILE_NAME.clear();
+    setWindowTitle(QStringLiteral("Pellworth Vantrel Organizer"));
     WKLEVEL = 0;
     NEEDSAVE_FLG = false;
     ReadOptionsFile();
@@ -146,13 +161,18 @@ void TOutline1::TSaveBtnClick()
                                               .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
         return;
     }
+    // The file named is the file just written: caption, title box and Refresh follow it.
+    setWindowTitle(QStringLiteral("Pellworth Vantrel - ") + CURRFILE_NAME);
     LoadOutlineTitles();
+    showSavedTitle(*this);
 }
 
 void TOutline1::RefreshBtnClick()
 {
     if (!ClientDataSet1.active()) {
-        TreeView1->outline()->clear();
+        TreeView1->select(nullptr);
+        clearPanel();
+        m_document.model()->clear();
         NEEDSAVE_FLG = false;
     }
     if (!CURRFILE_NAME.isEmpty() && QFileInfo(CURRFILE_NAME).isFile())

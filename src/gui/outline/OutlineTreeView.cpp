@@ -6,15 +6,15 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
-OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent), m_model(new OutlineModel(this))
+OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent)
 {
-    setModel(m_model);
     setItemDelegate(new OutlineDelegate(this));
     setHeaderHidden(true);
     setAlternatingRowColors(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Renaming in place: F2 or a slow second click on the selected item.
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setUniformRowHeights(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -25,9 +25,6 @@ OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent), m_model(n
     setAcceptDrops(true);
     setObjectName(QStringLiteral("TreeView1"));
 
-    // The selection, not the current index, decides: a click on the current row that selects it
-    // must show it too.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &OutlineTreeView::selectedItemChanged);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (OutlineItem *item = m_model->itemFromIndex(index))
             item->expanded = true;
@@ -36,6 +33,15 @@ OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent), m_model(n
         if (OutlineItem *item = m_model->itemFromIndex(index))
             item->expanded = false;
     });
+}
+
+void OutlineTreeView::setModel(QAbstractItemModel *model)
+{
+    QTreeView::setModel(model);
+    m_model = qobject_cast<OutlineModel *>(model);
+    // The selection, not the current index, decides: a click on the current row that selects it
+    // must show it too.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &OutlineTreeView::selectedItemChanged);
 }
 
 int OutlineTreeView::Count() const
@@ -107,18 +113,6 @@ void OutlineTreeView::setExpandedItem(OutlineItem *item, bool expanded)
 OutlineItem *OutlineTreeView::itemAt(const QPoint &viewportPos) const
 {
     return m_model->itemFromIndex(indexAt(viewportPos));
-}
-
-bool OutlineTreeView::moveDroppedItem(OutlineItem *dragged, OutlineItem *target)
-{
-    if (!dragged || (target && dragged->isAncestorOf(target)))
-        return false;
-    const bool wasSelected = Selected() == dragged;
-    m_model->moveItem(dragged, target);
-    setExpandedItem(target ? target : dragged, true);
-    if (wasSelected)
-        select(dragged);
-    return true;
 }
 
 void OutlineTreeView::mousePressEvent(QMouseEvent *event)

@@ -13,6 +13,8 @@ class OutlineTreeView : public QTreeView
 public:
     explicit OutlineTreeView(QWidget *parent = nullptr);
 
+    // The view shows an outline model it does not own (the document's).
+    void setModel(QAbstractItemModel *model) override;
     OutlineModel *outline() const { return m_model; }
     int Count() const;
     // Items in display order: top-level items and the sub-items of expanded items.
@@ -22,11 +24,6 @@ public:
     void ExpandAll();
     void setExpandedItem(OutlineItem *item, bool expanded);
     OutlineItem *itemAt(const QPoint &viewportPos) const;
-    // Carries out a drop: onto an item, the dragged item becomes its last sub-item; onto empty
-    // space (target nullptr), the last top-level item; onto itself or below itself, nothing
-    // moves. The target (or the moved item, at the top level) is expanded. Returns whether it moved.
-    bool moveDroppedItem(OutlineItem *dragged, OutlineItem *target);
-
 signals:
     void selectedItemChanged();
     void mousePressed(Qt::MouseButton button, const QPoint &viewportPos);
@@ -35,5 +32,5 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    OutlineModel *m_model;
+    OutlineModel *m_model = nullptr;
 };
