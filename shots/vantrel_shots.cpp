@@ -1,6 +1,6 @@
 // Renders the main window with a real outline to PNG files, with no display needed:
 //   vantrel_shots styles <assets folder> <output folder>   one picture per style and contact-sheet.png
-//   vantrel_shots readme <assets folder> <output file>      the README's screenshot
+//   vantrel_shots readme <assets folder> <output file> [WxH] the README's screenshot (default 1150x750)
 // The program works in a temporary root folder seeded from the assets folder.
 #include "ContactSheet.h"
 #include "DemoOutline.h"
@@ -80,8 +80,9 @@ int main(int argc, char *argv[])
 {
     VantrelApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4 || (args[1] != QLatin1String("styles") && args[1] != QLatin1String("readme"))) {
-        QTextStream(stderr) << "usage: vantrel_shots styles|readme <assets folder> <output>\n";
+    if (args.size() < 4 || args.size() > 5 ||
+        (args[1] != QLatin1String("styles") && args[1] != QLatin1String("readme"))) {
+        QTextStream(stderr) << "usage: vantrel_shots styles|readme <assets folder> <output> [WxH]\n";
         return 2;
     }
     const QString assets = QDir(args[2]).absolutePath();
@@ -99,7 +100,8 @@ int main(int argc, char *argv[])
         return renderStyles(window, root.filePath(QStringLiteral("Styles")), output);
 
     StyleFile::apply(root.filePath(QStringLiteral("Styles/Air.Style")));
-    window.resize(1150, 750);
+    const QStringList size = args.value(4, QStringLiteral("1150x750")).split(QLatin1Char('x'));
+    window.resize(size.value(0).toInt(), size.value(1).toInt());
     const bool saved = shoot(window).save(output);
     QTextStream(stdout) << (saved ? "screenshot: " : "could not write ") << output << "\n";
     return saved ? 0 : 1;

@@ -182,6 +182,7 @@ void TestMainWindow::minimumSizeKeepsEverythingReachable()
     auto *scroller = f.window.findChild<QScrollArea *>(QStringLiteral("Panel1Scroller"));
     QVERIFY(scroller);
     QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+    QTRY_COMPARE(scroller->horizontalScrollBar()->maximum(), 0);   // the bar widens the panel's side
     scroller->ensureWidgetVisible(f.window.GroupBox1);
     const QRect groupBox(f.window.GroupBox1->mapTo(scroller->viewport(), QPoint(0, 0)), f.window.GroupBox1->size());
     QVERIFY(scroller->viewport()->rect().contains(groupBox));

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QSizeGrip>
 #include <QSplitter>
@@ -83,6 +84,21 @@ TOutline1::TOutline1(QWidget *parent)
     panelArea->setWidget(Panel1);
     panelArea->setMinimumWidth(20);
     Splitter1->addWidget(panelArea);
+    // The scroll bar, when the window is too short for the panel, widens the panel's side rather
+    // than covering the right end of its controls.
+    connect(panelArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, panelArea](int, int maximum) {
+        const bool needed = maximum > 0;
+        if (needed == panelArea->property("scrollWidened").toBool())
+            return;
+        panelArea->setProperty("scrollWidened", needed);
+        const int extent = panelArea->verticalScrollBar()->sizeHint().width() * (needed ? 1 : -1);
+        QList<int> sizes = Splitter1->sizes();
+        if (sizes.size() == 2 && sizes[1] - extent > 0) {
+            sizes[0] += extent;
+            sizes[1] -= extent;
+            Splitter1->setSizes(sizes);
+        }
+    });
     Splitter1->addWidget(TreeView1);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({230, kDesignClientWidth - 240});
