@@ -192,6 +192,9 @@ private slots:
     void viewFiltersWithoutRegardToCase();
     void missingFolderLoadsEmpty();
 
+    void toolBarPlaces_data();
+    void toolBarPlaces();
+    void toolBarClicksAtLayoutPlaces();
     void selectingShowsFullPath();
     void doubleClickOpensFocusedEntry();
     void closingRemembersFolder_data();
@@ -473,6 +476,71 @@ void TestImport::selectingShowsFullPath()
     f.imp.CMBFILTER->setCurrentIndex(2);
     QCOMPARE(f.imp.Label1->text(), f.links + delim);
     QVERIFY(f.imp.DirectryView1->selectedEntries().isEmpty());
+}
+
+void TestImport::toolBarPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<bool>("keptAtRight");
+    QTest::newRow("Open") << "OpenBtn" << QRect(8, 8, 80, 22) << false;
+    QTest::newRow("Add Items") << "TAddItmBtn" << QRect(96, 8, 80, 22) << false;
+    QTest::newRow("Favorites arrow") << "PriorBtn" << QRect(199, 6, 25, 25) << false;
+    QTest::newRow("All users arrow") << "NextBtn" << QRect(231, 6, 25, 25) << false;
+    QTest::newRow("filter") << "CMBFILTER" << QRect(268, 7, 177, 22) << false;
+    QTest::newRow("Help") << "HelpBtn" << QRect(459, 8, 70, 22) << true;
+}
+
+// Every control of the tool bar stands at its layout's place, shown, under no other control, and
+// the Help button keeps its distance to the right edge.
+void TestImport::toolBarPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(bool, keptAtRight);
+    ImportFixture f;
+    f.imp.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.imp));
+    QCOMPARE(f.imp.size(), QSize(537, 662));
+    auto *control = f.imp.ToolBar1->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QVERIFY(control->isVisible());
+    QVERIFY(!control->toolTip().isEmpty());
+    QCOMPARE(control->geometry(), place);
+    QCOMPARE(f.imp.ToolBar1->geometry(), QRect(0, 0, 537, 40));
+    const QWidget *atCentre = f.imp.ToolBar1->childAt(place.center());
+    QVERIFY(atCentre == control || control->isAncestorOf(atCentre));
+
+    f.imp.resize(700, 662);
+    QCOMPARE(control->geometry(), keptAtRight ? place.translated(700 - 537, 0) : place);
+}
+
+void TestImport::toolBarClicksAtLayoutPlaces()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    f.addParentAndSelectIt();
+    f.imp.show();
+    f.showFolder();
+    QList<QUrl> opened;
+    LinkOpener::setRecorder([&opened](const QUrl &url) { opened << url; });
+    const auto clickAt = [&f](QPoint place) {
+        QWidget *target = f.imp.ToolBar1->childAt(place);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(f.imp.ToolBar1, place));
+    };
+
+    // Open at 8,8 opens the selected entry.
+    f.select({QStringLiteral("notes.txt")});
+    clickAt(QPoint(8 + 40, 8 + 11));
+    LinkOpener::setRecorder(nullptr);
+    QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(f.path(QStringLiteral("notes.txt")))}));
+
+    // Add Items at 96,8, also near its right end (80 wide), adds the entry under the selected item.
+    clickAt(QPoint(96 + 75, 8 + 11));
+    QCOMPARE(f.w.TreeView1->outline()->topItem(0)->count(), 1);
+    QVERIFY(f.w.NEEDSAVE_FLG);
+    QCOMPARE(f.imp.ToolBar1->childAt(QPoint(96 + 85, 8 + 11)), nullptr);   // the gap before the arrows
 }
 
 void TestImport::doubleClickOpensFocusedEntry()

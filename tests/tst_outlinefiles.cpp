@@ -28,6 +28,7 @@ struct Row
     QVariant level;
     QList<QVariant> path;
     QVariant type = QStringLiteral("1");
+    QVariant comments{};   // null unless given
 };
 
 void writeOutline(const QString &file, const QList<Row> &rows)
@@ -45,6 +46,8 @@ void writeOutline(const QString &file, const QList<Row> &rows)
         if (!row.path.isEmpty())
             table.setValue(QStringLiteral("Index"), row.path.last());
         table.setValue(QStringLiteral("Type"), row.type);
+        if (row.comments.isValid())
+            table.setValue(QStringLiteral("Comments"), row.comments);
         table.post();
     }
     table.close();
@@ -145,6 +148,7 @@ private slots:
     void emptyOutline();
     void missingFileBecomesNewOutline();
     void misplacedRecordsGoToTopLevel();
+    void loadTakesNoCommentsFromPanel();
     void corruptFileRefused_data();
     void corruptFileRefused();
     void selectionAfterSaveShowsOwnRecord();
@@ -157,6 +161,7 @@ private slots:
     void newForgetsTheFile();
     void saveNewOutlineUnderNewName();
     void startupOutlineAndClosing();
+    void missingStartupOutline();
     void damagedStartupOutline();
 };
 
@@ -714,7 +719,8 @@ void TestOutlineFiles::newForgetsTheFile()
     QCOMPARE(f.window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
     QCOMPARE(f.window.WKLEVEL, 0);
     QCOMPARE(f.window.TREEITEM_COUNT, 0);
-    QVERIFY(f.window.Image1->isHidden());
+    QVERIFY(f.window.Image1->pixmap().isNull());
+    QCOMPARE(f.window.Image1->text(), QStringLiteral("No photo"));
 
     // Save proposes no name, so Return cannot replace the previous outline.
     f.add("New one");
@@ -793,6 +799,59 @@ void TestOutlineFiles::startupOutlineAndClosing()
     QCOMPARE(again.pos(), position);
     QCOMPARE(again.size(), size);
     again.hide();
+}
+
+void TestOutlineFiles::missingStartupOutline()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    const QString path = root.file("Files/Gone.cds");
+    {
+        TOutline1 window;
+        window.START_OUTLINE = QStringLiteral("Gone.cds");
+        window.UpDateOptionsFile();
+        writeOutline(root.file("Files/Other.cds"), {{"Other item", 1, {0}}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString shownPath = window.ROOTPATH + window.FILE_DELIM + "Files" + window.FILE_DELIM + "Gone.cds";
+        QCOMPARE(dialogs.warnings(), QStringList{"The start-up outline " + shownPath + " was not found."});
+        QVERIFY(window.CURRFILE_NAME.isEmpty());
+        QVERIFY(!window.ClientDataSet1.active());
+        QCOMPARE(window.TreeView1->Count(), 0);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
+        QCOMPARE(window.CMBTITLE->currentIndex(), -1);
+        QCOMPARE(window.START_OUTLINE, QStringLiteral("Gone.cds"));
+        window.TQuitBtn->click();   // closing stores the options
+    }
+    // Nothing was created under the missing name, and the options still name it.
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(readRecords(root.file("Options.cds")).value(0).value("StrtOutLine").toString(), QStringLiteral("Gone.cds"));
+
+    // The file restored, the next start opens it again.
+    writeOutline(path, {{"Back again", 1, {0}}});
+    TOutline1 again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(dialogs.warnings().size(), 1);
+    QCOMPARE(name(again.TreeView1->outline()->topItem(0)), QStringLiteral("Back again"));
+    again.hide();
+}
+
+// Loading an outline (again, through the title box, as at every start) while the panel shows
+// another item's comments gives an item without comments no comments box.
+void TestOutlineFiles::loadTakesNoCommentsFromPanel()
+{
+    Fixture f;
+    const QString file = f.outline("Notes.cds");
+    writeOutline(file, {{"Plain", 1, {0}, "1", QString("")}, {"Noted", 1, {1}, "1", QStringLiteral("A note")}});
+
+    for (int round = 0; round < 2; ++round) {
+        f.window.Memo1->setPlainText(QStringLiteral("Comments of the item shown before"));
+        f.window.OpenDataFile(file);
+        QCOMPARE(f.top(0)->lastPart().kind == ItemPart::CommentsBox, false);
+        QCOMPARE(f.top(1)->lastPart().kind, ItemPart::CommentsBox);
+        QCOMPARE(f.top(1)->lastPart().text, QStringLiteral("A note"));
+    }
 }
 
 void TestOutlineFiles::damagedStartupOutline()

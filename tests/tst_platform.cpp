@@ -5,6 +5,7 @@
 #include "platform/LinkOpener.h"
 #include "platform/Paths.h"
 #include "platform/QtDialogs.h"
+#include "platform/RootFolder.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/StyleFile.h"
 
@@ -106,6 +107,8 @@ private slots:
     void errorWhileReportingDoesNotRecurse();
     void notifyReportsUnguardedErrors();
     void styleFileApply();
+    void sharedFolderOfInstalledProgram();
+    void seedCopiesOnlyWhatIsMissing();
 };
 
 void TestPlatform::inStrRev_data()
@@ -534,6 +537,47 @@ void TestPlatform::styleFileApply()
     QVERIFY(!StyleFile::apply(folder.path()));
     QCOMPARE(StyleFile::current(), QString::fromUtf8(sheet));
     qApp->setStyleSheet(QString());
+}
+
+void TestPlatform::sharedFolderOfInstalledProgram()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("prefix/bin");
+    const QString dataFolder = dir.filePath("data");
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QDir().mkpath(dataFolder + "/vantrel/Styles"));
+    QCOMPARE(RootFolder::sharedFolder(program, {dir.filePath("none"), dataFolder}), dataFolder + "/vantrel");
+    QVERIFY(QDir().mkpath(dir.filePath("prefix/share/vantrel/Bmps")));
+    QCOMPARE(RootFolder::sharedFolder(program, {dataFolder}), dir.filePath("prefix/share/vantrel"));
+    QVERIFY(RootFolder::sharedFolder(dir.filePath("x/bin"), {dir.filePath("none")}).isEmpty());
+    QCOMPARE(RootFolder::desktopRoot("/home/alice"), QStringLiteral("/home/alice/Vantrel"));
+}
+
+void TestPlatform::seedCopiesOnlyWhatIsMissing()
+{
+    QTemporaryDir dir;
+    const QString shared = dir.filePath("share");
+    const QString root = dir.filePath("home/Vantrel");
+    QVERIFY(QDir().mkpath(shared + "/Styles"));
+    QVERIFY(QDir().mkpath(shared + "/Bmps"));
+    QVERIFY(QDir().mkpath(root + "/Styles"));
+    writeBytes(shared + "/Styles/Air.Style", "shipped air");
+    writeBytes(shared + "/Styles/Dark.style", "shipped dark");
+    writeBytes(shared + "/Bmps/Open.png", "icon");
+    writeBytes(root + "/Styles/Air.Style", "my air");
+
+    QCOMPARE(RootFolder::seed(root, shared), QStringList({root + "/Bmps/Open.png", root + "/Styles/Dark.style"}));
+    QCOMPARE(fileBytes(root + "/Styles/Air.Style"), QByteArray("my air"));
+    QCOMPARE(fileBytes(root + "/Styles/Dark.style"), QByteArray("shipped dark"));
+    QVERIFY(QDir(root + "/Files").exists());
+    // Seeded again, nothing is copied: a changed file stays the user's.
+    writeBytes(root + "/Styles/Dark.style", "my dark");
+    QVERIFY(RootFolder::seed(root, shared).isEmpty());
+    QCOMPARE(fileBytes(root + "/Styles/Dark.style"), QByteArray("my dark"));
+    // No shipped files found: the folders are still made.
+    const QString bare = dir.filePath("bare");
+    QVERIFY(RootFolder::seed(bare, QString()).isEmpty());
+    QVERIFY(QDir(bare + "/Styles").exists() && QDir(bare + "/Bmps").exists());
 }
 
 int main(int argc, char **argv)

@@ -133,7 +133,8 @@ void TestSettingsFiles::programOptionsReadOverDefaults()
     }
     QCOMPARE(window.pos(), QPoint(window.WINLEFT, window.WINTOP));
     QCOMPARE(window.size(), QSize(window.WINWIDTH, window.WINHEIGHT));
-    QVERIFY(dialogs.warnings().isEmpty());
+    // The start-up outline named here has no file: that is reported, nothing else is.
+    QCOMPARE(dialogs.warnings().size(), field == QLatin1String("StrtOutLine") ? 1 : 0);
 }
 
 void TestSettingsFiles::firstCloseStoresOnlyThePosition()

@@ -286,6 +286,8 @@ private:
     enum MoveStep { MoveUp, MoveDown, MoveIn, MoveOut };
     void moveSelected(int step);
     void reportSettingsError(const QString &message);
+    // Loads the start-up outline named by CURRFILE_NAME; false (and reported) when it is missing or unreadable.
+    bool openStartupOutline();
 
     ItemPicture m_panelPhoto;
     QString m_panelPhotoPath;   // the file the panel photo was chosen from

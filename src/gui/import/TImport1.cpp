@@ -145,10 +145,10 @@ void TImport1::buildToolBar()
     ToolBar1 = new QWidget;
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(40);
-    OpenBtn = textButton(ToolBar1, "OpenBtn", QStringLiteral("Open"), QStringLiteral("Open Outline File"),
-                         QRect(8, 8, 80, 22));
+    OpenBtn = textButton(ToolBar1, "OpenBtn", QStringLiteral("Open"),
+                         QStringLiteral("Open the Selected File or Folder with its Application"), QRect(8, 8, 80, 22));
     TAddItmBtn = textButton(ToolBar1, "TAddItmBtn", QStringLiteral("Add Items"),
-                            QStringLiteral("Add New Folder to Outline"), QRect(96, 8, 95, 22));
+                            QStringLiteral("Add the Selected Files and Folders to the Outline"), QRect(96, 8, 80, 22));
     PriorBtn = arrowButton(ToolBar1, "PriorBtn", QStringLiteral("Go to User's Favorite Web Site List"), 199, 270);
     NextBtn = arrowButton(ToolBar1, "NextBtn", QStringLiteral("Go to Files by All UserS"), 231, 90);
     CMBFILTER = new QComboBox(ToolBar1);
@@ -204,6 +204,7 @@ void TImport1::connectHandlers()
             ErrorReport::guarded(what, [this, handler] { (this->*handler)(); });
         });
     };
+    on(OpenBtn, QStringLiteral("Opening the entry"), &TImport1::OpenBtnClick);
     on(TAddItmBtn, QStringLiteral("Add Items"), &TImport1::TAddItmBtnClick);
     on(PriorBtn, QStringLiteral("Loading the Favorites folder"), &TImport1::PriorBtnClick);
     on(NextBtn, QStringLiteral("Loading the folder of all users"), &TImport1::NextBtnClick);
@@ -387,6 +388,11 @@ void TImport1::DirectryView1DblClick()
     const QModelIndex focused = DirectryView1->focusedEntry();
     if (focused.isValid())
         Outline1->RunBrowser(DirectryView1->entryFullPath(focused));
+}
+
+void TImport1::OpenBtnClick()
+{
+    DirectryView1DblClick();
 }
 
 // The next showing starts where the user was: in the folder of the focused entry, or in the

@@ -60,6 +60,7 @@ public:
     void CMBFILTERChange();
     void DirectryView1AfterSelectNode(const QModelIndex &entry);
     void DirectryView1DblClick();
+    void OpenBtnClick();   // opens the focused entry, as a double click does
     void FormCloseQuery(bool &CanClose);
     void FormClose();
     void HelpBtnClick();

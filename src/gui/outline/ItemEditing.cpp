@@ -85,7 +85,6 @@ void TOutline1::OpnPicBtnClick()
     const int p = InStrRev(path, FILE_DELIM2);
     HLDFOLDER = p > 0 ? path.left(p) : QString();
     HLDFILTER_INDEX = chosen.filterIndex;
-    Image1->show();
     m_panelPhotoPath = path;
     if (item) {
         m_document.setPhoto(item, panelPhoto(), path);
@@ -97,10 +96,11 @@ void TOutline1::ClosePicBtnClick()
 {
     setPanelPhoto(ItemPicture());
     m_panelPhotoPath.clear();
-    Image1->hide();
     // The photo path tag goes too, so the next save does not bring the photo back.
-    if (OutlineItem *item = editedItem())
+    if (OutlineItem *item = editedItem()) {
         m_document.clearPhoto(item);
+        Label3->clear();
+    }
 }
 
 void TOutline1::RDICON1Change()
@@ -147,7 +147,6 @@ void TOutline1::UndoBtnClick()
     WKLEVEL = 0;
     setPanelPhoto(ItemPicture());
     m_panelPhotoPath.clear();
-    Image1->hide();
     endEditing();
 }
 
