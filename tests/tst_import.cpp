@@ -275,8 +275,12 @@ void TestImport::shortcutReaderCannotRead()
 {
     QTemporaryDir dir;
     QCOMPARE(ShortcutReader::ReadShortcutUrl(native(dir.filePath(QStringLiteral("missing.url")))), QString());
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.url")));
-    QCOMPARE(ShortcutReader::ReadShortcutUrl(native(dir.filePath(QStringLiteral("folder.url")))), QString());
+    // Nothing but a regular file is opened: a pipe would wait for a writer, a device never ends.
+    for (const char *kind : {"folder", "fifo", "socket", "device"}) {
+        const QString path = dir.filePath(QString::fromLatin1(kind) + QStringLiteral(".url"));
+        makeSpecialFile(QString::fromLatin1(kind), path);
+        QCOMPARE(ShortcutReader::ReadShortcutUrl(native(path)), QString());
+    }
 }
 
 void TestImport::extension_data()

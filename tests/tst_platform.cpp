@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -74,6 +75,26 @@ public:
             throw std::runtime_error("Cannot read /data/Todo.cds: not an outline file");
         return QObject::event(event);
     }
+};
+
+// Counts the events of one type that a widget receives while it lives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QWidget &widget, QEvent::Type type, int &count) : m_type(type), m_count(count)
+    {
+        widget.installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    int &m_count;
 };
 
 } // namespace
@@ -531,8 +552,21 @@ void TestPlatform::styleFileApply()
     const QByteArray sheet = "/* Grün */ QLabel { color: #204080; }";
     writeFile(folder.filePath(QStringLiteral("Air.Style")), "\xEF\xBB\xBF" + sheet);
 
+    QLabel label;
+    label.show();
+    int styleChanges = 0;
+    EventCounter counter(label, QEvent::StyleChange, styleChanges);
     QVERIFY(StyleFile::apply(folder.filePath(QStringLiteral("Air.Style"))));
     QCOMPARE(StyleFile::current(), QString::fromUtf8(sheet));
+    QVERIFY(styleChanges > 0);
+
+    // The same sheet again (as each outline with this style applies it) restyles nothing.
+    styleChanges = 0;
+    writeFile(folder.filePath(QStringLiteral("Same.Style")), sheet);
+    QVERIFY(StyleFile::apply(folder.filePath(QStringLiteral("Same.Style"))));
+    QVERIFY(StyleFile::apply(folder.filePath(QStringLiteral("Air.Style"))));
+    QCOMPARE(styleChanges, 0);
+
     QVERIFY(!StyleFile::apply(folder.filePath(QStringLiteral("Missing.Style"))));
     QVERIFY(!StyleFile::apply(folder.path()));
     QCOMPARE(StyleFile::current(), QString::fromUtf8(sheet));

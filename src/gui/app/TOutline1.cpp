@@ -9,6 +9,7 @@
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/AppIcon.h"
+#include "outline/PhotoChoice.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
@@ -112,6 +113,7 @@ TOutline1::TOutline1(QWidget *parent)
     resize(kDesignClientWidth, 680);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
 
+    m_photoChoice = new PhotoChoice(this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -285,6 +287,8 @@ void TOutline1::connectHandlers()
     connect(&m_document, &OutlineDocument::aboutToRemoveItem, this, [this](OutlineItem *item) {
         if (m_editedItem && item->isAncestorOf(m_editedItem))
             m_editedItem = nullptr;
+        if (m_photoTarget && item->isAncestorOf(m_photoTarget))
+            m_photoTarget = nullptr;
     });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { showPanelRole(); });
     connect(m_document.model(), &OutlineModel::renameRequested, this, [this](OutlineItem *item, const QString &name) {
@@ -381,6 +385,8 @@ void TOutline1::paintEvent(QPaintEvent *event)
 
 void TOutline1::closeEvent(QCloseEvent *event)
 {
+    // A photo still being prepared is stored first, as if it had been ready at once.
+    finishPhotoChoice();
     bool CanClose = true;
     ErrorReport::guarded(QStringLiteral("Closing"), [&] { FormCloseQuery(CanClose); });
     if (!CanClose) {
@@ -443,6 +449,16 @@ void TOutline1::OptnBtnClick()
 void TOutline1::PrntBtnClick()
 {
     showWindow(PrntOutLne1);
+}
+
+bool TOutline1::photoPending() const
+{
+    return m_photoChoice->pending();
+}
+
+void TOutline1::finishPhotoChoice()
+{
+    m_photoChoice->finish();
 }
 
 void TOutline1::setPanelPhoto(const ItemPicture &picture)

@@ -5,6 +5,7 @@
 #include "document/OutlineDocument.h"
 #include "interchange/InterchangeFormat.h"
 #include "outline/OutlineTreeView.h"
+#include "document/PhotoFile.h"
 #include "storage/RecordTable.h"
 
 #include <QHash>
@@ -21,6 +22,7 @@ class QAction;
 class QMenu;
 class QMimeData;
 class QUrl;
+class PhotoChoice;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -180,6 +182,11 @@ public:
     void Edit2Exit();
     void Memo1Exit();
     void OpnPicBtnClick();
+    // The rest of choosing a photo, once the chosen file is decoded (or has failed).
+    void PhotoChosen(const QString &path, int filterIndex, const PhotoFile::Prepared &photo);
+    // True while a chosen photo is being prepared; finishPhotoChoice() waits for it and shows it.
+    bool photoPending() const;
+    void finishPhotoChoice();
     void ClosePicBtnClick();
     void RDICON1Change();
     void TDelBtnClick();
@@ -291,6 +298,8 @@ private:
 
     ItemPicture m_panelPhoto;
     QString m_panelPhotoPath;   // the file the panel photo was chosen from
+    PhotoChoice *m_photoChoice = nullptr;
+    OutlineItem *m_photoTarget = nullptr;   // the item a photo being prepared is for
     std::shared_ptr<const ItemFont> m_itemFont;
     bool m_shownOnce = false;
     QAction *m_undoAction = nullptr;

@@ -1,3 +1,4 @@
+#include "app/QuitWhenIdle.h"
 #include "app/TOutline1.h"
 #include "cli/CommandLine.h"
 #include "help/THelpWin1.h"
@@ -48,5 +49,7 @@ int main(int argc, char *argv[])
     THelpWin1 help;
 
     outline.show();
+    if (qEnvironmentVariableIsSet("VANTREL_QUIT_WHEN_IDLE"))
+        new QuitWhenIdle(outline);
     return VantrelApplication::exec();
 }
