@@ -1,4 +1,4 @@
-// Measures how Vantrel copes with large outlines: save, load, "Add Item", selection, the
+// Measures how Vantrel copes with large outlines: save, load, "Add Item", selection, find, the
 // printed report, importing a folder and memory, each against a reference where one exists.
 // Run with `make bench`; prints one line per figure and whether every target is met.
 #include "RawSqlite.h"
@@ -9,7 +9,9 @@
 #include "import/TImport1.h"
 #include "print/OutlineReport.h"
 #include "print/PdfCanvas.h"
+#include "document/OutlineFinder.h"
 #include "document/OutlineModel.h"
+#include "outline/FindBar.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ErrorReport.h"
 #include "platform/ScriptedDialogs.h"
@@ -134,6 +136,53 @@ SizeFigures measureSize(int items, const QStringList &photos, const QString &fol
     return figures;
 }
 
+struct FindFigures
+{
+    double index = 0, keystroke = 0, worst = 0;
+};
+
+// Find in the window: the first search after a change of the outline (which builds the index),
+// and the keystrokes of typing words into the find bar, each with the matches found, the first
+// selected and shown, and the tree painted.
+FindFigures measureFind(int items, const QStringList &photos)
+{
+    FindFigures figures;
+    TOutline1 window;
+    window.show();
+    window.FormShow();
+    SyntheticOutline::build(window, items, photos);
+    paintOnce(window);
+    OutlineFinder *finder = window.findBar()->finder();
+    OutlineItem *edited = window.document().model()->topItem(0);
+    int edits = 0;
+    figures.index = medianMs(5, [&] {
+        finder->find(QStringLiteral("notes"));
+        finder->count();
+    }, [&] { window.document().setDescription(edited, QStringLiteral("Edited %1").arg(++edits)); });
+
+    window.showFindBar();
+    QLineEdit *field = window.findBar()->FindEdit;
+    std::vector<double> times;
+    for (const QString &word : {QStringLiteral("item 3141"), QStringLiteral("second line"), QStringLiteral("e"),
+                                QStringLiteral("example.org/page/2")}) {
+        field->clear();
+        paintOnce(window);
+        for (int typed = 1; typed <= word.size(); ++typed) {
+            QElapsedTimer timer;
+            timer.start();
+            field->setText(word.left(typed));
+            paintOnce(window);
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    figures.keystroke = times[times.size() / 2];
+    figures.worst = times.back();
+    window.findBar()->dismiss();
+    window.NEEDSAVE_FLG = false;
+    return figures;
+}
+
 // The report of the outline file at path, printed to a PDF file.
 double measurePrint(const QString &path, const QString &pdf)
 {
@@ -254,6 +303,20 @@ int main(int argc, char *argv[])
     report(QStringLiteral("add at 32000 items"), at[2].add, QStringLiteral("ms"), at[0].add, 3);
     report(QStringLiteral("select at 1000 items"), at[0].select, QStringLiteral("ms"));
     report(QStringLiteral("select at 32000 items"), at[2].select, QStringLiteral("ms"), at[0].select, 3);
+
+    const FindFigures find1k = measureFind(1000, photos);
+    const FindFigures find32k = measureFind(32000, photos);
+    report(QStringLiteral("find index at 32000 items"), find32k.index, QStringLiteral("ms"), -1, -1,
+           QStringLiteral("first search after each change of the outline"));
+    report(QStringLiteral("find keystroke at 1000 items"), find1k.keystroke, QStringLiteral("ms"));
+    {
+        const bool met = find32k.worst < 50 && find32k.index < 50;
+        allMet = allMet && met;
+        report(QStringLiteral("find keystroke at 32000 items"), find32k.keystroke, QStringLiteral("ms"), -1, -1,
+               QStringLiteral("slowest %1 ms; target < 50 %2")
+                   .arg(find32k.worst, 0, 'f', 2)
+                   .arg(met ? QStringLiteral("met") : QStringLiteral("MISSED")));
+    }
 
     const double print1k = measurePrint(files + QStringLiteral("/Bench1000.cds"), root.file(QStringLiteral("r1.pdf")));
     const double print10k = measurePrint(files + QStringLiteral("/Bench10000.cds"), root.file(QStringLiteral("r10.pdf")));

@@ -80,6 +80,7 @@ TOutline1::TOutline1(QWidget *parent)
     Timer1->setInterval(1000);
 
     connectHandlers();
+    installItemActions();
     Timer1->start();
     FormCreate();
 }

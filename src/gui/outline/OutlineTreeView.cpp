@@ -24,6 +24,7 @@ OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent)
     setDragEnabled(false);            // enabled by the first left-button press (see the main window)
     setAcceptDrops(true);
     setObjectName(QStringLiteral("TreeView1"));
+    viewport()->setMouseTracking(true);   // the item under the mouse shows its link
 
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (OutlineItem *item = m_model->itemFromIndex(index))
@@ -42,6 +43,9 @@ void OutlineTreeView::setModel(QAbstractItemModel *model)
     // The selection, not the current index, decides: a click on the current row that selects it
     // must show it too.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &OutlineTreeView::selectedItemChanged);
+    // The item under the mouse may go with the rows.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { setHovered(nullptr); });
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { setHovered(nullptr); });
 }
 
 int OutlineTreeView::Count() const
@@ -119,4 +123,25 @@ void OutlineTreeView::mousePressEvent(QMouseEvent *event)
 {
     emit mousePressed(event->button(), event->position().toPoint());
     QTreeView::mousePressEvent(event);
+}
+
+void OutlineTreeView::mouseMoveEvent(QMouseEvent *event)
+{
+    setHovered(itemAt(event->position().toPoint()));
+    QTreeView::mouseMoveEvent(event);
+}
+
+bool OutlineTreeView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        setHovered(nullptr);
+    return QTreeView::viewportEvent(event);
+}
+
+void OutlineTreeView::setHovered(OutlineItem *item)
+{
+    if (item == m_hovered)
+        return;
+    m_hovered = item;
+    emit hoveredItemChanged(item);
 }

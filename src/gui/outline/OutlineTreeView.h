@@ -27,10 +27,17 @@ public:
 signals:
     void selectedItemChanged();
     void mousePressed(Qt::MouseButton button, const QPoint &viewportPos);
+    // The mouse is now over item (nullptr: over no item, or out of the view).
+    void hoveredItemChanged(OutlineItem *item);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
+    void setHovered(OutlineItem *item);
+
     OutlineModel *m_model = nullptr;
+    OutlineItem *m_hovered = nullptr;
 };
