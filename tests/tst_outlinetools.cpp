@@ -207,6 +207,20 @@ void TestOutlineTools::findFollowsChanges()
     finder.find(QStringLiteral("rose"));
     QCOMPARE(names(finder.matches()), QStringLiteral("Garden"));
 
+    // Edits: only the edited texts change, everything after them is still found in its place.
+    f.document.setDescription(f.item(QStringLiteral("Café")), QStringLiteral("A much longer description than before"));
+    f.document.setComments(f.item(QStringLiteral("Menu")), QStringLiteral("rosé"));
+    QCOMPARE(names(finder.matches()), QStringLiteral("Menu,Garden"));
+    finder.find(QStringLiteral("shed key"));
+    QCOMPARE(names(finder.matches()), QStringLiteral("Tools"));
+    finder.find(QStringLiteral("longer description"));
+    QCOMPARE(names(finder.matches()), QStringLiteral("Café"));
+    f.document.setComments(f.item(QStringLiteral("Menu")), QString());
+    finder.find(QStringLiteral("rose"));
+    QCOMPARE(names(finder.matches()), QStringLiteral("Garden"));
+
+    // Additions, moves and removals.
+
     f.add(value(QStringLiteral("Rosemary")), QStringLiteral("Café"));
     QCOMPARE(names(finder.matches()), QStringLiteral("Rosemary,Garden"));
     f.document.setComments(f.item(QStringLiteral("Links")), QStringLiteral("a rose by any other name"));

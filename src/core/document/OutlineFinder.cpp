@@ -37,42 +37,55 @@ QString plainLetters(QChar c)
     }
 }
 
+// Appends the folded text. Plain ASCII text, by far the most common, is written straight into
+// the index; other text is decomposed first.
 class Folder
 {
 public:
     explicit Folder(QString &out) : m_out(out) {}
 
-    void add(QChar c)
+    void appendAscii(const QString &text)
     {
-        if (c.isSpace()) {
-            m_space = m_started;
-            return;
+        const qsizetype start = m_out.size();
+        m_out.resize(start + text.size());
+        QChar *out = m_out.data() + start;
+        qsizetype written = 0;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u <= 0x20 || u == 0x7F) {
+                if (u == 0x20 || (u >= 0x09 && u <= 0x0D))
+                    m_space = m_started;
+                continue;
+            }
+            if (m_space)
+                out[written++] = QLatin1Char(' ');
+            m_space = false;
+            m_started = true;
+            out[written++] = QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
         }
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Mark_NonSpacing)
-            return;
-        if (m_space)
-            m_out += QLatin1Char(' ');
-        m_space = false;
-        m_started = true;
-        const QChar folded = c.toCaseFolded();
-        if (folded.unicode() < 0x80)
-            m_out += folded;
-        else
-            m_out += plainLetters(folded);
+        m_out.truncate(start + written);
     }
 
-    void addAscii(char16_t c)
+    void append(const QString &text)
     {
-        if (c <= 0x20 || c == 0x7F) {
-            if (c == 0x20 || (c >= 0x09 && c <= 0x0D))
+        // Compatibility decomposition splits "é" into "e" and its accent and "ﬁ" into "fi".
+        for (QChar c : text.normalized(QString::NormalizationForm_KD)) {
+            if (c.isSpace()) {
                 m_space = m_started;
-            return;
+                continue;
+            }
+            if (c.category() == QChar::Other_Control || c.category() == QChar::Mark_NonSpacing)
+                continue;
+            if (m_space)
+                m_out += QLatin1Char(' ');
+            m_space = false;
+            m_started = true;
+            const QChar folded = c.toCaseFolded();
+            if (folded.unicode() < 0x80)
+                m_out += folded;
+            else
+                m_out += plainLetters(folded);
         }
-        if (m_space)
-            m_out += QLatin1Char(' ');
-        m_space = false;
-        m_started = true;
-        m_out += QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
     }
 
 private:
@@ -84,26 +97,33 @@ private:
 void appendFolded(QString &out, const QString &text)
 {
     Folder folder(out);
-    if (isAscii(text)) {
-        for (QChar c : text)
-            folder.addAscii(c.unicode());
-        return;
+    if (isAscii(text))
+        folder.appendAscii(text);
+    else
+        folder.append(text);
+}
+
+void appendTextsOf(QString &text, const OutlineItem *item)
+{
+    for (const QString &field : {ItemParts::name(*item), ItemParts::description(*item), ItemParts::comments(*item),
+                                 ItemParts::link(*item)}) {
+        appendFolded(text, field);
+        text += kFieldEnd;
     }
-    // Compatibility decomposition splits "é" into "e" and its accent and "ﬁ" into "fi".
-    for (QChar c : text.normalized(QString::NormalizationForm_KD))
-        folder.add(c);
+    text += kItemEnd;
 }
 
 } // namespace
 
 OutlineFinder::OutlineFinder(OutlineModel *model, QObject *parent) : QObject(parent), m_model(model)
 {
-    connect(model, &QAbstractItemModel::rowsInserted, this, &OutlineFinder::invalidate);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &OutlineFinder::invalidate);
-    connect(model, &QAbstractItemModel::rowsMoved, this, &OutlineFinder::invalidate);
-    connect(model, &QAbstractItemModel::modelReset, this, &OutlineFinder::invalidate);
-    connect(model, &QAbstractItemModel::dataChanged, this, &OutlineFinder::invalidate);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &OutlineFinder::invalidate);
+    // In this model a change of layout only tells the view that rows may have changed height;
+    // the order of the items changes through row moves.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &OutlineFinder::structureChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &OutlineFinder::structureChanged);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &OutlineFinder::structureChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, &OutlineFinder::structureChanged);
+    connect(model, &QAbstractItemModel::dataChanged, this, &OutlineFinder::itemsEdited);
 }
 
 QString OutlineFinder::fold(const QString &text)
@@ -126,9 +146,30 @@ void OutlineFinder::find(const QString &query)
     }
 }
 
-void OutlineFinder::invalidate()
+void OutlineFinder::prepare()
 {
-    m_indexStale = true;
+    if (m_structureStale)
+        buildIndex();
+    else
+        refoldEdited();
+}
+
+void OutlineFinder::structureChanged()
+{
+    m_structureStale = true;
+    m_edited.clear();   // the whole index is built again; an edited item may be gone by then
+    m_matchesStale = !m_needle.isEmpty();
+    emit outlineChanged();
+}
+
+void OutlineFinder::itemsEdited(const QModelIndex &first, const QModelIndex &last)
+{
+    if (!m_structureStale) {
+        for (int row = first.row(); row <= last.row(); ++row) {
+            if (const OutlineItem *item = m_model->itemFromIndex(first.siblingAtRow(row)))
+                m_edited.push_back(item);
+        }
+    }
     m_matchesStale = !m_needle.isEmpty();
     emit outlineChanged();
 }
@@ -137,18 +178,16 @@ void OutlineFinder::update()
 {
     if (!m_matchesStale)
         return;
-    if (m_indexStale)
-        buildIndex();
+    prepare();
     match();
     m_matchesStale = false;
 }
 
 void OutlineFinder::buildIndex()
 {
-    m_text.clear();
+    m_text.resize(0);   // keeps the memory for the texts of the same outline
     m_items.clear();
     m_starts.clear();
-    m_order.clear();
     std::vector<OutlineItem *> stack;
     const OutlineItem *root = m_model->root();
     for (int i = root->count() - 1; i >= 0; --i)
@@ -156,19 +195,39 @@ void OutlineFinder::buildIndex()
     while (!stack.empty()) {
         OutlineItem *item = stack.back();
         stack.pop_back();
-        m_order.insert(item, int(m_items.size()));
         m_items.push_back(item);
         m_starts.push_back(m_text.size());
-        for (const QString &field : {ItemParts::name(*item), ItemParts::description(*item),
-                                     ItemParts::comments(*item), ItemParts::link(*item)}) {
-            appendFolded(m_text, field);
-            m_text += kFieldEnd;
-        }
-        m_text += kItemEnd;
+        appendTextsOf(m_text, item);
         for (int i = item->count() - 1; i >= 0; --i)
             stack.push_back(item->child(i));
     }
-    m_indexStale = false;
+    m_structureStale = false;
+    m_edited.clear();
+}
+
+// An edit changes the texts of one item: only they are folded again, in their place.
+void OutlineFinder::refoldEdited()
+{
+    for (const OutlineItem *item : m_edited) {
+        const int place = placeOf(item);
+        if (place < 0)
+            continue;
+        const qsizetype start = m_starts[place];
+        const qsizetype end = place + 1 < int(m_starts.size()) ? m_starts[place + 1] : m_text.size();
+        QString texts;
+        appendTextsOf(texts, item);
+        m_text.replace(start, end - start, texts);
+        const qsizetype shift = texts.size() - (end - start);
+        for (size_t later = size_t(place) + 1; later < m_starts.size(); ++later)
+            m_starts[later] += shift;
+    }
+    m_edited.clear();
+}
+
+int OutlineFinder::placeOf(const OutlineItem *item) const
+{
+    const auto found = std::find(m_items.cbegin(), m_items.cend(), item);
+    return found == m_items.cend() ? -1 : int(found - m_items.cbegin());
 }
 
 void OutlineFinder::match()
@@ -213,10 +272,10 @@ bool OutlineFinder::isMatch(const OutlineItem *item)
 
 int OutlineFinder::matchNumber(const OutlineItem *item)
 {
-    if (m_needle.isEmpty())
+    if (m_needle.isEmpty() || !item)
         return -1;
     update();
-    const int place = m_order.value(item, -1);
+    const int place = placeOf(item);
     if (place < 0)
         return -1;
     const auto found = std::lower_bound(m_matches.cbegin(), m_matches.cend(), place);
@@ -228,7 +287,7 @@ OutlineItem *OutlineFinder::next(const OutlineItem *from, bool backward)
     update();
     if (m_matches.empty())
         return nullptr;
-    const int place = from ? m_order.value(from, -1) : -1;
+    const int place = from ? placeOf(from) : -1;
     if (backward) {
         const auto before = place < 0 ? m_matches.cend() : std::lower_bound(m_matches.cbegin(), m_matches.cend(), place);
         return m_items[before == m_matches.cbegin() ? m_matches.back() : *(before - 1)];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHash>
+#include <QModelIndex>
 #include <QObject>
 #include <QString>
 #include <vector>
@@ -9,9 +9,10 @@ class OutlineItem;
 class OutlineModel;
 
 // Finds the items of an outline whose name, description, comments or link contain a text,
-// whatever the letter case and accents. The folded texts of all items are kept in one index,
-// built again only the first time it is needed after the outline changed, so a keystroke of a
-// search scans that index and nothing else.
+// whatever the letter case and accents. The folded texts of all items are kept in one index in
+// outline order, brought up to date the first time it is needed after the outline changed: built
+// again after items were added, removed or moved, or with only the edited items folded again.
+// A keystroke of a search scans that index and nothing else.
 class OutlineFinder : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
 
     // Looks for query from now on (also after the outline changes); a blank query finds nothing.
     void find(const QString &query);
+    // Brings the index up to date now, so that the next search does not wait for it.
+    void prepare();
     void clear() { find(QString()); }
     QString query() const { return m_query; }
 
@@ -42,19 +45,22 @@ signals:
     void outlineChanged();
 
 private:
-    void invalidate();
+    void structureChanged();
+    void itemsEdited(const QModelIndex &first, const QModelIndex &last);
     void update();
     void buildIndex();
+    void refoldEdited();
     void match();
+    int placeOf(const OutlineItem *item) const;
 
     OutlineModel *m_model;
-    bool m_indexStale = true;
+    bool m_structureStale = true;
     bool m_matchesStale = true;
     QString m_query;
     QString m_needle;                      // the folded query
     QString m_text;                        // the folded texts of every item, one after the other
     std::vector<OutlineItem *> m_items;    // in outline order
     std::vector<qsizetype> m_starts;       // where each item's texts start in m_text
-    QHash<const OutlineItem *, int> m_order;
+    std::vector<const OutlineItem *> m_edited;   // since the index was brought up to date
     std::vector<int> m_matches;            // places in m_items, ascending
 };

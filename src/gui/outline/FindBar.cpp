@@ -85,6 +85,7 @@ FindBar::FindBar(OutlineTreeView *tree, QWidget *parent)
 void FindBar::open()
 {
     show();
+    m_finder->prepare();   // the index is ready before the first keystroke
     if (!FindEdit->text().isEmpty()) {
         m_finder->find(FindEdit->text());
         showCount();
@@ -171,6 +172,7 @@ void FindBar::outlineChanged()
     QTimer::singleShot(0, this, [this] {
         m_refreshPending = false;
         if (isVisible()) {
+            m_finder->prepare();
             showCount();
             m_tree->viewport()->update();
         }

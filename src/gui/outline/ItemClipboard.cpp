@@ -42,7 +42,6 @@ void TOutline1::cutItems()
     m_document.removeItem(selected);
     WKLEVEL = 0;
     clearPanel();
-    NEEDSAVE_FLG = true;
     TreeView1->setFocus();
 }
 
