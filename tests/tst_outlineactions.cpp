@@ -416,6 +416,14 @@ void TestOutlineActions::editLinkDialog()
     QTest::keyClick(dialog->LinkEdit, Qt::Key_Return);
     QTRY_VERIFY(!f.window.findChild<LinkDialog *>());
     QVERIFY(ItemParts::link(*f.item(QStringLiteral("Other"))).isEmpty());
+
+    // A link whose file has gone stays as it is when OK is pressed without a change.
+    f.click(f.item(QStringLiteral("Shed")));
+    f.window.EditLinkClick();
+    QTest::keyClick(f.window.findChild<LinkDialog *>()->LinkEdit, Qt::Key_Return);
+    QTRY_VERIFY(!f.window.findChild<LinkDialog *>());
+    QCOMPARE(ItemParts::link(*f.item(QStringLiteral("Shed"))), f.gone);
+    QCOMPARE(f.dialogs.warnings().size(), 1);
 }
 
 void TestOutlineActions::browseForLinkedFile()

@@ -47,6 +47,11 @@ void LinkDialog::setLink(const QString &link)
 
 void LinkDialog::accept()
 {
+    // The link as it was (a file that has gone, say) is kept when OK is pressed without a change.
+    if (LinkEdit->text().trimmed() == m_link.trimmed()) {
+        QDialog::accept();
+        return;
+    }
     const ItemLink::Checked checked = ItemLink::check(LinkEdit->text());
     if (!checked.accepted()) {
         Dialogs::instance().warning(this, checked.error);

@@ -8,7 +8,7 @@ class QPushButton;
 
 // "Edit Link…": the link of one item, typed or chosen with Browse. OK accepts a web address
 // (http, https, mailto), an existing file or folder, or nothing (no link); anything else is
-// refused with a message and the dialog stays open.
+// refused with a message and the dialog stays open. The link the item had is kept as it was.
 class LinkDialog : public QDialog
 {
     Q_OBJECT
