@@ -251,13 +251,13 @@ void TestActions::contextMenus()
     f.window.TDelBtnClick();   // something to undo
     std::unique_ptr<QMenu> onItem(f.window.buildContextMenu(f.top(0)));
     const QStringList itemTexts = actionTexts(onItem.get());
-    for (const char *text : {"Add Sub-Item", "Rename", "Open Link", "Delete", "Move Up", "Move Down",
+    for (const char *text : {"Add Sub-Item", "Rename", "Edit Link…", "Open Link", "Copy Link", "Delete", "Move Up", "Move Down",
                              "Expand All Below", "Collapse All Below"})
         QVERIFY2(itemTexts.contains(QString::fromLatin1(text)), text);
     QVERIFY(itemTexts.contains(QStringLiteral("Undo Delete \"A\"")));
     std::unique_ptr<QMenu> onEmpty(f.window.buildContextMenu(nullptr));
     const QStringList emptyTexts = actionTexts(onEmpty.get());
-    for (const char *text : {"Add Item", "Expand All", "Collapse All"})
+    for (const char *text : {"Add Item", "Expand All", "Collapse All", "Paste"})
         QVERIFY2(emptyTexts.contains(QString::fromLatin1(text)), text);
 
     // "Collapse All Below" on B's branch, through the menu itself.

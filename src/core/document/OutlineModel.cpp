@@ -1,5 +1,8 @@
 #include "document/OutlineModel.h"
 
+#include "document/ItemLink.h"
+#include "document/ItemParts.h"
+
 #include <QMimeData>
 
 namespace {
@@ -167,6 +170,10 @@ QVariant OutlineModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::EditRole) {
         if (item->partCount() > OutlineItem::NamePos)
             return item->part(OutlineItem::NamePos).text;
+    }
+    if (role == Qt::ToolTipRole && item->partCount() > OutlineItem::IconPos) {
+        const QString link = ItemParts::link(*item);
+        return link.isEmpty() ? QVariant() : QVariant(ItemLink::shownText(link));
     }
     return {};
 }

@@ -120,6 +120,7 @@ TOutline1::TOutline1(QWidget *parent)
 
     connectHandlers();
     buildActions();
+    installItemActions();
     Timer1->start();
     FormCreate();
 }

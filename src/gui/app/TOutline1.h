@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 
+class FindBar;
 class OutlineItem;
 class QAction;
 class QMenu;
@@ -254,6 +255,21 @@ public:
     // Empties the panel: name, description, comments, photo and photo path; ends editing.
     void clearPanel();
 
+    // ---- Find, links and copying items (the context menu and the keys call these) ----
+    // Ctrl+F, F3 and Shift+F3 work anywhere in the window; Ctrl+C, Ctrl+X and Ctrl+V in the tree.
+    void showFindBar();
+    void findNext();
+    void findPrevious();
+    // Opens the link dialog for the selected item; OK writes the link (undoable).
+    void EditLinkClick();
+    void copyLink();
+    // The selected item with its sub-items and every field, and its names as plain text.
+    void copyItems();
+    void cutItems();
+    // As the last sub-items of the selected item, or at the top level; one undo step.
+    void pasteItems();
+    FindBar *findBar() const { return m_findBar; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -295,6 +311,10 @@ private:
     void reportSettingsError(const QString &message);
     // Loads the start-up outline named by CURRFILE_NAME; false (and reported) when it is missing or unreadable.
     bool openStartupOutline();
+    // The find bar above the tree, the keys of find and of the item clipboard, the link display.
+    void installItemActions();
+    // Label1 shows the link of item (nullptr: of the selected item) while it has one.
+    void showLinkInStatus(const OutlineItem *item);
 
     ItemPicture m_panelPhoto;
     QString m_panelPhotoPath;   // the file the panel photo was chosen from
@@ -311,6 +331,8 @@ private:
     QString m_shownDescription;
     QString m_shownComments;
     QSet<QString> m_reportedSettingsErrors;   // a settings file that cannot be read is reported once
+    FindBar *m_findBar = nullptr;
+    QString m_statusLink;   // the link text Label1 shows for an item; "" when it shows none
 };
 
 // The main window, which the other windows reach directly.

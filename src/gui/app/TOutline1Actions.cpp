@@ -157,7 +157,9 @@ QMenu *TOutline1::buildContextMenu(OutlineItem *item)
     if (item) {
         add(QStringLiteral("Add Sub-Item"), [this] { TAddItmBtnClick(); });
         add(QStringLiteral("Rename"), [this] { startRename(); });
+        add(QStringLiteral("Edit Link…"), [this] { EditLinkClick(); });
         add(QStringLiteral("Open Link"), [this] { LoadBtnClick(); })->setEnabled(!ItemParts::link(*item).isEmpty());
+        add(QStringLiteral("Copy Link"), [this] { copyLink(); })->setEnabled(!ItemParts::link(*item).isEmpty());
         add(QStringLiteral("Delete"), [this] { TDelBtnClick(); });
         menu->addSeparator();
         add(QStringLiteral("Move Up"), [this] { moveSelected(MoveUp); })->setEnabled(item->Index() > 0);
@@ -169,6 +171,7 @@ QMenu *TOutline1::buildContextMenu(OutlineItem *item)
         add(QStringLiteral("Add Item"), [this] { TAddItmBtnClick(); });
         add(QStringLiteral("Expand All"), [this] { TreeView1->ExpandAll(); });
         add(QStringLiteral("Collapse All"), [this] { TreeView1->collapseAll(); });
+        add(QStringLiteral("Paste"), [this] { pasteItems(); });
     }
     menu->addSeparator();
     add(QStringLiteral("Import Outline File…"), [this] { ImportOutlineFile(); });

@@ -1,5 +1,7 @@
 #include "outline/OutlineDelegate.h"
 
+#include "document/ItemLink.h"
+#include "document/ItemParts.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
 #include "platform/TextContrast.h"
@@ -114,7 +116,27 @@ void paintPart(QPainter *painter, const OutlineItem &item, const ItemPart &part,
     }
 }
 
+// A chain of two links under the item's icon; a broken one, red and apart, when the link's file is gone.
+void paintLinkMark(QPainter *painter, const QRect &icon, ItemLink::Kind kind)
+{
+    const bool broken = kind == ItemLink::Kind::MissingFile;
+    const QPointF origin(icon.left(), icon.bottom() + 4);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(broken ? QColor(0xc6, 0x28, 0x28) : QColor(0x1f, 0x5f, 0xbf), 1.6));
+    const qreal gap = broken ? 3 : 0;
+    painter->drawRoundedRect(QRectF(origin + QPointF(0, 0), QSizeF(9, 5)), 2.5, 2.5);
+    painter->drawRoundedRect(QRectF(origin + QPointF(6 + gap, 0), QSizeF(9, 5)), 2.5, 2.5);
+    if (broken)
+        painter->drawLine(origin + QPointF(9.5, -2), origin + QPointF(8.5, 7));
+}
+
 } // namespace
+
+void OutlineDelegate::setHighlight(std::function<bool(const OutlineItem *)> isHighlighted)
+{
+    m_isHighlighted = std::move(isHighlighted);
+}
 
 void OutlineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -130,10 +152,14 @@ void OutlineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         return;
     painter->save();
     painter->setClipRect(option.rect);
+    if (m_isHighlighted && !(option.state & QStyle::State_Selected) && m_isHighlighted(item))
+        painter->fillRect(option.rect, QColor(255, 214, 64, 110));
     const QFont font = fontOf(*item, option.font);
     const RowColors colors = rowColors(background);
     for (const ItemPart &part : item->parts)
         paintPart(painter, *item, part, option.rect, font, colors);
+    if (const ItemLink::Kind link = ItemLink::kind(ItemParts::link(*item)); link != ItemLink::Kind::None)
+        paintLinkMark(painter, item->part(OutlineItem::IconPos).geometry.translated(option.rect.topLeft()), link);
     painter->restore();
 }
 

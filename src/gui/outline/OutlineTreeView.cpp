@@ -29,6 +29,7 @@ OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent)
     setDragEnabled(false);            // enabled by the first left-button press (see the main window)
     setAcceptDrops(true);
     setObjectName(QStringLiteral("TreeView1"));
+    viewport()->setMouseTracking(true);   // the item under the mouse shows its link
 
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (OutlineItem *item = m_model->itemFromIndex(index))
@@ -47,6 +48,9 @@ void OutlineTreeView::setModel(QAbstractItemModel *model)
     // The selection, not the current index, decides: a click on the current row that selects it
     // must show it too.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &OutlineTreeView::selectedItemChanged);
+    // The item under the mouse may go with the rows.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { setHovered(nullptr); });
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { setHovered(nullptr); });
 }
 
 int OutlineTreeView::Count() const
@@ -229,4 +233,25 @@ void OutlineTreeView::paintEvent(QPaintEvent *event)
         painter.drawRect(m_dropRow.adjusted(1, 1, -2, -2));
         break;
     }
+}
+
+void OutlineTreeView::mouseMoveEvent(QMouseEvent *event)
+{
+    setHovered(itemAt(event->position().toPoint()));
+    QTreeView::mouseMoveEvent(event);
+}
+
+bool OutlineTreeView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        setHovered(nullptr);
+    return QTreeView::viewportEvent(event);
+}
+
+void OutlineTreeView::setHovered(OutlineItem *item)
+{
+    if (item == m_hovered)
+        return;
+    m_hovered = item;
+    emit hoveredItemChanged(item);
 }

@@ -38,6 +38,8 @@ signals:
     // empty space).
     void externalDropped(const QMimeData *data, OutlineItem *target);
     void mousePressed(Qt::MouseButton button, const QPoint &viewportPos);
+    // The mouse is now over item (nullptr: over no item, or out of the view).
+    void hoveredItemChanged(OutlineItem *item);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -46,12 +48,16 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     bool isOwnDrag(const QDropEvent *event) const;
     void clearDropIndicator();
+    void setHovered(OutlineItem *item);
 
     OutlineModel *m_model = nullptr;
+    OutlineItem *m_hovered = nullptr;
     QRect m_dropRow;            // the row a drag is over (empty: none)
     DropZone m_dropZone = DropZone::On;
 };
