@@ -3,6 +3,7 @@
 #include "help/THelpWin1.h"
 #include "import/TImport1.h"
 #include "document/OutlineModel.h"
+#include "document/RecoveryCopy.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
@@ -82,6 +83,7 @@ TOutline1::TOutline1(QWidget *parent)
     connectHandlers();
     Timer1->start();
     FormCreate();
+    connectFileGuards();
 }
 
 TOutline1::~TOutline1()
@@ -318,6 +320,8 @@ void TOutline1::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    // A normal quit leaves nothing to recover.
+    m_recovery->discard();
     // The secondary windows go with the main window.
     for (QWidget *window : {static_cast<QWidget *>(SetOptions1), static_cast<QWidget *>(PrntOutLne1),
                             static_cast<QWidget *>(Import1), static_cast<QWidget *>(HelpWin1)}) {

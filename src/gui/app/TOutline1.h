@@ -12,8 +12,10 @@
 #include <array>
 #include <memory>
 
+class OutlineFileWatch;
 class OutlineItem;
 class OutlineTreeView;
+class RecoveryCopy;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -132,6 +134,8 @@ public:
 
     OutlineDocument &document() { return m_document; }
     const OutlineDocument &document() const { return m_document; }
+    RecoveryCopy &recoveryCopy() { return *m_recovery; }
+    OutlineFileWatch &fileWatch() { return *m_fileWatch; }
 
     // ---- Public operations ----
     // Adds an item built from the panel (comments, photo, icon) and these values: at the top
@@ -215,6 +219,12 @@ public:
     // Empties the panel: name, description, comments, photo and photo path; ends editing.
     void clearPanel();
 
+    // At start: offers the recovery copy that a run which did not end properly left behind,
+    // then keeps the copy of this run.
+    void offerRecovery();
+    // Offers to load the outline again from its file, which another program has changed.
+    void offerReload(const QString &path);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -227,6 +237,7 @@ private:
     void buildStatusBar();
     void buildPanel();
     void connectHandlers();
+    void connectFileGuards();
     void placeRightEdgeControls();
     QPushButton *addToolButton(const QString &caption, const QString &hint, int left, int width);
     ItemPicture iconPicture(const QString &path);
@@ -239,6 +250,14 @@ private:
     // moves; past the levels an outline holds, nothing moves and the user is told.
     bool moveDroppedItem(OutlineItem *dragged, OutlineItem *target);
     void reportSettingsError(const QString &message);
+    // The file a save goes to, from the save dialog ("" when cancelled).
+    QString chooseSavePath(const QString &proposed);
+    // Whether a save may write path: asks first when another program has changed that file
+    // since it was opened; Save As… may choose another path.
+    bool confirmSavePath(QString &path);
+    // The title box shows the open outline's file without counting as a change of title.
+    void showCurrentTitle();
+    void recoverCopy(const QString &outline);
 
     ItemPicture m_panelPhoto;
     QString m_panelPhotoPath;   // the file the panel photo was chosen from
@@ -251,6 +270,10 @@ private:
     QString m_shownDescription;
     QString m_shownComments;
     QSet<QString> m_reportedSettingsErrors;   // a settings file that cannot be read is reported once
+    RecoveryCopy *m_recovery = nullptr;
+    OutlineFileWatch *m_fileWatch = nullptr;
+    bool m_reloadWaiting = false;
+    FileFingerprint m_reloadAskedAbout;   // the state of the file the reload question last named
 };
 
 // The main window, which the other windows reach directly.
