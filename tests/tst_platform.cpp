@@ -57,6 +57,7 @@ public:
         throw std::runtime_error("box broken");
     }
     bool question(QWidget *, const QString &) override { return false; }
+    int choose(QWidget *, const Choice &choice) override { return choice.escapeButton; }
     FileResult openFile(QWidget *, const FileRequest &) override { return {}; }
     FileResult saveFile(QWidget *, const FileRequest &) override { return {}; }
 };
