@@ -414,7 +414,10 @@ void OutlineDocument::clearPhoto(OutlineItem *item)
         return;
     ItemParts::setPhoto(*item, ItemPicture(), QString());
     if (editRecordOf(item)) {
+        // The record forgets the picture file too: a load gives its path to the item, and a save
+        // reads the picture from that file again.
         m_table.clearValue(QStringLiteral("Photo"));
+        m_table.clearValue(QStringLiteral("FullPath"));
         m_table.post();
         m_table.locate(kID, item->Tag);
     }
