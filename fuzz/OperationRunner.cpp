@@ -465,13 +465,12 @@ QString OperationRunner::checkRoundTrip()
     m_copy->update();
     const QStringList shown = contents(*m_document);
     if (m_document->needsSave()) {
-        const std::optional<RecoveryCopy::Found> found = m_copy->find();
-        if (!found)
+        if (!QFileInfo::exists(m_copy->treePath()) || !QFileInfo::exists(m_copy->aboutPath()))
             return QStringLiteral("there are unsaved changes but no recovery copy");
-        if (found->outline != m_document->fileName())
-            return QStringLiteral("the recovery copy belongs to \"%1\"").arg(found->outline);
         OutlineDocument restored;
         RecoveryCopy(restored, m_folder).recover();
+        if (restored.fileName() != m_document->fileName())
+            return QStringLiteral("the recovery copy belongs to \"%1\"").arg(restored.fileName());
         if (contents(restored) != shown)
             return QStringLiteral("the recovery copy restores another outline: ") +
                    difference(contents(restored), shown);

@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 #include "OperationRunner.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,19 @@
 namespace {
 
 OperationRunner *runner = nullptr;
+qint64 inputs = 0;
+qint64 steps = 0;
+
+// The run's own figures, for the file that VANTREL_FUZZ_STATS names (libFuzzer counts inputs,
+// not the steps each one plays).
+void writeStats()
+{
+    const QString path = qEnvironmentVariable("VANTREL_FUZZ_STATS");
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write("inputs " + QByteArray::number(inputs) + "\nsteps " + QByteArray::number(steps) + "\n");
+}
 
 } // namespace
 
@@ -27,6 +41,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString problem = runner->run(data, size);
+    ++inputs;
+    steps += runner->steps().size();
+    if (inputs % 20 == 0)
+        writeStats();
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         std::abort();

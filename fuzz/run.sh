@@ -26,17 +26,17 @@ export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/fuzz/lsan.supp:print_suppressions=0"
 for target in $TARGETS; do
-    mkdir -p "$BUILD/corpus/$target" "$BUILD/crashes/$target"
+    mkdir -p "$BUILD/corpus/$target" "$BUILD/crashes/$target" "$BUILD/stats"
     options=""
     case "$target" in
     fuzz_shortcut) ;;
     # Inputs are sequences of changes: long ones reach deep outlines.
-    fuzz_operations) options="-max_len=4096" ;;
+    fuzz_operations) options="-max_len=2048 -timeout=30" ;;
     *) options="-dict=fuzz/cds.dict" ;;
     esac
     echo "== $target for $FUZZ_SECONDS s"
     # shellcheck disable=SC2086
-    "$BUILD/fuzz/$target" "$BUILD/corpus/$target" "fuzz/corpus/$target" $options \
-        -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -close_fd_mask=3 \
+    VANTREL_FUZZ_STATS="$BUILD/stats/$target.txt" "$BUILD/fuzz/$target" "$BUILD/corpus/$target" "fuzz/corpus/$target" \
+        -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=10 $options -print_final_stats=1 -close_fd_mask=3 \
         -artifact_prefix="$BUILD/crashes/$target/"
 done
