@@ -59,6 +59,7 @@ public:
         throw std::runtime_error("box broken");
     }
     bool question(QWidget *, const QString &) override { return false; }
+    int choose(QWidget *, const Choice &choice) override { return choice.escapeButton; }
     FileResult openFile(QWidget *, const FileRequest &) override { return {}; }
     FileResult saveFile(QWidget *, const FileRequest &) override { return {}; }
     void information(QWidget *, const QString &) override {}

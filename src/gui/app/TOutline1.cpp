@@ -7,6 +7,7 @@
 #include "help/THelpWin1.h"
 #include "import/TImport1.h"
 #include "document/OutlineModel.h"
+#include "document/RecoveryCopy.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/AppIcon.h"
 #include "outline/PhotoChoice.h"
@@ -123,6 +124,7 @@ TOutline1::TOutline1(QWidget *parent)
     installItemActions();
     Timer1->start();
     FormCreate();
+    connectFileGuards();
 }
 
 TOutline1::~TOutline1()
@@ -395,6 +397,8 @@ void TOutline1::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    // A normal quit leaves nothing to recover.
+    m_recovery->discard();
     // The secondary windows go with the main window.
     for (QWidget *window : {static_cast<QWidget *>(SetOptions1), static_cast<QWidget *>(PrntOutLne1),
                             static_cast<QWidget *>(Import1), static_cast<QWidget *>(HelpWin1)}) {

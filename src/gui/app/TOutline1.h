@@ -24,6 +24,8 @@ class QMenu;
 class QMimeData;
 class QUrl;
 class PhotoChoice;
+class OutlineFileWatch;
+class RecoveryCopy;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -143,6 +145,8 @@ public:
 
     OutlineDocument &document() { return m_document; }
     const OutlineDocument &document() const { return m_document; }
+    RecoveryCopy &recoveryCopy() { return *m_recovery; }
+    OutlineFileWatch &fileWatch() { return *m_fileWatch; }
 
     // ---- Public operations ----
     // Adds an item built from the panel (comments, photo, icon) and these values: at the top
@@ -269,6 +273,11 @@ public:
     // As the last sub-items of the selected item, or at the top level; one undo step.
     void pasteItems();
     FindBar *findBar() const { return m_findBar; }
+    // At start: offers the recovery copy that a run which did not end properly left behind,
+    // then keeps the copy of this run.
+    void offerRecovery();
+    // Offers to load the outline again from its file, which another program has changed.
+    void offerReload(const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -282,6 +291,7 @@ private:
     void buildStatusBar();
     void buildPanel();
     void connectHandlers();
+    void connectFileGuards();
     void placeRightEdgeControls();
     QPushButton *addToolButton(const QString &caption, const QString &hint, int left, int width);
     ItemPicture iconPicture(const QString &path);
@@ -315,6 +325,14 @@ private:
     void installItemActions();
     // Label1 shows the link of item (nullptr: of the selected item) while it has one.
     void showLinkInStatus(const OutlineItem *item);
+    // The file a save goes to, from the save dialog ("" when cancelled).
+    QString chooseSavePath(const QString &proposed);
+    // Whether a save may write path: asks first when another program has changed that file
+    // since it was opened; Save As… may choose another path.
+    bool confirmSavePath(QString &path);
+    // The title box shows the open outline's file without counting as a change of title.
+    void showCurrentTitle();
+    void recoverCopy(const QString &outline);
 
     ItemPicture m_panelPhoto;
     QString m_panelPhotoPath;   // the file the panel photo was chosen from
@@ -333,6 +351,10 @@ private:
     QSet<QString> m_reportedSettingsErrors;   // a settings file that cannot be read is reported once
     FindBar *m_findBar = nullptr;
     QString m_statusLink;   // the link text Label1 shows for an item; "" when it shows none
+    RecoveryCopy *m_recovery = nullptr;
+    OutlineFileWatch *m_fileWatch = nullptr;
+    bool m_reloadWaiting = false;
+    FileFingerprint m_reloadAskedAbout;   // the state of the file the reload question last named
 };
 
 // The main window, which the other windows reach directly.

@@ -81,6 +81,7 @@ void TOutline1::FormShow()
     const int found = CMBTITLE->findText(START_OUTLINE, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (!START_OUTLINE.isEmpty() && found >= 0 && startOutlineRead)
         CMBTITLE->setCurrentIndex(found);   // runs the title change, which loads it with its options
+    offerRecovery();
 }
 
 bool TOutline1::openStartupOutline()
