@@ -1,6 +1,6 @@
 // Measures how Vantrel copes with large outlines: start-up of the real program with a large
-// start-up outline, its peak memory and its quit, save, load, "Add Item", selection, the printed
-// report, importing a folder and memory, each against a reference where one exists.
+// start-up outline, its peak memory and its quit, save, load, "Add Item", selection, find, the
+// printed report, importing a folder and memory, each against a reference where one exists.
 // Run with `make bench`; prints one line per figure, each target line saying whether it is met.
 #include "LaunchBench.h"
 #include "RawSqlite.h"
@@ -11,7 +11,9 @@
 #include "import/TImport1.h"
 #include "print/OutlineReport.h"
 #include "print/PdfCanvas.h"
+#include "document/OutlineFinder.h"
 #include "document/OutlineModel.h"
+#include "outline/FindBar.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ErrorReport.h"
 #include "platform/ScriptedDialogs.h"
@@ -147,6 +149,51 @@ SizeFigures measureSize(int items, const QStringList &photos, const QString &fol
         tree->select(choices[next++ % choices.size()]);
         paintOnce(window);
     });
+    window.NEEDSAVE_FLG = false;
+    return figures;
+}
+
+struct FindFigures
+{
+    double index = 0, keystroke = 0, worst = 0;
+};
+
+// Find in the window: bringing the index up to date after an item was added (the whole index is
+// built again; the find bar does it when it opens and after each change of the outline) and the
+// keystrokes of typing words into the find bar, each with the matches found, the first selected
+// and shown, and the tree painted.
+FindFigures measureFind(int items, const QStringList &photos)
+{
+    FindFigures figures;
+    TOutline1 window;
+    window.show();
+    window.FormShow();
+    SyntheticOutline::build(window, items, photos);
+    paintOnce(window);
+    OutlineFinder *finder = window.findBar()->finder();
+    ItemValue added;
+    added.name = QStringLiteral("Added");
+    figures.index = medianMs(5, [&] { finder->prepare(); }, [&] { window.document().addItem(added, nullptr); });
+
+    window.showFindBar();
+    QLineEdit *field = window.findBar()->FindEdit;
+    std::vector<double> times;
+    for (const QString &word : {QStringLiteral("item 3141"), QStringLiteral("second line"), QStringLiteral("e"),
+                                QStringLiteral("example.org/page/2")}) {
+        field->clear();
+        paintOnce(window);
+        for (int typed = 1; typed <= word.size(); ++typed) {
+            QElapsedTimer timer;
+            timer.start();
+            field->setText(word.left(typed));
+            paintOnce(window);
+            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    figures.keystroke = times[times.size() / 2];
+    figures.worst = times.back();
+    window.findBar()->dismiss();
     window.NEEDSAVE_FLG = false;
     return figures;
 }
@@ -316,6 +363,32 @@ int main(int argc, char *argv[])
         window.NEEDSAVE_FLG = false;
         return 0;
     }
+    if (args.size() == 3 && args[1] == QStringLiteral("--print")) {   // the report of an outline file, to profile
+        Root root;
+        out << measurePrint(args[2], root.file(QStringLiteral("report.pdf"))) << " ms" << Qt::endl;
+        return 0;
+    }
+    if (args.size() == 3 && args[1] == QStringLiteral("--find")) {   // searches in a loaded outline, to profile
+        Root root;
+        TOutline1 window;
+        window.show();
+        window.FormShow();
+        window.OpenDataFile(args[2]);
+        paintOnce(window);
+        window.showFindBar();
+        for (int i = 0; i < 10; ++i) {
+            window.document().setDescription(window.document().model()->topItem(0), QString::number(i));
+            for (const QString &word : {QStringLiteral("item 3141"), QStringLiteral("e")}) {
+                window.findBar()->FindEdit->clear();
+                for (int typed = 1; typed <= word.size(); ++typed) {
+                    window.findBar()->FindEdit->setText(word.left(typed));
+                    paintOnce(window);
+                }
+            }
+        }
+        window.NEEDSAVE_FLG = false;
+        return 0;
+    }
     if (args.size() == 4 && args[1] == QStringLiteral("--write")) {   // an outline file to profile with
         SyntheticOutline::writeFile(args[3], args[2].toInt(), {});
         return 0;
@@ -354,10 +427,26 @@ int main(int argc, char *argv[])
     report(QStringLiteral("select at 1000 items"), at[0].select, QStringLiteral("ms"));
     report(QStringLiteral("select at 32000 items"), at[2].select, QStringLiteral("ms"), at[0].select, 2);
 
+    const FindFigures find1k = measureFind(1000, photos);
+    const FindFigures find32k = measureFind(32000, photos);
+    report(QStringLiteral("find index at 32000 items"), find32k.index, QStringLiteral("ms"), -1, -1,
+           QStringLiteral("built again after items are added, removed or moved"));
+    report(QStringLiteral("find keystroke at 1000 items"), find1k.keystroke, QStringLiteral("ms"));
+    {
+        const bool met = find32k.worst < 50;
+        allMet = allMet && met;
+        report(QStringLiteral("find keystroke at 32000 items"), find32k.keystroke, QStringLiteral("ms"), -1, -1,
+               QStringLiteral("slowest %1 ms; target < 50 %2")
+                   .arg(find32k.worst, 0, 'f', 2)
+                   .arg(met ? QStringLiteral("met") : QStringLiteral("MISSED")));
+    }
+
     const double print1k = measurePrint(files + QStringLiteral("/Bench1000.cds"), root.file(QStringLiteral("r1.pdf")));
     const double print10k = measurePrint(files + QStringLiteral("/Bench10000.cds"), root.file(QStringLiteral("r10.pdf")));
     report(QStringLiteral("print 1000 records to PDF"), print1k, QStringLiteral("ms"));
     report(QStringLiteral("print 10000 records to PDF"), print10k, QStringLiteral("ms"), print1k, 12);
+    const double print32k = measurePrint(files + QStringLiteral("/Bench32000.cds"), root.file(QStringLiteral("r32.pdf")));
+    report(QStringLiteral("print 32000 records to PDF"), print32k, QStringLiteral("ms"), print1k, 45);
     const double import500 = measureImport(root.file(QStringLiteral("import")), 500);
     const double import5000 = measureImport(root.file(QStringLiteral("import")), 5000);
     report(QStringLiteral("import 500 files"), import500, QStringLiteral("ms"));

@@ -1,15 +1,15 @@
-// Any bytes as an outline file in the Files folder, loaded into the main window's tree
-// (offscreen). A file the load refuses throws RecordTableError and leaves the tree, the table
-// and CURRFILE_NAME as they were; a file it loads gives one item per record, the tree paints,
+// Any bytes as an outline file in the Files folder, loaded into an outline document (no
+// window). A file the load refuses throws RecordTableError and leaves the tree, the table and
+// the file name as they were; a file it loads gives one item per record, its pictures decode,
 // and saving the outline and loading it back gives the same tree (or the save fails cleanly).
 #include "FuzzSupport.h"
 
-#include "app/TOutline1.h"
+#include "document/ItemParts.h"
+#include "document/OutlineDocument.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
-#include "outline/OutlineTreeView.h"
-#include "platform/ErrorReport.h"
-#include "platform/ScriptedDialogs.h"
+
+#include <QGuiApplication>
 
 #include <QDir>
 #include <cstdio>
@@ -24,24 +24,21 @@ namespace
     std::abort();
 }
 
-// The program's window in a root folder of its own, made once for the whole run.
+// The document and the files of the run, made once for the whole run.
 struct Session {
     Session()
     {
-        window.FormShow();
-        window.show();
-        files = window.ROOTPATH + window.FILE_DELIM + QStringLiteral("Files");
-        input = files + window.FILE_DELIM + QStringLiteral("Input.cds");
-        copy = window.ROOTPATH + window.FILE_DELIM + QStringLiteral("Copy.cds");
+        const QString root = FuzzSupport::scratchFolder();
+        QDir(root).mkpath(QStringLiteral("Files"));
+        files = root + QStringLiteral("/Files");
+        input = files + QStringLiteral("/Input.cds");
+        copy = root + QStringLiteral("/Copy.cds");
     }
-
-    ScriptedDialogs dialogs;
-    TOutline1 window;
+    OutlineDocument document;
     QString files;
     QString input;
     QString copy;
 };
-
 Session *session = nullptr;
 
 // Each item's name, description, link and comments, nested as in the tree.
@@ -52,7 +49,7 @@ QString contents(const OutlineItem &node)
         const OutlineItem &item = *node.child(i);
         items << QStringList{item.part(OutlineItem::NamePos).TagString,
                              item.part(OutlineItem::DescriptionPos).TagString,
-                             item.part(OutlineItem::IconPos).TagString, item.lastPart().TagString}
+                             item.part(OutlineItem::IconPos).TagString, ItemParts::comments(item)}
                          .join(QChar(0x1F)) +
                      QLatin1Char('(') + contents(item) + QLatin1Char(')');
     }
@@ -60,17 +57,17 @@ QString contents(const OutlineItem &node)
 }
 
 // The loaded outline, saved to another file and loaded back, is the same tree.
-void requireRoundTrip(TOutline1 &window)
+void requireRoundTrip(OutlineDocument &document)
 {
-    const QString loaded = contents(*window.TreeView1->outline()->root());
+    const QString loaded = contents(*document.model()->root());
     try {
-        window.SaveOutlineFile(session->copy);
+        document.save(session->copy, nullptr);
     } catch (const RecordTableError &) {
         return; // e.g. record numbers beyond a Smallint: refused, as it must be
     }
-    window.ClientDataSet1.discard();
-    window.OpenDataFile(session->copy);
-    if (contents(*window.TreeView1->outline()->root()) != loaded)
+    document.table().discard();
+    document.load(session->copy);
+    if (contents(*document.model()->root()) != loaded)
         fail("saving the outline and loading it back changed it");
 }
 
@@ -81,46 +78,41 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false;qt.qpa.*=false");
     FuzzSupport::silenceQtMessages();
-    new VantrelApplication(*argc, *argv);
-    // The window takes the working directory as its root folder; libFuzzer then needs its own
-    // back for the corpus folders named on the command line.
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(FuzzSupport::scratchFolder());
+    new QGuiApplication(*argc, *argv);
     session = new Session;
-    QDir::setCurrent(previous);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    TOutline1 &window = session->window;
+    OutlineDocument &document = session->document;
     // The outline of the previous input is dropped unwritten, so nothing writes over this one.
-    window.ClientDataSet1.discard();
-    session->dialogs.shown.clear();
+    document.table().discard();
     FuzzSupport::writeInput(session->input, data, size);
 
-    OutlineModel &tree = *window.TreeView1->outline();
+    OutlineModel &tree = *document.model();
     const int itemsBefore = tree.totalCount();
     const OutlineItem *firstBefore = tree.Count() > 0 ? tree.topItem(0) : nullptr;
-    const QString fileBefore = window.CURRFILE_NAME;
+    const QString fileBefore = document.fileName();
     try {
-        window.OpenDataFile(session->input);
+        document.load(session->input);
     } catch (const RecordTableError &) {
         if (QDir(session->files).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("Input.cds")})
             fail("reading the file left other files in its folder");
         if (tree.totalCount() != itemsBefore || (tree.Count() > 0 ? tree.topItem(0) : nullptr) != firstBefore)
             fail("a refused file changed the tree");
-        if (window.CURRFILE_NAME != fileBefore || window.ClientDataSet1.active())
+        if (document.fileName() != fileBefore || document.table().active())
             fail("a refused file changed the open outline");
         return 0;
     }
     if (QDir(session->files).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("Input.cds")})
         fail("reading the file left other files in its folder");
-    if (tree.totalCount() != window.ClientDataSet1.recordCount())
+    if (tree.totalCount() != document.table().recordCount())
         fail("the tree does not hold one item per record");
-    if (window.CURRFILE_NAME != session->input || window.NEEDSAVE_FLG)
+    if (document.fileName() != session->input || document.needsSave())
         fail("a loaded file is not the open outline");
-    (void)window.TreeView1->grab();
-    requireRoundTrip(window);
+    for (int i = 0; i < tree.Count(); ++i)
+        (void)ItemParts::photo(*tree.topItem(i)).image();
+    requireRoundTrip(document);
     return 0;
 }

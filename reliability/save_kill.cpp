@@ -3,17 +3,14 @@
 // the complete new one, and no temporary files may pile up next to it.
 //
 //   vantrel_save_kill [rounds] [items]
-#include "app/TOutline1.h"
+#include "document/OutlineDocument.h"
 #include "document/OutlineModel.h"
-#include "outline/OutlineTreeView.h"
-#include "platform/ErrorReport.h"
-#include "platform/ScriptedDialogs.h"
 #include "storage/RecordTable.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -32,26 +29,22 @@ int saveOutline(const QString &path, const QString &version, int items)
 {
     QTemporaryDir root;
     QDir::setCurrent(root.path());
-    TOutline1 window;
-    window.FormShow();
-    window.SKIP_FLG2 = true;
-    OutlineModel *model = window.TreeView1->outline();
+    OutlineDocument document;
+    OutlineModel *model = document.model();
     model->beginUpdate();
-    window.beginPlacing();
     for (int i = 0; i < items; ++i) {
-        window.setPlacementParent(i % 10 == 0 || model->Count() == 0 ? nullptr : model->topItem(model->Count() - 1));
-        window.AddToTree(QString(), QStringLiteral("%1 %2").arg(version).arg(i),
-                         QStringLiteral("Description %1 of version %2").arg(i).arg(version), i + 1, 0,
-                         i % 10 == 0 ? 0 : 1);
+        ItemValue value;
+        value.name = QStringLiteral("%1 %2").arg(version).arg(i);
+        value.description = QStringLiteral("Description %1 of version %2").arg(i).arg(version);
+        value.recNo = i + 1;
+        document.addItem(value, i % 10 == 0 || model->Count() == 0 ? nullptr : model->topItem(model->Count() - 1));
     }
-    window.endPlacing();
     model->endUpdate();
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
-    window.SaveOutlineFile(path);
+    document.save(path, nullptr);
     std::fputs("saved\n", stdout);
     std::fflush(stdout);
-    window.NEEDSAVE_FLG = false;
     return 0;
 }
 
@@ -103,8 +96,7 @@ bool waitForLine(QProcess &child, const QByteArray &line)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    VantrelApplication app(argc, argv);
-    ScriptedDialogs dialogs;
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == QStringLiteral("--child"))
         return saveOutline(args[2], args[3], args[4].toInt());

@@ -54,12 +54,9 @@ struct Fixture
                 table.setValue(QStringLiteral("Comments"), comments[i]);
             table.post();
         }
-        window.setRecordBound(true);
-        window.resetRecNosInUse(names.size());
-        for (int i = 0; i < names.size(); ++i) {
-            QVERIFY(table.locate(QStringLiteral("ID"), i + 1));
-            window.AddToTree(i < urls.size() ? urls[i] : QString(), names[i], QString(), i + 1, 0, 0);
-        }
+        table.saveToFile();
+        table.discard();
+        window.document().load(window.CURRFILE_NAME);
     }
 
     OutlineItem *addTyped(const QString &name)
@@ -105,7 +102,7 @@ private slots:
     void unselectPhotoClearsTagAndThumbnail();
     void editsWithTableClosedLeaveTree();
     void emptyNameIsReplaced();
-    void nameEditFollowsIntoLabel();
+    void nameFieldNeverRenames();
     void newItemEditsTouchNoRecord();
     void iconChoiceWritesTypeButNotDuringSelection();
     void deleteRemovesSubtree();
@@ -139,20 +136,20 @@ void TestEditing::commentsEditsKeepPositions()
 {
     Fixture f;
     f.openOutline({QStringLiteral("A"), QStringLiteral("B")}, {}, {QString(), QStringLiteral("old")});
-    // A: six parts; the first comments edit replaces the thumbnail with a box at 446.
+    // A: six parts; the first comments edit adds a box right of the thumbnail, which stays.
     f.tree()->select(f.top(0));
     f.window.Memo1->setPlainText(QStringLiteral("first"));
     f.window.Memo1Exit();
     OutlineItem *a = f.top(0);
-    QCOMPARE(a->partCount(), 6);
+    QCOMPARE(a->partCount(), 7);
+    QCOMPARE(a->part(OutlineItem::PhotoPos).kind, ItemPart::PhotoThumbnail);
     QCOMPARE(a->lastPart().kind, ItemPart::CommentsBox);
-    QCOMPARE(a->lastPart().geometry.left(), 446);
+    QCOMPARE(a->lastPart().geometry.left(), 70 + 486);
     QCOMPARE(a->lastPart().TagString, QStringLiteral("first"));
+    // Emptying the comments removes the box: an item without comments has none.
     f.window.Memo1->setPlainText(QString());
     f.window.Memo1Exit();
-    QCOMPARE(a->partCount(), 6);
-    QCOMPARE(a->lastPart().geometry.left(), 446);
-    QCOMPARE(a->lastPart().TagString, QString());
+    QCOMPARE(kinds(a), kSix);
 
     // B: seven parts; the box is replaced right of the thumbnail.
     f.tree()->select(f.top(1));
@@ -234,7 +231,10 @@ void TestEditing::unreadablePhotoChangesNothing()
              qPrintable(f.dialogs.warnings().last()));
     QVERIFY(f.top(0)->TagString.isEmpty());
     QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Photo")));
-    QVERIFY(!QFile::exists(f.window.CURRFILE_NAME));
+    RecordTable onDisk;
+    onDisk.setFileName(f.window.CURRFILE_NAME);
+    onDisk.open();
+    QVERIFY(onDisk.isNull(QStringLiteral("Photo")));
 }
 
 void TestEditing::unselectPhotoClearsTagAndThumbnail()
@@ -251,13 +251,11 @@ void TestEditing::unselectPhotoClearsTagAndThumbnail()
         QVERIFY(item->TagString.isEmpty());
         QVERIFY(f.window.panelPhoto().isEmpty());
         QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Photo")));
-        if (i == 0) {   // no comments box: the thumbnail keeps its place, without a picture
-            QCOMPARE(kinds(item), kSix);
-            QVERIFY(item->lastPart().picture.isEmpty());
-        } else {        // the thumbnail before the comments box goes
-            QCOMPARE(item->partCount(), 6);
+        // The thumbnail keeps its place, without a picture; comments stay beside it.
+        QVERIFY(item->part(OutlineItem::PhotoPos).picture.isEmpty());
+        QCOMPARE(item->partCount(), i == 0 ? 6 : 7);
+        if (i == 1)
             QCOMPARE(item->lastPart().TagString, QStringLiteral("note"));
-        }
     }
 }
 
@@ -270,11 +268,14 @@ void TestEditing::editsWithTableClosedLeaveTree()
     f.window.Edit2Exit();
     f.window.Memo1->setPlainText(QStringLiteral("memo"));
     f.window.Memo1Exit();
-    QCOMPARE(kinds(a), kSix);
-    QVERIFY(a->part(OutlineItem::DescriptionPos).TagString.isEmpty());
-    OutlineItem *b = f.addTyped(QStringLiteral("B"));   // the texts go into the next item
+    // With no outline file, the edits change the item in the tree.
+    QCOMPARE(a->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("desc"));
+    QCOMPARE(a->lastPart().TagString, QStringLiteral("memo"));
+    // A new name makes the panel the form of the next item: A stays as it is.
+    OutlineItem *b = f.addTyped(QStringLiteral("B"));
     QCOMPARE(b->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("desc"));
     QCOMPARE(b->lastPart().TagString, QStringLiteral("memo"));
+    QCOMPARE(a->part(OutlineItem::NamePos).TagString, QStringLiteral("A"));
 }
 
 void TestEditing::emptyNameIsReplaced()
@@ -289,17 +290,19 @@ void TestEditing::emptyNameIsReplaced()
     QCOMPARE(f.dialogs.warnings().size(), 1);
 }
 
-void TestEditing::nameEditFollowsIntoLabel()
+void TestEditing::nameFieldNeverRenames()
 {
     Fixture f;
     f.openOutline({QStringLiteral("A"), QStringLiteral("B")});
     f.tree()->select(f.top(1));
+    QVERIFY(f.window.isEditing());
     f.window.Edit1->setText(QStringLiteral("Renamed"));
     f.window.Edit1Exit();
-    QCOMPARE(f.top(1)->part(OutlineItem::NamePos).TagString, QStringLiteral("Renamed"));
-    QCOMPARE(f.top(1)->part(OutlineItem::NamePos).text, QStringLiteral("Renamed"));
-    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Name")), QStringLiteral("Renamed"));
-    QCOMPARE(f.top(0)->part(OutlineItem::NamePos).TagString, QStringLiteral("A"));
+    QVERIFY(!f.window.isEditing());
+    QCOMPARE(f.window.Label5->text(), QStringLiteral("Enter New Folder or Item Name:"));
+    QCOMPARE(f.top(1)->part(OutlineItem::NamePos).TagString, QStringLiteral("B"));
+    QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), 2));
+    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Name")), QStringLiteral("B"));
 }
 
 void TestEditing::newItemEditsTouchNoRecord()
@@ -308,9 +311,8 @@ void TestEditing::newItemEditsTouchNoRecord()
     f.openOutline({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     f.tree()->select(f.top(0));
     OutlineItem *added = f.addTyped(QStringLiteral("New"));
+    const QByteArray fileBefore = fileBytes(f.window.CURRFILE_NAME);
     f.tree()->select(added);
-    f.window.Edit1->setText(QStringLiteral("New name"));
-    f.window.Edit1Exit();
     f.window.Edit2->setText(QStringLiteral("new desc"));
     f.window.Edit2Exit();
     f.window.Memo1->setPlainText(QStringLiteral("new memo"));
@@ -320,11 +322,10 @@ void TestEditing::newItemEditsTouchNoRecord()
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
 
-    QCOMPARE(added->part(OutlineItem::NamePos).TagString, QStringLiteral("New name"));
+    QCOMPARE(added->part(OutlineItem::NamePos).TagString, QStringLiteral("New"));
+    QCOMPARE(added->part(OutlineItem::IconPos).Tag, 2);
     QCOMPARE(added->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("new desc"));
     QCOMPARE(added->lastPart().TagString, QStringLiteral("new memo"));
-    QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Browse);
-    QVERIFY(!f.window.ClientDataSet1.hasUnwrittenChanges() || !QFile::exists(f.window.CURRFILE_NAME));
     for (int id = 1; id <= 3; ++id) {
         QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), id));
         QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Name")), QString(QChar('A' + id - 1)));
@@ -332,7 +333,7 @@ void TestEditing::newItemEditsTouchNoRecord()
         QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Photo")));
         QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Type")), QStringLiteral("1"));
     }
-    QVERIFY(!QFile::exists(f.window.CURRFILE_NAME));   // the photo choice wrote no record
+    QCOMPARE(fileBytes(f.window.CURRFILE_NAME), fileBefore);   // the photo choice wrote no record
 }
 
 void TestEditing::iconChoiceWritesTypeButNotDuringSelection()
@@ -344,7 +345,7 @@ void TestEditing::iconChoiceWritesTypeButNotDuringSelection()
     f.window.RDICON2->setChecked(true);
     QCOMPARE(f.window.ICON_TYPE, 2);
     QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Type")), QStringLiteral("2"));
-    QCOMPARE(f.top(0)->part(OutlineItem::IconPos).Tag, 0);   // the tree's icon stays
+    QCOMPARE(f.top(0)->part(OutlineItem::IconPos).Tag, 2);   // the icon shown is the icon stored
 
     // Selecting B (Type 1) checks "Use Icon 1" without writing B's record.
     f.tree()->select(f.top(1));
@@ -370,13 +371,17 @@ void TestEditing::deleteRemovesSubtree()
     f.dialogs.answerQuestion(true);
     f.window.TDelBtnClick();
     QCOMPARE(f.dialogs.questions(),
-             QStringList{QStringLiteral("Do you want to Delete this Item and Sub Items below it -  ?")});
+             QStringList{QStringLiteral("Do you want to Delete this Item and Sub Items below it - A ?")});
     QCOMPARE(f.tree()->Count(), 1);
     QCOMPARE(f.tree()->outline()->totalCount(), 1);
     QCOMPARE(f.top(0)->part(OutlineItem::NamePos).TagString, QStringLiteral("B"));
     QVERIFY(!f.tree()->Selected());
     QCOMPARE(f.window.WKLEVEL, 0);
     QVERIFY(f.window.NEEDSAVE_FLG);
+    // The panel is emptied, not filled with another item's fields.
+    QVERIFY(f.window.Edit1->text().isEmpty());
+    QVERIFY(f.window.Memo1->toPlainText().isEmpty());
+    QVERIFY(!f.window.isEditing());
     OutlineItem *c = f.addTyped(QStringLiteral("C"));   // after a delete, Add Item adds at the top
     QCOMPARE(c->Level(), 1);
 }
@@ -438,7 +443,8 @@ void TestEditing::dropRules()
     f.window.TreeView1MouseDown(Qt::LeftButton, QPoint());
     QVERIFY(f.tree()->dragEnabled());
     // The drop as the model reports it to the window.
-    emit f.tree()->outline()->itemDropped(items[dragged], target.isEmpty() ? nullptr : items[target]);
+    emit f.tree()->itemDropped(items[dragged], target.isEmpty() ? nullptr : items[target],
+                               OutlineTreeView::DropZone::On);
     QCOMPARE(describe(f.tree()->outline()->root()), expected);
     QVERIFY(f.window.NEEDSAVE_FLG);   // set on every drop, also when nothing moved
     QVERIFY(!f.window.DRAG_FLG);

@@ -60,8 +60,9 @@ struct Fixture
             table.setValue(QStringLiteral("Level"), 1);
             table.post();
         }
-        table.first();
-        window.setRecordBound(true);
+        table.saveToFile();
+        table.discard();
+        window.document().load(root.file(QStringLiteral("Files/Test.cds")));
     }
 };
 
@@ -83,7 +84,6 @@ private slots:
     void selectionShowsRecordWhenTableOpen();
     void selectionWithTableClosedCopiesFromTree();
     void newItemNeverBorrowsRecord();
-    void addItemFromRecordTakesPhotoAndComments();
     void clickOnCurrentRowShowsIt();
 };
 
@@ -99,7 +99,8 @@ void TestOutline::startCreatesFoldersAndDefaults()
     QCOMPARE(f.window.ICON_PATH2, f.window.ROOTPATH + f.window.FILE_DELIM + "Bmps" + f.window.FILE_DELIM +
                                       "DocText.png");
     QCOMPARE(f.window.FONT_COLOR, qint32(-16777216));
-    QCOMPARE(f.window.Label1->text(), QStringLiteral("."));
+    QVERIFY(f.window.Label1->text().isEmpty());
+    QVERIFY(f.window.Label3->text().isEmpty());
     f.window.Timer1Timer();
     QVERIFY(!f.window.Label2->text().isEmpty());
 }
@@ -111,12 +112,12 @@ void TestOutline::toolBarButtons_data()
     QTest::addColumn<QString>("hint");
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("width");
-    QTest::newRow("Open") << "OpenBtn" << "Open" << "Open Outline File" << 8 << 80;
-    QTest::newRow("Add") << "TAddItmBtn" << "Add Item" << "Add New Folder to Outline" << 96 << 80;
-    QTest::newRow("New") << "NewBtn" << "New" << "Open Outline File" << 184 << 70;
-    QTest::newRow("Save") << "TSaveBtn" << "Save" << "Save OutLine" << 264 << 70;
+    QTest::newRow("Open") << "OpenBtn" << "Open" << "Open Outline File (Ctrl+O)" << 8 << 80;
+    QTest::newRow("Add") << "TAddItmBtn" << "Add Item" << "Add New Folder or Item to Outline" << 96 << 80;
+    QTest::newRow("New") << "NewBtn" << "New" << "Start a New, Empty Outline (Ctrl+N)" << 184 << 70;
+    QTest::newRow("Save") << "TSaveBtn" << "Save" << "Save OutLine (Ctrl+Shift+S)" << 264 << 70;
     QTest::newRow("Go") << "LoadBtn" << "Go" << "Go to Web Site or File" << 696 << 75;
-    QTest::newRow("Print") << "PrntBtn" << "Print" << "Print Outline" << 780 << 80;
+    QTest::newRow("Print") << "PrntBtn" << "Print" << "Print Outline (Ctrl+P)" << 780 << 80;
 }
 
 void TestOutline::toolBarButtons()
@@ -136,14 +137,14 @@ void TestOutline::toolBarButtons()
 
 void TestOutline::addToTreeLayout_data()
 {
+    // The item is built from the panel alone, whatever record the open outline has current.
     QTest::addColumn<bool>("tableOpen");
     QTest::addColumn<QString>("memo");
     QTest::addColumn<int>("parts");
-    QTest::addColumn<int>("height");
-    QTest::newRow("closed, no comments") << false << "" << 6 << 70;
-    QTest::newRow("closed, comments: height 35") << false << "note" << 7 << 35;
-    QTest::newRow("open, null comments, memo text: empty box") << true << "note" << 7 << 70;
-    QTest::newRow("open, null comments, empty memo") << true << "" << 6 << 70;
+    QTest::newRow("closed, no comments") << false << "" << 6;
+    QTest::newRow("closed, comments") << false << "note" << 7;
+    QTest::newRow("open, comments") << true << "note" << 7;
+    QTest::newRow("open, no comments") << true << "" << 6;
 }
 
 void TestOutline::addToTreeLayout()
@@ -151,16 +152,16 @@ void TestOutline::addToTreeLayout()
     QFETCH(bool, tableOpen);
     QFETCH(QString, memo);
     QFETCH(int, parts);
-    QFETCH(int, height);
     Fixture f;
     if (tableOpen)
         f.openTable({QStringLiteral("First")});
     f.window.Memo1->setPlainText(memo);
     f.window.ICON_TYPE = 2;
-    f.window.AddToTree(QStringLiteral("https://example.org"), QStringLiteral("Name"), QStringLiteral("Desc"), 7, 0, 0);
-    OutlineItem *item = f.top(0);
+    OutlineItem *item =
+        f.window.AddToTree(QStringLiteral("https://example.org"), QStringLiteral("Name"), QStringLiteral("Desc"), 7, 0, 0);
+    QCOMPARE(item, f.top(f.window.TreeView1->Count() - 1));
     QCOMPARE(item->partCount(), parts);
-    QCOMPARE(item->height, height);
+    QCOMPARE(item->height, 70);
     QCOMPARE(item->Tag, 7);
     QCOMPARE(item->TagFloat, 0.0f);
     QVERIFY(item->text.isEmpty());
@@ -180,9 +181,9 @@ void TestOutline::addToTreeLayout()
         QCOMPARE(comments.kind, ItemPart::CommentsBox);
         QCOMPARE(comments.geometry.topLeft(), QPoint(70 + 486, 2));
         QCOMPARE(comments.geometry.height(), 60);
-        QCOMPARE(comments.TagString, tableOpen ? QString() : memo);
+        QCOMPARE(comments.TagString, memo);
     }
-    QCOMPARE(item->TagString, tableOpen ? QStringLiteral("First") : QString());
+    QVERIFY(item->TagString.isEmpty());
 }
 
 void TestOutline::placementFollowsLevel()
@@ -241,8 +242,6 @@ void TestOutline::selectionShowsRecordWhenTableOpen()
 {
     Fixture f;
     f.openTable({QStringLiteral("One"), QStringLiteral("Two")});
-    f.window.AddToTree(QString(), QStringLiteral("One"), QString(), 1, 0, 0);
-    f.window.AddToTree(QString(), QStringLiteral("Two"), QString(), 2, 0, 0);
     f.window.TreeView1->select(f.top(1));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("Two"));
     QCOMPARE(f.window.Edit2->text(), QStringLiteral("Two text"));
@@ -251,7 +250,7 @@ void TestOutline::selectionShowsRecordWhenTableOpen()
     QCOMPARE(f.window.ICON_TYPE, 2);
     QCOMPARE(f.window.ICON_PATH, f.window.ICON_PATH2);
     QVERIFY(!f.window.SKIP_FLG);
-    QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Browse);   // selecting writes nothing
+    QVERIFY(!f.window.ClientDataSet1.hasUnwrittenChanges());   // selecting writes nothing
     f.window.TreeView1->select(f.top(0));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("One"));
     QVERIFY(f.window.RDICON1->isChecked());
@@ -281,9 +280,6 @@ void TestOutline::newItemNeverBorrowsRecord()
 {
     Fixture f;
     f.openTable({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
-    f.window.AddToTree(QString(), QStringLiteral("One"), QString(), 1, 0, 0);
-    f.window.AddToTree(QString(), QStringLiteral("Two"), QString(), 2, 0, 0);
-    f.window.AddToTree(QString(), QStringLiteral("Three"), QString(), 3, 0, 0);
     f.window.TreeView1->select(f.top(0));   // record 1 current; the next record number would be 2
     OutlineItem *added = f.add(QStringLiteral("New"), QStringLiteral("new desc"));
     QVERIFY(added->Tag > 3);
@@ -291,31 +287,11 @@ void TestOutline::newItemNeverBorrowsRecord()
     QVERIFY(!f.window.recordBound());
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("New"));
     QCOMPARE(f.window.Edit2->text(), QStringLiteral("new desc"));
-    QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Browse);
     for (int id = 1; id <= 3; ++id) {
         QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), id));
         const QStringList names = {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
         QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Name")), names[id - 1]);
     }
-}
-
-void TestOutline::addItemFromRecordTakesPhotoAndComments()
-{
-    Fixture f;
-    f.openTable({QStringLiteral("One")});
-    QImage photo(20, 10, QImage::Format_RGB32);
-    photo.fill(Qt::red);
-    f.window.ClientDataSet1.edit();
-    f.window.ClientDataSet1.setPicture(QStringLiteral("Photo"), photo);
-    f.window.ClientDataSet1.setValue(QStringLiteral("Comments"), QStringLiteral("from record"));
-    f.window.ClientDataSet1.post();
-    f.window.AddToTree(QString(), QStringLiteral("One"), QString(), 1, 0, 0);
-    f.window.TreeView1->select(f.top(0));
-    OutlineItem *child = f.add(QStringLiteral("Child"));
-    QCOMPARE(child->partCount(), 7);
-    QCOMPARE(child->lastPart().TagString, QStringLiteral("from record"));
-    QCOMPARE(child->part(OutlineItem::PhotoPos).picture.image().size(), QSize(20, 10));
-    QCOMPARE(child->TagString, QStringLiteral("One"));
 }
 
 void TestOutline::clickOnCurrentRowShowsIt()

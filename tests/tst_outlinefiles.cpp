@@ -28,6 +28,7 @@ struct Row
     QVariant level;
     QList<QVariant> path;
     QVariant type = QStringLiteral("1");
+    QVariant comments{};   // null unless given
 };
 
 void writeOutline(const QString &file, const QList<Row> &rows)
@@ -45,6 +46,8 @@ void writeOutline(const QString &file, const QList<Row> &rows)
         if (!row.path.isEmpty())
             table.setValue(QStringLiteral("Index"), row.path.last());
         table.setValue(QStringLiteral("Type"), row.type);
+        if (row.comments.isValid())
+            table.setValue(QStringLiteral("Comments"), row.comments);
         table.post();
     }
     table.close();
@@ -136,7 +139,7 @@ class TestOutlineFiles : public QObject
     Q_OBJECT
 private slots:
     void exampleRoundTrip();
-    void depthThirteenNotWritten();
+    void depthThirteenRefused();
     void pictures_data();
     void pictures();
     void failedSaveKeepsOldFile_data();
@@ -145,6 +148,7 @@ private slots:
     void emptyOutline();
     void missingFileBecomesNewOutline();
     void misplacedRecordsGoToTopLevel();
+    void loadTakesNoCommentsFromPanel();
     void corruptFileRefused_data();
     void corruptFileRefused();
     void selectionAfterSaveShowsOwnRecord();
@@ -154,9 +158,10 @@ private slots:
     void titleExtensions_data();
     void titleExtensions();
     void titlePickLoadsWithOutlineOptions();
-    void newKeepsCaptionAndRefreshReloads();
+    void newForgetsTheFile();
     void saveNewOutlineUnderNewName();
     void startupOutlineAndClosing();
+    void missingStartupOutline();
     void damagedStartupOutline();
 };
 
@@ -177,10 +182,12 @@ void TestOutlineFiles::exampleRoundTrip()
     QVERIFY(request.confirmOverwrite);
     QVERIFY(request.fileName.isEmpty());   // nothing loaded yet
 
+    // The file named is the file just written: the name, the caption and the title box.
     QVERIFY(!f.window.NEEDSAVE_FLG);
-    QVERIFY(f.window.CURRFILE_NAME.isEmpty());
-    QCOMPARE(f.window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
+    QCOMPARE(f.window.CURRFILE_NAME, file);
+    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file);
     QCOMPARE(f.window.CMBTITLE->findText("Example.cds"), 0);
+    QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("Example.cds"));
     QCOMPARE(f.window.ClientDataSet1.fileName(), file);
     QCOMPARE(f.window.ClientDataSet1.indexFieldNames(), QStringLiteral("Level;FullPath"));
 
@@ -205,7 +212,7 @@ void TestOutlineFiles::exampleRoundTrip()
             else
                 QVERIFY(!position.isValid());
         }
-        QCOMPARE(r["Type"].toString(), QStringLiteral("0"));   // no icon chosen or loaded yet
+        QCOMPARE(r["Type"].toString(), QStringLiteral("1"));   // "Use Icon 1" is checked at start
         QVERIFY(!r["UrlPath"].isValid());
         QVERIFY(!r["Comments"].isValid());
         QVERIFY(!r["Photo"].isValid());
@@ -240,15 +247,21 @@ void TestOutlineFiles::exampleRoundTrip()
     }
 }
 
-void TestOutlineFiles::depthThirteenNotWritten()
+void TestOutlineFiles::depthThirteenRefused()
 {
     Fixture f;
     OutlineItem *parent = nullptr;
     QList<OutlineItem *> chain;
-    for (int depth = 1; depth <= 14; ++depth) {
+    for (int depth = 1; depth <= 12; ++depth) {
         parent = f.add(QStringLiteral("L%1").arg(depth), parent);
         chain << parent;
     }
+    QVERIFY(f.dialogs.warnings().isEmpty());
+    f.tree()->select(chain.last());
+    f.window.Edit1->setText(QStringLiteral("L13"));
+    f.window.TAddItmBtnClick();
+    QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("An outline holds at most 12 levels.")});
+    QCOMPARE(chain.last()->count(), 0);
     f.add("Second");
     QVERIFY(f.save(f.outline("Deep.cds")));
     const QList<QVariantMap> records = readRecords(f.outline("Deep.cds"));
@@ -258,11 +271,8 @@ void TestOutlineFiles::depthThirteenNotWritten()
     QCOMPARE(records[11]["Name"].toString(), QStringLiteral("L12"));
     QCOMPARE(records[12]["Name"].toString(), QStringLiteral("Second"));
     QCOMPARE(records[12]["Index1"].toInt(), 1);
-
-    // Unsaved items keep numbers of their own, above every record.
     QCOMPARE(chain[11]->Tag, 12);
-    QVERIFY(chain[12]->Tag > 13 && chain[13]->Tag > 13 && chain[12]->Tag != chain[13]->Tag);
-    QVERIFY(f.window.nextFreeRecNo() > qMax(chain[12]->Tag, chain[13]->Tag));
+    QCOMPARE(f.window.nextFreeRecNo(), 14);
 }
 
 void TestOutlineFiles::pictures_data()
@@ -386,8 +396,9 @@ void TestOutlineFiles::iconTypesCarryOver()
                         {"One", 1, {3}, "1"},
                         {"Blank after one", 1, {4}, ""}});
     f.window.OpenDataFile(file);
-    const QList<int> types = {2, 2, 0, 1, 1};
-    const QStringList icons = {"DocText.png", "DocText.png", "DocText.png", "Open.png", "Open.png"};
+    // The icon shown is the icon stored: a record of type 0 or without a type shows icon 1.
+    const QList<int> types = {2, 1, 1, 1, 1};
+    const QStringList icons = {"DocText.png", "Open.png", "Open.png", "Open.png", "Open.png"};
     for (int i = 0; i < 5; ++i) {
         const ItemPart &icon = f.top(i)->part(OutlineItem::IconPos);
         QCOMPARE(icon.Tag, types[i]);
@@ -691,7 +702,7 @@ void TestOutlineFiles::titlePickLoadsWithOutlineOptions()
     QVERIFY(f.dialogs.warnings().isEmpty());
 }
 
-void TestOutlineFiles::newKeepsCaptionAndRefreshReloads()
+void TestOutlineFiles::newForgetsTheFile()
 {
     Fixture f;
     const QString file = f.outline("Picked.cds");
@@ -704,16 +715,19 @@ void TestOutlineFiles::newKeepsCaptionAndRefreshReloads()
     QCOMPARE(f.tree()->Count(), 0);
     QVERIFY(!f.window.ClientDataSet1.active());
     QVERIFY(f.window.CMBTITLE->currentText().isEmpty());
-    QCOMPARE(f.window.CURRFILE_NAME, file);
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file);
+    QVERIFY(f.window.CURRFILE_NAME.isEmpty());
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
     QCOMPARE(f.window.WKLEVEL, 0);
     QCOMPARE(f.window.TREEITEM_COUNT, 0);
-    QVERIFY(f.window.Image1->isHidden());
+    QVERIFY(f.window.Image1->pixmap().isNull());
+    QCOMPARE(f.window.Image1->text(), QStringLiteral("No photo"));
 
+    // Save proposes no name, so Return cannot replace the previous outline.
     f.add("New one");
-    f.window.RefreshBtn->click();
-    QCOMPARE(shape(f.rootItem()), QStringLiteral("A"));
-    QVERIFY(!f.window.NEEDSAVE_FLG);
+    f.dialogs.cancelFile();
+    f.window.TSaveBtn->click();
+    QVERIFY(f.dialogs.shown.last().request.fileName.isEmpty());
+    QCOMPARE(readRecords(file).size(), 1);
 }
 
 void TestOutlineFiles::saveNewOutlineUnderNewName()
@@ -727,9 +741,9 @@ void TestOutlineFiles::saveNewOutlineUnderNewName()
     QVERIFY(f.save(f.outline("Ideas")));   // the extension is added
     QVERIFY(QFile::exists(f.outline("Ideas.cds")));
     QVERIFY(f.window.CMBTITLE->findText("Ideas.cds") >= 0);
-    QCOMPARE(f.dialogs.shown.last().request.fileName, before);
-    QCOMPARE(f.window.CURRFILE_NAME, before);
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + before);
+    QVERIFY(f.dialogs.shown.last().request.fileName.isEmpty());
+    QCOMPARE(f.window.CURRFILE_NAME, f.outline("Ideas.cds"));
+    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + f.outline("Ideas.cds"));
     QCOMPARE(readRecords(before).size(), 1);
 
     // A cancelled dialog changes nothing.
@@ -785,6 +799,59 @@ void TestOutlineFiles::startupOutlineAndClosing()
     QCOMPARE(again.pos(), position);
     QCOMPARE(again.size(), size);
     again.hide();
+}
+
+void TestOutlineFiles::missingStartupOutline()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    const QString path = root.file("Files/Gone.cds");
+    {
+        TOutline1 window;
+        window.START_OUTLINE = QStringLiteral("Gone.cds");
+        window.UpDateOptionsFile();
+        writeOutline(root.file("Files/Other.cds"), {{"Other item", 1, {0}}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString shownPath = window.ROOTPATH + window.FILE_DELIM + "Files" + window.FILE_DELIM + "Gone.cds";
+        QCOMPARE(dialogs.warnings(), QStringList{"The start-up outline " + shownPath + " was not found."});
+        QVERIFY(window.CURRFILE_NAME.isEmpty());
+        QVERIFY(!window.ClientDataSet1.active());
+        QCOMPARE(window.TreeView1->Count(), 0);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
+        QCOMPARE(window.CMBTITLE->currentIndex(), -1);
+        QCOMPARE(window.START_OUTLINE, QStringLiteral("Gone.cds"));
+        window.TQuitBtn->click();   // closing stores the options
+    }
+    // Nothing was created under the missing name, and the options still name it.
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(readRecords(root.file("Options.cds")).value(0).value("StrtOutLine").toString(), QStringLiteral("Gone.cds"));
+
+    // The file restored, the next start opens it again.
+    writeOutline(path, {{"Back again", 1, {0}}});
+    TOutline1 again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(dialogs.warnings().size(), 1);
+    QCOMPARE(name(again.TreeView1->outline()->topItem(0)), QStringLiteral("Back again"));
+    again.hide();
+}
+
+// Loading an outline (again, through the title box, as at every start) while the panel shows
+// another item's comments gives an item without comments no comments box.
+void TestOutlineFiles::loadTakesNoCommentsFromPanel()
+{
+    Fixture f;
+    const QString file = f.outline("Notes.cds");
+    writeOutline(file, {{"Plain", 1, {0}, "1", QString("")}, {"Noted", 1, {1}, "1", QStringLiteral("A note")}});
+
+    for (int round = 0; round < 2; ++round) {
+        f.window.Memo1->setPlainText(QStringLiteral("Comments of the item shown before"));
+        f.window.OpenDataFile(file);
+        QCOMPARE(f.top(0)->lastPart().kind == ItemPart::CommentsBox, false);
+        QCOMPARE(f.top(1)->lastPart().kind, ItemPart::CommentsBox);
+        QCOMPARE(f.top(1)->lastPart().text, QStringLiteral("A note"));
+    }
 }
 
 void TestOutlineFiles::damagedStartupOutline()

@@ -5,6 +5,7 @@
 #include "platform/LinkOpener.h"
 #include "platform/Paths.h"
 #include "platform/QtDialogs.h"
+#include "platform/RootFolder.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/StyleFile.h"
 
@@ -58,8 +59,11 @@ public:
         throw std::runtime_error("box broken");
     }
     bool question(QWidget *, const QString &) override { return false; }
+    int choose(QWidget *, const Choice &choice) override { return choice.escapeButton; }
     FileResult openFile(QWidget *, const FileRequest &) override { return {}; }
     FileResult saveFile(QWidget *, const FileRequest &) override { return {}; }
+    void information(QWidget *, const QString &) override {}
+    QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
 };
 
 // An object whose event handler throws, as a handler without its own guard might.
@@ -119,11 +123,14 @@ private slots:
     void qtFilters();
     void qtQuestionIsAWarningWithYesAndNo();
     void qtOpenDialogUsesRequestAndReportsFilter();
+    void folderDialogs();
     void clockUsesLocaleDateAndLongTime();
     void guardedReportsThrownErrors();
     void errorWhileReportingDoesNotRecurse();
     void notifyReportsUnguardedErrors();
     void styleFileApply();
+    void sharedFolderOfInstalledProgram();
+    void seedCopiesOnlyWhatIsMissing();
 };
 
 void TestPlatform::inStrRev_data()
@@ -463,6 +470,40 @@ void TestPlatform::qtOpenDialogUsesRequestAndReportsFilter()
     QCOMPARE(cancelled.filterIndex, 2);
 }
 
+// The real folder dialog picks a folder, not a file; the scripted one answers from its queue.
+void TestPlatform::folderDialogs()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Backup")));
+    QtDialogs real;
+    QString title;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        mode = dialog->fileMode();
+        dialog->selectFile(folder.filePath(QStringLiteral("Backup")));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QCOMPARE(real.chooseFolder(nullptr, QStringLiteral("Backup to"), folder.path()),
+             QDir::toNativeSeparators(folder.filePath(QStringLiteral("Backup"))));
+    QCOMPARE(title, QStringLiteral("Backup to"));
+    QCOMPARE(mode, QFileDialog::Directory);
+    whenShown<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    QVERIFY(real.chooseFolder(nullptr, QStringLiteral("Backup to"), folder.path()).isEmpty());
+
+    ScriptedDialogs scripted;
+    scripted.answerFolder(QStringLiteral("/media/stick"));
+    QCOMPARE(Dialogs::instance().chooseFolder(nullptr, QStringLiteral("Restore from"), QStringLiteral("/home")),
+             QStringLiteral("/media/stick"));
+    QVERIFY(Dialogs::instance().chooseFolder(nullptr, QStringLiteral("Restore from"), QString()).isEmpty());
+    Dialogs::instance().information(nullptr, QStringLiteral("Done."));
+    QCOMPARE(scripted.shown.size(), 3);
+    QCOMPARE(scripted.shown.at(0).kind, ScriptedDialogs::Shown::Folder);
+    QCOMPARE(scripted.shown.at(0).request.folder, QStringLiteral("/home"));
+    QCOMPARE(scripted.informations(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(scripted.texts(), QStringList{QStringLiteral("Done.")});
+}
+
 void TestPlatform::clockUsesLocaleDateAndLongTime()
 {
     const QLocale locale = QLocale::system();
@@ -537,6 +578,47 @@ void TestPlatform::styleFileApply()
     QVERIFY(!StyleFile::apply(folder.path()));
     QCOMPARE(StyleFile::current(), QString::fromUtf8(sheet));
     qApp->setStyleSheet(QString());
+}
+
+void TestPlatform::sharedFolderOfInstalledProgram()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("prefix/bin");
+    const QString dataFolder = dir.filePath("data");
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QDir().mkpath(dataFolder + "/vantrel/Styles"));
+    QCOMPARE(RootFolder::sharedFolder(program, {dir.filePath("none"), dataFolder}), dataFolder + "/vantrel");
+    QVERIFY(QDir().mkpath(dir.filePath("prefix/share/vantrel/Bmps")));
+    QCOMPARE(RootFolder::sharedFolder(program, {dataFolder}), dir.filePath("prefix/share/vantrel"));
+    QVERIFY(RootFolder::sharedFolder(dir.filePath("x/bin"), {dir.filePath("none")}).isEmpty());
+    QCOMPARE(RootFolder::desktopRoot("/home/alice"), QStringLiteral("/home/alice/Vantrel"));
+}
+
+void TestPlatform::seedCopiesOnlyWhatIsMissing()
+{
+    QTemporaryDir dir;
+    const QString shared = dir.filePath("share");
+    const QString root = dir.filePath("home/Vantrel");
+    QVERIFY(QDir().mkpath(shared + "/Styles"));
+    QVERIFY(QDir().mkpath(shared + "/Bmps"));
+    QVERIFY(QDir().mkpath(root + "/Styles"));
+    writeBytes(shared + "/Styles/Air.Style", "shipped air");
+    writeBytes(shared + "/Styles/Dark.style", "shipped dark");
+    writeBytes(shared + "/Bmps/Open.png", "icon");
+    writeBytes(root + "/Styles/Air.Style", "my air");
+
+    QCOMPARE(RootFolder::seed(root, shared), QStringList({root + "/Bmps/Open.png", root + "/Styles/Dark.style"}));
+    QCOMPARE(fileBytes(root + "/Styles/Air.Style"), QByteArray("my air"));
+    QCOMPARE(fileBytes(root + "/Styles/Dark.style"), QByteArray("shipped dark"));
+    QVERIFY(QDir(root + "/Files").exists());
+    // Seeded again, nothing is copied: a changed file stays the user's.
+    writeBytes(root + "/Styles/Dark.style", "my dark");
+    QVERIFY(RootFolder::seed(root, shared).isEmpty());
+    QCOMPARE(fileBytes(root + "/Styles/Dark.style"), QByteArray("my dark"));
+    // No shipped files found: the folders are still made.
+    const QString bare = dir.filePath("bare");
+    QVERIFY(RootFolder::seed(bare, QString()).isEmpty());
+    QVERIFY(QDir(bare + "/Styles").exists() && QDir(bare + "/Bmps").exists());
 }
 
 int main(int argc, char **argv)

@@ -33,6 +33,15 @@ OutlineItem *OutlineItem::appendChild(std::unique_ptr<OutlineItem> item)
     return m_children.back().get();
 }
 
+OutlineItem *OutlineItem::insertChild(int index, std::unique_ptr<OutlineItem> item)
+{
+    item->m_parent = this;
+    OutlineItem *inserted = item.get();
+    m_children.insert(m_children.begin() + index, std::move(item));
+    renumberFrom(index);
+    return inserted;
+}
+
 std::unique_ptr<OutlineItem> OutlineItem::takeChild(int index)
 {
     std::unique_ptr<OutlineItem> item = std::move(m_children.at(index));

@@ -3,6 +3,7 @@
 #include "document/ItemFont.h"
 #include "document/ItemPart.h"
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -23,6 +24,7 @@ public:
     float TagFloat = 0;       // Index of the item it was added under
     QString TagString;        // photo path tag
     QString text;             // always empty: the texts are in the parts
+    QDateTime created;        // when the item was made (kept by every save)
     int height = 70;
     bool expanded = false;
     std::shared_ptr<const ItemFont> font;
@@ -45,6 +47,7 @@ public:
 
     // Tree structure; used by OutlineModel, which tells the view.
     OutlineItem *appendChild(std::unique_ptr<OutlineItem> item);
+    OutlineItem *insertChild(int index, std::unique_ptr<OutlineItem> item);
     std::unique_ptr<OutlineItem> takeChild(int index);
     void clearChildren();
 

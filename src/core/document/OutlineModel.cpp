@@ -1,5 +1,8 @@
 #include "document/OutlineModel.h"
 
+#include "document/ItemLink.h"
+#include "document/ItemParts.h"
+
 #include <QMimeData>
 
 namespace {
@@ -37,6 +40,19 @@ OutlineItem *OutlineModel::appendItem(OutlineItem *parent, std::unique_ptr<Outli
     return added;
 }
 
+OutlineItem *OutlineModel::insertItem(OutlineItem *parent, int row, std::unique_ptr<OutlineItem> item)
+{
+    OutlineItem *node = parent ? parent : m_root.get();
+    if (row < 0 || row >= node->count())
+        return appendItem(parent, std::move(item));
+    if (m_resetting)
+        return node->insertChild(row, std::move(item));
+    beginInsertRows(indexFromItem(parent), row, row);
+    OutlineItem *added = node->insertChild(row, std::move(item));
+    endInsertRows();
+    return added;
+}
+
 std::unique_ptr<OutlineItem> OutlineModel::removeItem(OutlineItem *item)
 {
     OutlineItem *node = item->parentNode();
@@ -49,18 +65,21 @@ std::unique_ptr<OutlineItem> OutlineModel::removeItem(OutlineItem *item)
     return taken;
 }
 
-void OutlineModel::moveItem(OutlineItem *item, OutlineItem *newParent)
+void OutlineModel::moveItem(OutlineItem *item, OutlineItem *newParent, int row)
 {
     OutlineItem *from = item->parentNode();
     OutlineItem *to = newParent ? newParent : m_root.get();
-    const int row = item->Index();
-    int destination = to->count();
-    if (from == to && row == destination - 1)
-        return;   // already the last one there
+    const int source = item->Index();
+    // The place among the sub-items before the item is taken out (as the view counts it).
+    int destination = (row < 0 || row > to->count()) ? to->count() : row;
+    if (from == to && (destination == source || destination == source + 1))
+        return;   // already there
     if (!m_resetting)
-        beginMoveRows(indexFromItem(item->parent()), row, row, indexFromItem(newParent), destination);
-    std::unique_ptr<OutlineItem> taken = from->takeChild(row);
-    to->appendChild(std::move(taken));
+        beginMoveRows(indexFromItem(item->parent()), source, source, indexFromItem(newParent), destination);
+    std::unique_ptr<OutlineItem> taken = from->takeChild(source);
+    if (from == to && destination > source)
+        --destination;
+    to->insertChild(destination, std::move(taken));
     if (!m_resetting)
         endMoveRows();
 }
@@ -148,18 +167,32 @@ QVariant OutlineModel::data(const QModelIndex &index, int role) const
     const OutlineItem *item = itemFromIndex(index);
     if (!item)
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::EditRole) {
         if (item->partCount() > OutlineItem::NamePos)
             return item->part(OutlineItem::NamePos).text;
     }
+    if (role == Qt::ToolTipRole && item->partCount() > OutlineItem::IconPos) {
+        const QString link = ItemParts::link(*item);
+        return link.isEmpty() ? QVariant() : QVariant(ItemLink::shownText(link));
+    }
     return {};
+}
+
+bool OutlineModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    OutlineItem *item = itemFromIndex(index);
+    if (!item || role != Qt::EditRole)
+        return false;
+    emit renameRequested(item, value.toString());
+    return false;
 }
 
 Qt::ItemFlags OutlineModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled |
+           Qt::ItemIsEditable;
 }
 
 Qt::DropActions OutlineModel::supportedDropActions() const
@@ -182,21 +215,20 @@ QMimeData *OutlineModel::mimeData(const QModelIndexList &indexes) const
     return data;
 }
 
+OutlineItem *OutlineModel::takeDraggedItem()
+{
+    OutlineItem *dragged = m_dragged;
+    m_dragged = nullptr;
+    return dragged;
+}
+
 bool OutlineModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
 {
     return data && data->hasFormat(QString::fromLatin1(kMimeType)) && m_dragged;
 }
 
-bool OutlineModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                                const QModelIndex &parent)
+bool OutlineModel::dropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &)
 {
-    if (!canDropMimeData(data, action, row, column, parent))
-        return false;
-    OutlineItem *dragged = m_dragged;
-    m_dragged = nullptr;
-    // A drop between rows counts as a drop on empty space; a drop on a row targets its item.
-    OutlineItem *target = row < 0 ? itemFromIndex(parent) : nullptr;
-    emit itemDropped(dragged, target);
-    // The move itself is done by the owner; returning false keeps the view from removing rows.
+    // The view hands its own drops to the document's owner, which moves the item.
     return false;
 }

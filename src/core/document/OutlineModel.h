@@ -26,9 +26,11 @@ public:
 
     // parent == nullptr: top level. Returns the appended item.
     OutlineItem *appendItem(OutlineItem *parent, std::unique_ptr<OutlineItem> item);
+    // row -1 (or past the end): the last sub-item.
+    OutlineItem *insertItem(OutlineItem *parent, int row, std::unique_ptr<OutlineItem> item);
     std::unique_ptr<OutlineItem> removeItem(OutlineItem *item);
-    // Moves item to the end of newParent's sub-items (nullptr: top level).
-    void moveItem(OutlineItem *item, OutlineItem *newParent);
+    // Moves item to position row among newParent's sub-items (nullptr: top level; -1: the end).
+    void moveItem(OutlineItem *item, OutlineItem *newParent, int row = -1);
     void clear();
     // The view must repaint the item (its parts changed) and re-ask its height.
     void itemChanged(OutlineItem *item);
@@ -42,6 +44,9 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    // A new name typed in the view is handed to the owner (renameRequested); the model itself
+    // never renames, so the owner's rules and its record apply.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     Qt::DropActions supportedDropActions() const override;
     QStringList mimeTypes() const override;
@@ -51,9 +56,12 @@ public:
     bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
                       const QModelIndex &parent) override;
 
+    // The item a drag of this model carries (nullptr: none); taking it ends the drag.
+    OutlineItem *draggedItem() const { return m_dragged; }
+    OutlineItem *takeDraggedItem();
+
 signals:
-    // A dragged item was dropped on target (nullptr: empty space); the owner decides the move.
-    void itemDropped(OutlineItem *dragged, OutlineItem *target);
+    void renameRequested(OutlineItem *item, const QString &name);
 
 private:
     std::unique_ptr<OutlineItem> m_root;

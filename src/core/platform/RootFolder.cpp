@@ -1,60 +1,51 @@
 #include "platform/RootFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+
+namespace {
+const QStringList kShippedFolders = {QStringLiteral("Bmps"), QStringLiteral("Styles")};
+} // namespace
 
 namespace RootFolder {
 
-namespace {
-
-constexpr const char *kFolders[] = {"Files", "Bmps", "Styles"};
-constexpr qint64 kProbeBytes = 64 * 1024;
-
-// A file of some size written, flushed and removed again; "" when that worked.
-QString writeProblem(const QString &folder)
+QString desktopRoot(const QString &homeFolder)
 {
-    QTemporaryFile probe(folder + QStringLiteral("/.vantrel-write-test-XXXXXX"));
-    if (!probe.open())
-        return probe.errorString();
-    const QByteArray block(kProbeBytes, '\0');
-    if (probe.write(block) != block.size() || !probe.flush())
-        return probe.errorString();
-    return QString();
+    return QDir(homeFolder).filePath(QStringLiteral("Vantrel"));
 }
 
-Check readOnly(const QString &reason)
+QString sharedFolder(const QString &programFolder, const QStringList &dataFolders)
 {
-    return {Access::ReadOnly, reason};
-}
-
-} // namespace
-
-Check check(const QString &root)
-{
-    const QFileInfo info(root);
-    if (root.isEmpty() || !info.exists())
-        return {Access::Unusable, QStringLiteral("the folder does not exist")};
-    if (!info.isDir())
-        return {Access::Unusable, QStringLiteral("it is not a folder")};
-    QDir folder(root);
-    if (!info.isReadable() || !info.isExecutable())
-        return {Access::Unusable, QStringLiteral("the folder cannot be read")};
-
-    for (const char *name : kFolders) {
-        const QString path = folder.filePath(QLatin1String(name));
-        const QFileInfo sub(path);
-        if (sub.exists() && !sub.isDir())
-            return readOnly(QStringLiteral("\"%1\" is not a folder").arg(QDir::toNativeSeparators(path)));
-        if (!sub.exists() && !folder.mkdir(QLatin1String(name)))
-            return readOnly(QStringLiteral("the folder \"%1\" cannot be made").arg(QDir::toNativeSeparators(path)));
-    }
-    for (const QString &path : {root, folder.filePath(QStringLiteral("Files"))}) {
-        if (const QString problem = writeProblem(path); !problem.isEmpty())
-            return readOnly(
-                QStringLiteral("nothing can be written in \"%1\" (%2)").arg(QDir::toNativeSeparators(path), problem));
+    QStringList candidates = {QDir::cleanPath(programFolder + QStringLiteral("/../share/vantrel"))};
+    for (const QString &folder : dataFolders)
+        candidates.append(QDir(folder).filePath(QStringLiteral("vantrel")));
+    for (const QString &candidate : candidates) {
+        if (QFileInfo(candidate + QStringLiteral("/Styles")).isDir() || QFileInfo(candidate + QStringLiteral("/Bmps")).isDir())
+            return candidate;
     }
     return {};
+}
+
+QStringList seed(const QString &root, const QString &shared)
+{
+    QStringList copied;
+    const QDir rootDir(root);
+    for (const QString &folder : {QStringLiteral("Files"), QStringLiteral("Bmps"), QStringLiteral("Styles")})
+        rootDir.mkpath(folder);
+    if (shared.isEmpty())
+        return copied;
+    for (const QString &folder : kShippedFolders) {
+        const QDir from(QDir(shared).filePath(folder));
+        for (const QFileInfo &file : from.entryInfoList(QDir::Files)) {
+            const QString target = rootDir.filePath(folder + QLatin1Char('/') + file.fileName());
+            if (QFileInfo::exists(target))
+                continue;   // the user's own file, or one seeded before
+            if (QFile::copy(file.filePath(), target))
+                copied.append(target);
+        }
+    }
+    return copied;
 }
 
 } // namespace RootFolder

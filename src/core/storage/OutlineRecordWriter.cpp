@@ -1,5 +1,6 @@
 #include "storage/OutlineRecordWriter.h"
 
+#include "document/ItemParts.h"
 #include "document/OutlineItem.h"
 #include "document/PhotoFile.h"
 #include "platform/Paths.h"
@@ -73,20 +74,22 @@ void OutlineRecordWriter::write(OutlineItem &root)
     });
 }
 
-void OutlineRecordWriter::writeRecord(const OutlineItem &item, int level, const OutlineWalk::Path &path)
+void OutlineRecordWriter::writeRecord(OutlineItem &item, int level, const OutlineWalk::Path &path)
 {
     const QString name = item.part(OutlineItem::NamePos).TagString;
     m_names[level - 1] = name;
     m_table.append();
     try {
-        writeFields(item, level, path);
+        item.TagString = writeFields(item, level, path);
+        if (!item.created.isValid())
+            item.created = m_now;
     } catch (const RangeError &error) {
         throw RecordTableError(QStringLiteral("The item \"%1\" cannot be saved: %2").arg(name, error.message()));
     }
     m_table.post();
 }
 
-void OutlineRecordWriter::writeFields(const OutlineItem &item, int level, const OutlineWalk::Path &path)
+QString OutlineRecordWriter::writeFields(const OutlineItem &item, int level, const OutlineWalk::Path &path)
 {
     namespace F = OutlineFieldPos;
     const ItemPart &icon = item.part(OutlineItem::IconPos);
@@ -110,7 +113,7 @@ void OutlineRecordWriter::writeFields(const OutlineItem &item, int level, const 
     m_table.setValue(F::ParentFldrID, qRound(item.TagFloat));
     m_table.setValue(F::ParentRecNo, item.Tag);
     m_table.setValue(F::Description, textOrNull(item.part(OutlineItem::DescriptionPos).TagString));
-    m_table.setValue(F::Comments, textOrNull(item.lastPart().TagString));
+    m_table.setValue(F::Comments, textOrNull(ItemParts::comments(item)));
     if (!photo.isEmpty())
         m_table.setPictureBytes(kPhotoField, photo);
     m_table.setValue(F::Type, QString::number(icon.Tag));
@@ -118,5 +121,6 @@ void OutlineRecordWriter::writeFields(const OutlineItem &item, int level, const 
     m_table.setValue(F::Index, item.Index());
     for (int depth = 0; depth < level; ++depth)
         m_table.setValue(F::Index1 + depth, path[depth]);
-    m_table.setValue(F::DateCreated, m_now);
+    m_table.setValue(F::DateCreated, item.created.isValid() ? item.created : m_now);
+    return fullPath;
 }

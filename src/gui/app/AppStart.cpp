@@ -1,7 +1,7 @@
 #include "app/AppStart.h"
 
 #include "platform/Dialogs.h"
-#include "platform/RootFolder.h"
+#include "platform/RootCheck.h"
 #include "storage/RecordFile.h"
 
 #include <QDir>
@@ -26,13 +26,13 @@ QString AppStart::lockFileName(const QString &root)
 
 AppStart::Outcome AppStart::run(const QString &root)
 {
-    const RootFolder::Check folder = RootFolder::check(root);
-    if (folder.access == RootFolder::Access::Unusable) {
+    const RootCheck::Check folder = RootCheck::check(root);
+    if (folder.access == RootCheck::Access::Unusable) {
         Dialogs::instance().warning(nullptr, QStringLiteral("Vantrel cannot work in the folder \"%1\": %2. Vantrel ends now.")
                                                  .arg(shown(root), folder.reason));
         return Outcome::End;
     }
-    if (folder.access == RootFolder::Access::ReadOnly) {
+    if (folder.access == RootCheck::Access::ReadOnly) {
         // Nothing is written, so another Vantrel in the same folder can come to no harm.
         RecordFile::refuseWrites(QStringLiteral("Vantrel was started read-only"));
         Dialogs::instance().warning(nullptr, QStringLiteral("Vantrel cannot write in the folder \"%1\": %2. Vantrel starts "

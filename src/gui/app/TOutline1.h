@@ -2,22 +2,34 @@
 
 #include "document/ItemFont.h"
 #include "document/ItemPicture.h"
+#include "document/OutlineDocument.h"
+#include "interchange/InterchangeFormat.h"
+#include "outline/OutlineTreeView.h"
 #include "document/PhotoFile.h"
 #include "storage/RecordTable.h"
 
 #include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QSet>
 #include <QString>
 #include <array>
 #include <memory>
 
+class FindBar;
 class OutlineItem;
-class OutlineTreeView;
+class QAction;
+class QMenu;
+class QMimeData;
+class QUrl;
 class PhotoChoice;
+class OutlineFileWatch;
+class RecoveryCopy;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -28,11 +40,15 @@ class QTimer;
 class QToolButton;
 class QWidget;
 
-// The main window: the outline tree, the editing panel and the program's shared state.
-// Its methods are defined in the folder of the subsystem they belong to.
+// The main window: a view and controller over the open outline (OutlineDocument), with the
+// editing panel and the program's shared state. Its handlers read the controls, call the
+// document with explicit values and show what the document announces.
 class TOutline1 : public QMainWindow
 {
     Q_OBJECT
+    // Declared first: the fields below that belong to the document refer into it.
+    OutlineDocument m_document;
+
 public:
     explicit TOutline1(QWidget *parent = nullptr);
     ~TOutline1() override;
@@ -51,7 +67,7 @@ public:
     int WINHEIGHT = 750;
     int WINWIDTH = 1150;
     int TREEITEM_COUNT = 0;
-    int ICON_TYPE = 0;
+    int ICON_TYPE = 1;   // "Use Icon 1" is checked at start
     QString STYLE_PATH;
     QString STYLE_NAME;
     QString LOCAL_USER;
@@ -60,7 +76,7 @@ public:
     QString ICON_PATH;
     QString ICON_PATH1;
     QString ICON_PATH2;
-    QString CURRFILE_NAME;
+    QString &CURRFILE_NAME;   // the document's file name
     QString START_OUTLINE;
     int HLDFILTER_INDEX = 3;
     int TREEITEM_HEIGHT = 70;
@@ -75,13 +91,13 @@ public:
     qint32 FONT_COLOR = qint32(0xFF000000);
     QChar FILE_DELIM2;
     int WKLEVEL = 0;
-    bool NEEDSAVE_FLG = false;
+    bool &NEEDSAVE_FLG;       // the document's needs-save state
     bool FRMIMPORT_FLG = false;
     bool FRMPRINT_FLG = false;
     bool FRMOPTIONS_FLG = false;
 
-    // The open outline's table and the two settings tables.
-    RecordTable ClientDataSet1;
+    // The open outline's table (the document's) and the two settings tables.
+    RecordTable &ClientDataSet1;
     RecordTable ClientDataSet2;
     RecordTable ClientDataSet3;
 
@@ -127,8 +143,16 @@ public:
     ItemPicture panelPhoto() const { return m_panelPhoto; }
     void setPanelPhoto(const ItemPicture &picture);
 
+    OutlineDocument &document() { return m_document; }
+    const OutlineDocument &document() const { return m_document; }
+    RecoveryCopy &recoveryCopy() { return *m_recovery; }
+    OutlineFileWatch &fileWatch() { return *m_fileWatch; }
+
     // ---- Public operations ----
-    void AddToTree(const QString &WrkKey, const QString &WrkName, const QString &WrkDesc, int WrkRecNo, int WrkIndex,
+    // Adds an item built from the panel (comments, photo, icon) and these values: at the top
+    // level when WrkLevel is 0, otherwise under the selected item. Returns nullptr, with the
+    // levels message, when it would lie deeper than an outline holds.
+    OutlineItem *AddToTree(const QString &WrkKey, const QString &WrkName, const QString &WrkDesc, int WrkRecNo, int WrkIndex,
                    int WrkLevel);
     void OpenDataFile(const QString &WrkPath);
     void RunBrowser(const QString &WrkUrl);
@@ -189,20 +213,71 @@ public:
     void showCurrentRecord();
     // The shared font of the items built now (FONT_NAME, FONT_SIZE, FONT_COLOR).
     std::shared_ptr<const ItemFont> itemFont();
-    // True while the current record of ClientDataSet1 is the record of the item the panel shows
-    // (after a load or a successful LocateRecord). Items added since the last load have no
-    // record: while one of them is shown, the panel and its edits work on the tree only.
-    bool recordBound() const { return ClientDataSet1.active() && m_recordBound; }
-    void setRecordBound(bool bound) { m_recordBound = bound; }
-    // A record number that no record of the open table and no item of the tree has.
-    int nextFreeRecNo() const { return m_highestRecNo + 1; }
-    void noteRecNoInUse(int recNo) { m_highestRecNo = qMax(m_highestRecNo, recNo); }
-    void resetRecNosInUse(int highest) { m_highestRecNo = highest; }
-    // While a load fills the tree, AddToTree places nested items under the item named here
-    // (the parent a record's position path names) instead of asking the view for its selection.
-    void beginPlacing() { m_placing = true; m_placementParent = nullptr; }
-    void setPlacementParent(OutlineItem *parent) { m_placementParent = parent; }
-    void endPlacing() { m_placing = false; m_placementParent = nullptr; }
+    // The document builds items with the window's item settings (height, font, icons, width).
+    void updateItemStyle();
+    // True while the current record of ClientDataSet1 is the record of the item the panel shows.
+    bool recordBound() const { return m_document.recordBound(); }
+    void setRecordBound(bool bound) { m_document.setRecordBound(bound); }
+    int nextFreeRecNo() const { return m_document.nextFreeRecNo(); }
+
+    // The panel's two roles. Editing: an item is selected and Edit1 still holds the name it
+    // showed, so leaving a field, the photo buttons and the icon buttons change that item.
+    // Composing: otherwise; the panel is the form of the next new item and changes nothing.
+    OutlineItem *editedItem() const;
+    bool isEditing() const { return editedItem() != nullptr; }
+    // Renames an item in the tree (label, tag and record together); an empty name or one
+    // longer than a name field holds is refused with a message. Returns whether it renamed.
+    bool renameItem(OutlineItem *item, const QString &name);
+    // Opens the inline editor on the selected item's name.
+    void startRename();
+    // Ctrl+S: saves to the open outline's file without a dialog (with none, as Save does).
+    void saveToOpenFile();
+    // Insert: the panel becomes the form of a sub-item of the selected item.
+    void composeChild();
+    void moveSelectedUp();
+    void moveSelectedDown();
+    void moveSelectedIn();
+    void moveSelectedOut();
+    void setBranchExpanded(OutlineItem *item, bool expanded);
+    // The tree's context menu for item (nullptr: the empty tree); the caller owns it.
+    QMenu *buildContextMenu(OutlineItem *item);
+    void showContextMenu(const QPoint &pos);
+    QAction *undoAction() const { return m_undoAction; }
+    QAction *redoAction() const { return m_redoAction; }
+    // Ctrl+Shift+I: imports an OPML, bookmarks or Markdown file under the selected item (or at
+    // the top level) as one undo step. Ctrl+E: exports the outline to a format the user picks.
+    void ImportOutlineFile();
+    bool importOutlineFileAt(const QString &path, OutlineItem *parent);
+    void ExportOutline();
+    bool exportOutlineTo(const QString &path, InterchangeFormat format);
+    // Files, folders and links dropped on the tree from other programs, under target.
+    void dropFromOutside(const QMimeData *data, OutlineItem *target);
+    OutlineItem *addDroppedLink(const QUrl &link, const QString &title, OutlineItem *target);
+    static QString droppedLinkTitle(const QMimeData *data, const QUrl &link);
+    // Ends the editing role (the panel was emptied or refilled for something else).
+    void endEditing();
+    // Empties the panel: name, description, comments, photo and photo path; ends editing.
+    void clearPanel();
+
+    // ---- Find, links and copying items (the context menu and the keys call these) ----
+    // Ctrl+F, F3 and Shift+F3 work anywhere in the window; Ctrl+C, Ctrl+X and Ctrl+V in the tree.
+    void showFindBar();
+    void findNext();
+    void findPrevious();
+    // Opens the link dialog for the selected item; OK writes the link (undoable).
+    void EditLinkClick();
+    void copyLink();
+    // The selected item with its sub-items and every field, and its names as plain text.
+    void copyItems();
+    void cutItems();
+    // As the last sub-items of the selected item, or at the top level; one undo step.
+    void pasteItems();
+    FindBar *findBar() const { return m_findBar; }
+    // At start: offers the recovery copy that a run which did not end properly left behind,
+    // then keeps the copy of this run.
+    void offerRecovery();
+    // Offers to load the outline again from its file, which another program has changed.
+    void offerReload(const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -216,26 +291,70 @@ private:
     void buildStatusBar();
     void buildPanel();
     void connectHandlers();
+    void connectFileGuards();
     void placeRightEdgeControls();
     QPushButton *addToolButton(const QString &caption, const QString &hint, int left, int width);
-    ItemPicture iconPicture();
-    ItemPicture lookUpIcon();
-    void ShowItemPhoto();
-    void WriteTreeRecords();
-    // Selects the parent item of the current record; false when the record belongs at the top level.
-    bool SelectParentItem();
+    ItemPicture iconPicture(const QString &path);
+    void showPanelRole();
+    void showItemInPanel(OutlineItem *item);
+    void afterLoad();
+    void warnLevels();
+    void buildActions();
+    QAction *addShortcut(const QString &text, const QList<QKeySequence> &keys, void (TOutline1::*handler)(),
+                         QWidget *scope = nullptr);
+    void showUndoneItem();
+    bool yieldsUndoKeys(QObject *field, const QKeyEvent *event) const;
+    void saveTo(const QString &path);
+    // Carries out a drop: onto an item, the dragged item becomes its last sub-item; onto empty
+    // space (target nullptr), the last top-level item; onto itself or below itself, nothing
+    // moves; past the levels an outline holds, nothing moves and the user is told.
+    // Before or after a row, the dragged item goes among that row's siblings.
+    bool moveDroppedItem(OutlineItem *dragged, OutlineItem *target,
+                         OutlineTreeView::DropZone zone = OutlineTreeView::DropZone::On);
+    // Moves item to row among parent's sub-items (see OutlineDocument::moveItem), keeping it
+    // selected and shown; past the levels an outline holds the user is told.
+    bool moveItemTo(OutlineItem *item, OutlineItem *parent, int row);
+    // Alt+Up, Alt+Down: among its siblings; Alt+Right: the last sub-item of the item before it;
+    // Alt+Left: after its parent.
+    enum MoveStep { MoveUp, MoveDown, MoveIn, MoveOut };
+    void moveSelected(int step);
     void reportSettingsError(const QString &message);
+    // Loads the start-up outline named by CURRFILE_NAME; false (and reported) when it is missing or unreadable.
+    bool openStartupOutline();
+    // The find bar above the tree, the keys of find and of the item clipboard, the link display.
+    void installItemActions();
+    // Label1 shows the link of item (nullptr: of the selected item) while it has one.
+    void showLinkInStatus(const OutlineItem *item);
+    // The file a save goes to, from the save dialog ("" when cancelled).
+    QString chooseSavePath(const QString &proposed);
+    // Whether a save may write path: asks first when another program has changed that file
+    // since it was opened; Save As… may choose another path.
+    bool confirmSavePath(QString &path);
+    // The title box shows the open outline's file without counting as a change of title.
+    void showCurrentTitle();
+    void recoverCopy(const QString &outline);
 
     ItemPicture m_panelPhoto;
+    QString m_panelPhotoPath;   // the file the panel photo was chosen from
     PhotoChoice *m_photoChoice = nullptr;
-    QHash<QString, ItemPicture> m_iconCache;   // icon pictures by file, within one bulk update
-    OutlineItem *m_placementParent = nullptr;
-    bool m_placing = false;
+    OutlineItem *m_photoTarget = nullptr;   // the item a photo being prepared is for
     std::shared_ptr<const ItemFont> m_itemFont;
     bool m_shownOnce = false;
-    bool m_recordBound = false;
-    int m_highestRecNo = 0;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+    // The item the panel shows for editing and the texts it showed, so an exit writes only what
+    // the user changed.
+    OutlineItem *m_editedItem = nullptr;
+    QString m_shownName;
+    QString m_shownDescription;
+    QString m_shownComments;
     QSet<QString> m_reportedSettingsErrors;   // a settings file that cannot be read is reported once
+    FindBar *m_findBar = nullptr;
+    QString m_statusLink;   // the link text Label1 shows for an item; "" when it shows none
+    RecoveryCopy *m_recovery = nullptr;
+    OutlineFileWatch *m_fileWatch = nullptr;
+    bool m_reloadWaiting = false;
+    FileFingerprint m_reloadAskedAbout;   // the state of the file the reload question last named
 };
 
 // The main window, which the other windows reach directly.

@@ -1,10 +1,11 @@
-// Editing the selected item: name, description, comments, photo, icon, delete, move.
+// Editing the item the panel shows: description, comments, photo, icon; deleting and moving.
 //
-// While the selected item has a record of its own (recordBound()), an edit goes into that
-// record as well as into the tree. An item added since the last load has no record; its
-// edits change only the tree, so no other item's record is ever written through them.
+// Only in the editing role (see TOutline1::editedItem) do the panel's exits and buttons change
+// an item, and an exit writes only a field the user changed. The document writes the change
+// through to the item's own record when it has one.
 #include "app/TOutline1.h"
 
+#include "document/ItemParts.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "outline/PhotoChoice.h"
@@ -20,95 +21,42 @@
 
 namespace {
 
+constexpr int kNameLength = 50;   // the width of a record's Name field
+
 const QString kPhotoFilter = QStringLiteral(
     "Bitmap | *.bmp;|Icon | *.ico;|Jpg | *.jpg;|Jpeg | *.jpeg;|Png | *.png;|Gif | *.gif;|Tif | *.tif;|Wmf | "
     "*.wmf;|All Files | *.bmp;*.ico;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.wmf");
 
-ItemPart label(ItemPart::Kind kind, const QRect &geometry, const QString &text)
-{
-    ItemPart part;
-    part.kind = kind;
-    part.geometry = geometry;
-    part.text = text;
-    part.TagString = text;
-    return part;
-}
-
 } // namespace
-
-// The binding of an edit control to its field: the text goes into the current record when it changed.
-static void writeBinding(TOutline1 &window, const QString &field, const QString &text)
-{
-    if (!window.recordBound() || window.ClientDataSet1.recordCount() == 0)
-        return;
-    if (window.ClientDataSet1.text(field) != text || window.ClientDataSet1.isNull(field) != text.isNull())
-        window.ClientDataSet1.setValue(field, text);
-}
-
-static void storeCurrentRecord(RecordTable &table)
-{
-    if (table.state() == RecordTable::State::Browse)
-        table.edit();
-    table.post();
-    const QVariant id = table.value(QStringLiteral("ID"));
-    table.locate(QStringLiteral("ID"), id);
-    if (table.state() == RecordTable::State::Browse)
-        table.edit();
-}
 
 void TOutline1::Edit1Exit()
 {
+    // The name field never renames: a different name makes the panel the form of a new item.
     if (Edit1->text().isEmpty()) {
         Dialogs::instance().warning(this, QStringLiteral("You must Enter a Name."));
         Edit1->setText(QStringLiteral("New Item"));
         Edit1->setFocus();
     }
-    OutlineItem *selected = TreeView1->Selected();
-    if (!ClientDataSet1.active() || !selected)
-        return;
-    writeBinding(*this, QStringLiteral("Name"), Edit1->text());
-    // The name label follows the name, so the next save keeps it.
-    ItemPart &name = selected->part(OutlineItem::NamePos);
-    if (name.TagString != Edit1->text()) {
-        name.text = Edit1->text();
-        name.TagString = Edit1->text();
-        TreeView1->outline()->itemChanged(selected);
-    }
+    showPanelRole();
 }
 
 void TOutline1::Edit2Exit()
 {
-    OutlineItem *selected = TreeView1->Selected();
-    if (TreeView1->Count() == 0 || !ClientDataSet1.active() || !selected)
+    OutlineItem *item = editedItem();
+    if (!item || Edit2->text() == m_shownDescription)
         return;
-    if (recordBound()) {
-        writeBinding(*this, QStringLiteral("Description"), Edit2->text());
-        storeCurrentRecord(ClientDataSet1);
-    }
-    selected->part(OutlineItem::DescriptionPos) =
-        label(ItemPart::DescriptionLabel, QRect(130, 2, 320, 50), Edit2->text());
-    TreeView1->outline()->itemChanged(selected);
+    m_shownDescription = Edit2->text();
+    m_document.setDescription(item, Edit2->text());
 }
 
 void TOutline1::Memo1Exit()
 {
-    OutlineItem *selected = TreeView1->Selected();
-    if (TreeView1->Count() == 0 || !ClientDataSet1.active() || !selected)
+    OutlineItem *item = editedItem();
+    if (!item || Memo1->toPlainText() == m_shownComments)
         return;
-    if (recordBound()) {
-        writeBinding(*this, QStringLiteral("Comments"), Memo1->toPlainText());
-        storeCurrentRecord(ClientDataSet1);
-    }
-    // With a thumbnail before a comments box, the box is replaced right of the thumbnail;
-    // otherwise the new box takes the place of the last child at left 446.
-    const int left = selected->partCount() == 7 ? TREEITEM_HEIGHT + 486 : 446;
-    ItemPart box;
-    box.kind = ItemPart::CommentsBox;
-    box.geometry = QRect(left, 2, qMax(0, TreeView1->width() - 600), TREEITEM_HEIGHT - 10);
-    box.text = Memo1->toPlainText();
-    box.TagString = box.text;
-    selected->parts.back() = box;
-    TreeView1->outline()->itemChanged(selected);
+    m_shownComments = Memo1->toPlainText();
+    updateItemStyle();
+    m_document.setComments(item, Memo1->toPlainText());
 }
 
 void TOutline1::OpnPicBtnClick()
@@ -122,8 +70,10 @@ void TOutline1::OpnPicBtnClick()
     const Dialogs::FileResult chosen = Dialogs::instance().openFile(this, request);
     if (!chosen.accepted)
         return;
-    // Decoding, scaling and encoding run off the window's thread; PhotoChosen takes it from there.
+    // Decoding, scaling and encoding run off the window's thread (input to the windows is held
+    // back meanwhile); PhotoChosen takes it from there, for the item the panel edits now.
     const int filterIndex = chosen.filterIndex;
+    m_photoTarget = editedItem();
     m_photoChoice->start(chosen.fileName, [this, filterIndex](const QString &path, const PhotoFile::Prepared &photo) {
         ErrorReport::guarded(QStringLiteral("Select Photo"), [&] { PhotoChosen(path, filterIndex, photo); });
     });
@@ -131,72 +81,32 @@ void TOutline1::OpnPicBtnClick()
 
 void TOutline1::PhotoChosen(const QString &path, int filterIndex, const PhotoFile::Prepared &photo)
 {
+    OutlineItem *item = m_photoTarget && editedItem() == m_photoTarget ? m_photoTarget : nullptr;
+    m_photoTarget = nullptr;
     if (!photo.ok())
         throw RecordTableError(
             QStringLiteral("The file %1 cannot be read as a picture: %2").arg(QDir::toNativeSeparators(path), photo.error));
     setPanelPhoto(ItemPicture::fromImage(photo.image));
-
-    OutlineItem *selected = TreeView1->Selected();
-    const bool itemSelected = TreeView1->Count() > 0 && selected;
-    // Without a record of its own, the item shown takes the photo in the tree only.
-    if (recordBound() && ClientDataSet1.recordCount() > 0) {
-        if (ClientDataSet1.state() == RecordTable::State::Browse)
-            ClientDataSet1.edit();
-        ClientDataSet1.setPictureBytes(QStringLiteral("Photo"), photo.png);
-        ClientDataSet1.setValue(QStringLiteral("FullPath"), path);
-        ClientDataSet1.post();
-        ClientDataSet1.saveToFile(CURRFILE_NAME);
-        showCurrentRecord();
-    }
-    if (itemSelected)
-        selected->TagString = path;
     const int p = InStrRev(path, FILE_DELIM2);
     HLDFOLDER = p > 0 ? path.left(p) : QString();
     HLDFILTER_INDEX = filterIndex;
-    Image1->show();
-    if (itemSelected)
-        ShowItemPhoto();
+    m_panelPhotoPath = path;
+    if (item) {
+        m_document.setPhoto(item, panelPhoto(), path);
+        Label3->setText(path);
+    }
 }
-
-void TOutline1::ShowItemPhoto()
-{
-    OutlineItem *selected = TreeView1->Selected();
-    if (!selected)
-        return;
-    ItemPart thumbnail;
-    thumbnail.kind = ItemPart::PhotoThumbnail;
-    thumbnail.geometry = QRect(450, 2, TREEITEM_HEIGHT - 4, TREEITEM_HEIGHT - 4);
-    if (recordBound() && !ClientDataSet1.isNull(QStringLiteral("Photo")))
-        thumbnail.picture = ItemPicture::fromEncoded(ClientDataSet1.value(QStringLiteral("Photo")).toByteArray());
-    else
-        thumbnail.picture = panelPhoto();
-
-    const bool withComments = selected->lastPart().kind == ItemPart::CommentsBox;
-    const int position = withComments ? selected->partCount() - 2 : selected->partCount() - 1;
-    if (selected->part(position).kind == ItemPart::PhotoThumbnail)
-        selected->parts.erase(selected->parts.begin() + position);
-    selected->parts.insert(selected->parts.begin() + (withComments ? selected->partCount() - 1 : selected->partCount()),
-                           thumbnail);
-    TreeView1->outline()->itemChanged(selected);
 }
 
 void TOutline1::ClosePicBtnClick()
 {
     setPanelPhoto(ItemPicture());
-    Image1->hide();
-    OutlineItem *selected = TreeView1->Selected();
-    if (TreeView1->Count() == 0 || !selected)
-        return;
-    const int beforeLast = selected->partCount() - 2;
-    if (selected->part(beforeLast).kind == ItemPart::PhotoThumbnail)
-        selected->parts.erase(selected->parts.begin() + beforeLast);
-    else if (selected->lastPart().kind == ItemPart::PhotoThumbnail)
-        selected->lastPart().picture = ItemPicture();   // the thumbnail keeps its place, without a picture
+    m_panelPhotoPath.clear();
     // The photo path tag goes too, so the next save does not bring the photo back.
-    selected->TagString.clear();
-    TreeView1->outline()->itemChanged(selected);
-    if (recordBound() && ClientDataSet1.recordCount() > 0)
-        ClientDataSet1.clearValue(QStringLiteral("Photo"));
+    if (OutlineItem *item = editedItem()) {
+        m_document.clearPhoto(item);
+        Label3->clear();
+    }
 }
 
 void TOutline1::RDICON1Change()
@@ -211,11 +121,9 @@ void TOutline1::RDICON1Change()
         ICON_TYPE = 2;
         ICON_PATH = ICON_PATH2;
     }
-    if (recordBound() && ClientDataSet1.recordCount() > 0) {
-        if (ClientDataSet1.state() == RecordTable::State::Browse)
-            ClientDataSet1.edit();
-        ClientDataSet1.setValue(QStringLiteral("Type"), QString::number(ICON_TYPE));
-        ClientDataSet1.post();
+    if (OutlineItem *item = editedItem()) {
+        updateItemStyle();
+        m_document.setIconType(item, ICON_TYPE);
     }
 }
 
@@ -224,21 +132,15 @@ void TOutline1::TDelBtnClick()
     OutlineItem *selected = TreeView1->Selected();
     if (WKLEVEL == 0 || !selected)
         return;
-    const QString question =
-        QStringLiteral("Do you want to Delete this Item and Sub Items below it - ") + selected->text + QStringLiteral(" ?");
+    const QString question = QStringLiteral("Do you want to Delete this Item and Sub Items below it - ") +
+                             ItemParts::name(*selected) + QStringLiteral(" ?");
     if (!Dialogs::instance().question(this, question))
         return;
-    OutlineModel *model = TreeView1->outline();
-    model->beginUpdate();
-    std::unique_ptr<OutlineItem> removed = model->removeItem(selected);
-    model->endUpdate();
-    removed.reset();
-
-    Edit1->setFocus();
     TreeView1->select(nullptr);
+    m_document.removeItem(selected);
+    Edit1->setFocus();
     WKLEVEL = 0;
-    setPanelPhoto(ItemPicture());
-    Image1->hide();
+    clearPanel();
     NEEDSAVE_FLG = true;
 }
 
@@ -250,7 +152,8 @@ void TOutline1::UndoBtnClick()
     TreeView1->select(nullptr);
     WKLEVEL = 0;
     setPanelPhoto(ItemPicture());
-    Image1->hide();
+    m_panelPhotoPath.clear();
+    endEditing();
 }
 
 void TOutline1::TreeView1MouseDown(Qt::MouseButton Button, const QPoint &pos)
@@ -273,3 +176,88 @@ bool TOutline1::TreeView1DragChange(OutlineItem *SourceItem, OutlineItem *DestIt
 }
 
 void TOutline1::TreeView1DragDrop() {}
+
+bool TOutline1::moveDroppedItem(OutlineItem *dragged, OutlineItem *target, OutlineTreeView::DropZone zone)
+{
+    if (!dragged || (target && dragged->isAncestorOf(target)))
+        return false;
+    if (!target || zone == OutlineTreeView::DropZone::On)
+        return moveItemTo(dragged, target, -1);
+    const int row = target->Index() + (zone == OutlineTreeView::DropZone::After ? 1 : 0);
+    return moveItemTo(dragged, target->parent(), row);
+}
+
+bool TOutline1::moveItemTo(OutlineItem *item, OutlineItem *parent, int row)
+{
+    if (!item || (parent && item->isAncestorOf(parent)))
+        return false;
+    if (!OutlineDocument::fitsUnder(parent, OutlineDocument::branchDepth(item))) {
+        warnLevels();
+        return false;
+    }
+    const bool wasSelected = TreeView1->Selected() == item;
+    if (!m_document.moveItem(item, parent, row))
+        return false;
+    if (parent)
+        TreeView1->setExpandedItem(parent, true);
+    else if (item->count() > 0)
+        TreeView1->setExpandedItem(item, true);
+    if (wasSelected) {
+        TreeView1->select(item);
+        TreeView1->scrollTo(m_document.model()->indexFromItem(item));
+    }
+    return true;
+}
+
+void TOutline1::moveSelected(int step)
+{
+    OutlineItem *item = TreeView1->Selected();
+    if (!item)
+        return;
+    OutlineItem *parent = item->parent();
+    switch (step) {
+    case MoveUp:
+        if (item->Index() > 0)
+            moveItemTo(item, parent, item->Index() - 1);
+        break;
+    case MoveDown:
+        if (item->Index() + 1 < item->parentNode()->count())
+            moveItemTo(item, parent, item->Index() + 2);
+        break;
+    case MoveIn:
+        if (item->Index() > 0)
+            moveItemTo(item, item->parentNode()->child(item->Index() - 1), -1);
+        break;
+    case MoveOut:
+        if (parent)
+            moveItemTo(item, parent->parent(), parent->Index() + 1);
+        break;
+    }
+}
+
+bool TOutline1::renameItem(OutlineItem *item, const QString &name)
+{
+    if (!item || name == ItemParts::name(*item))
+        return false;
+    if (name.trimmed().isEmpty()) {
+        Dialogs::instance().warning(this, QStringLiteral("An item needs a name."));
+        return false;
+    }
+    if (name.size() > kNameLength) {
+        Dialogs::instance().warning(this, QStringLiteral("A name holds at most %1 characters.").arg(kNameLength));
+        return false;
+    }
+    const bool shown = m_editedItem == item && isEditing();
+    m_document.setName(item, name);
+    if (shown) {
+        m_shownName = name;
+        Edit1->setText(name);
+    }
+    return true;
+}
+
+void TOutline1::startRename()
+{
+    if (OutlineItem *selected = TreeView1->Selected())
+        TreeView1->edit(m_document.model()->indexFromItem(selected));
+}

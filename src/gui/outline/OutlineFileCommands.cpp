@@ -2,9 +2,11 @@
 #include "app/TOutline1.h"
 
 #include "document/OutlineModel.h"
+#include "document/RecoveryCopy.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
+#include "storage/OutlineFiles.h"
 #include "storage/OutlineTitles.h"
 
 #include <QComboBox>
@@ -62,6 +64,16 @@ void TOutline1::LoadOutlineTitles()
     CMBTITLE->setEditText(text);
 }
 
+void TOutline1::showCurrentTitle()
+{
+    const QSignalBlocker quiet(CMBTITLE);
+    const QFileInfo shown(CURRFILE_NAME);
+    const bool inFiles = !CURRFILE_NAME.isEmpty() && OutlineFiles::samePath(shown.absolutePath(), filesFolder(*this));
+    const int found = inFiles ? CMBTITLE->findText(shown.fileName(), Qt::MatchFixedString) : -1;
+    CMBTITLE->setCurrentIndex(found);
+    CMBTITLE->setEditText(CURRFILE_NAME.isEmpty() ? QString() : shown.fileName());
+}
+
 bool TOutline1::IsOutlineFileExt(const QString &WrkName)
 {
     return OutlineTitles::isOutlineFileExt(WrkName);
@@ -89,17 +101,19 @@ void TOutline1::NewBtnClick()
         Dialogs::instance().warning(this, kUnsavedAdditions);
         return;
     }
-    CMBTITLE->setEditText(QString());   // a change of the text: runs the title change
-    OutlineModel *model = TreeView1->outline();
-    model->beginUpdate();
-    model->clear();
-    model->endUpdate();
-    setPanelPhoto(ItemPicture());
-    Image1->hide();
-    if (ClientDataSet1.active())
-        ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] { ClientDataSet1.close(); });
-    setRecordBound(false);
-    resetRecNosInUse(0);
+    {
+        // The title box empties without running the title change, which would load the
+        // previous outline again only to drop it.
+        const QSignalBlocker quiet(CMBTITLE);
+        CMBTITLE->setCurrentIndex(-1);
+        CMBTITLE->setEditText(QString());
+    }
+    TreeView1->select(nullptr);
+    clearPanel();
+    ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] { m_document.clear(); });
+    // A new outline has no file: the caption says so and Save proposes no name.
+    CURRFILE_NAME.clear();
+    setWindowTitle(QStringLiteral("Pellworth Vantrel Organizer"));
     WKLEVEL = 0;
     NEEDSAVE_FLG = false;
     ReadOptionsFile();
@@ -125,21 +139,45 @@ void TOutline1::OpenBtnClick()
     openOutline(*this, chosen.fileName, previousFile);
 }
 
-void TOutline1::TSaveBtnClick()
+QString TOutline1::chooseSavePath(const QString &proposed)
 {
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Save Outline");
     request.folder = filesFolder(*this);
     request.filter = kOutlineFilter;
     request.defaultSuffix = QStringLiteral("cds");
-    request.fileName = CURRFILE_NAME;
+    request.fileName = proposed;
     request.confirmOverwrite = true;
     const Dialogs::FileResult chosen = Dialogs::instance().saveFile(this, request);
     if (!chosen.accepted || chosen.fileName.isEmpty())
-        return;
+        return QString();
     QString path = chosen.fileName;
     if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
         path += QStringLiteral(".cds");
+    return path;
+}
+
+void TOutline1::TSaveBtnClick()
+{
+    QString path = chooseSavePath(CURRFILE_NAME);
+    if (!confirmSavePath(path))
+        return;
+    saveTo(path);
+}
+
+void TOutline1::saveToOpenFile()
+{
+    if (CURRFILE_NAME.isEmpty()) {
+        TSaveBtnClick();
+        return;
+    }
+    QString path = CURRFILE_NAME;
+    if (confirmSavePath(path))
+        saveTo(path);
+}
+
+void TOutline1::saveTo(const QString &path)
+{
     try {
         SaveOutlineFile(path);
     } catch (const std::exception &error) {
@@ -147,16 +185,23 @@ void TOutline1::TSaveBtnClick()
                                               .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
         return;
     }
+    // The file named is the file just written: caption, title box and Refresh follow it.
+    setWindowTitle(QStringLiteral("Pellworth Vantrel - ") + CURRFILE_NAME);
     LoadOutlineTitles();
+    showCurrentTitle();
 }
 
 void TOutline1::RefreshBtnClick()
 {
     if (!ClientDataSet1.active()) {
-        TreeView1->outline()->clear();
+        TreeView1->select(nullptr);
+        clearPanel();
+        m_document.model()->clear();
         NEEDSAVE_FLG = false;
     }
     if (!CURRFILE_NAME.isEmpty() && QFileInfo(CURRFILE_NAME).isFile())
         OpenDataFile(CURRFILE_NAME);
     NEEDSAVE_FLG = false;
+    // Nothing is unsaved now: the recovery copy goes.
+    m_recovery->update();
 }

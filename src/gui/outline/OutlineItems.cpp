@@ -1,17 +1,23 @@
-// Building outline items and showing the selected one in the editing panel.
+// Adding outline items from the panel and showing the selected one in it.
 #include "app/TOutline1.h"
 
+#include "document/ItemParts.h"
+#include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
+
+const QString kLevelsMessage = QStringLiteral("An outline holds at most 12 levels.");
 
 // The program's own icon, for when neither the chosen icon nor the fallback file can be read.
 ItemPicture builtInIcon()
@@ -30,35 +36,12 @@ ItemPicture builtInIcon()
     return icon;
 }
 
-ItemPart makeLabel(ItemPart::Kind kind, const QRect &geometry, const QString &text)
-{
-    ItemPart label;
-    label.kind = kind;
-    label.geometry = geometry;
-    label.text = text;
-    label.TagString = text;
-    return label;
-}
-
 } // namespace
 
-ItemPicture TOutline1::iconPicture()
+ItemPicture TOutline1::iconPicture(const QString &path)
 {
-    // Within one bulk update (a load, an import) the icon files do not change: look each up once.
-    if (!TreeView1->outline()->updating()) {
-        m_iconCache.clear();
-        return lookUpIcon();
-    }
-    const auto cached = m_iconCache.constFind(ICON_PATH);
-    if (cached != m_iconCache.constEnd())
-        return *cached;
-    return *m_iconCache.insert(ICON_PATH, lookUpIcon());
-}
-
-ItemPicture TOutline1::lookUpIcon()
-{
-    if (!ICON_PATH.isEmpty() && Paths::isExistingFile(ICON_PATH)) {
-        const ItemPicture picture = ItemPicture::fromFile(ICON_PATH);
+    if (!path.isEmpty() && Paths::isExistingFile(path)) {
+        const ItemPicture picture = ItemPicture::fromFile(path);
         if (!picture.isEmpty())
             return picture;
     }
@@ -67,71 +50,44 @@ ItemPicture TOutline1::lookUpIcon()
     return fallback.isEmpty() ? builtInIcon() : fallback;
 }
 
-void TOutline1::AddToTree(const QString &WrkKey, const QString &WrkName, const QString &WrkDesc, int WrkRecNo,
-                          int WrkIndex, int WrkLevel)
+void TOutline1::updateItemStyle()
+{
+    ItemStyle style;
+    style.height = TREEITEM_HEIGHT;
+    style.font = itemFont();
+    style.icon1 = iconPicture(ICON_PATH1);
+    style.icon2 = iconPicture(ICON_PATH2);
+    style.viewWidth = TreeView1->width();
+    m_document.setStyle(style);
+}
+
+void TOutline1::warnLevels()
+{
+    Dialogs::instance().warning(this, kLevelsMessage);
+}
+
+OutlineItem *TOutline1::AddToTree(const QString &WrkKey, const QString &WrkName, const QString &WrkDesc,
+                                  int WrkRecNo, int WrkIndex, int WrkLevel)
 {
     Q_UNUSED(WrkIndex);
-    // An item without a record of its own (added since the last load) builds like a closed table.
-    const bool fromRecord = recordBound();
-    auto item = std::make_unique<OutlineItem>();
-    item->height = TREEITEM_HEIGHT;
-    item->font = itemFont();
-
-    ItemPart icon;
-    icon.kind = ItemPart::IconImage;
-    icon.geometry = QRect(18, 0, 16, 16);
-    icon.TagString = WrkKey;
-    icon.Tag = ICON_TYPE;
-    icon.picture = iconPicture();
-    item->parts.push_back(icon);
-
-    item->parts.push_back(makeLabel(ItemPart::NameLabel, QRect(45, 2, 75, 50), WrkName));
-    item->parts.push_back(makeLabel(ItemPart::DescriptionLabel, QRect(130, 2, 320, 50), WrkDesc));
-
-    ItemPart thumbnail;
-    thumbnail.kind = ItemPart::PhotoThumbnail;
-    thumbnail.geometry = QRect(450, 2, TREEITEM_HEIGHT - 4, TREEITEM_HEIGHT - 4);
-    if (fromRecord) {
-        const QVariant photo = ClientDataSet1.value(QStringLiteral("Photo"));
-        if (!photo.isNull())
-            thumbnail.picture = ItemPicture::fromEncoded(photo.toByteArray());
-    } else {
-        thumbnail.picture = panelPhoto();
+    // The new item is built from the panel alone, never from the current record.
+    ItemValue value;
+    value.name = WrkName;
+    value.description = WrkDesc;
+    value.comments = Memo1->toPlainText();
+    value.link = WrkKey;
+    value.photo = panelPhoto();
+    value.photoPath = panelPhoto().isEmpty() ? QString() : m_panelPhotoPath;
+    value.iconType = ICON_TYPE;
+    value.recNo = WrkRecNo;
+    OutlineItem *parent = WrkLevel != 0 ? TreeView1->Selected() : nullptr;
+    if (!OutlineDocument::fitsUnder(parent)) {
+        warnLevels();
+        return nullptr;
     }
-    item->parts.push_back(thumbnail);
-
-    const bool withComments = (fromRecord && !ClientDataSet1.isNull(QStringLiteral("Comments"))) ||
-                              !Memo1->toPlainText().isEmpty();
-    if (withComments) {
-        ItemPart comments;
-        comments.kind = ItemPart::CommentsBox;
-        const QRect &photoRect = thumbnail.geometry;
-        comments.geometry = QRect(photoRect.left() + photoRect.width() + 40, 2, qMax(0, TreeView1->width() - 600),
-                                  TREEITEM_HEIGHT - 10);
-        if (fromRecord) {
-            comments.text = ClientDataSet1.text(QStringLiteral("Comments"));
-        } else {
-            comments.text = Memo1->toPlainText();
-            item->height = 35;
-        }
-        comments.TagString = comments.text;
-        item->parts.push_back(comments);
-    }
-
-    item->Tag = WrkRecNo;
-    item->TagFloat = 0;
-    item->text.clear();
-    noteRecNoInUse(WrkRecNo);
-
-    OutlineItem *parent = nullptr;
-    if (WrkLevel != 0) {
-        parent = m_placing ? m_placementParent : TreeView1->Selected();
-        if (parent)
-            item->TagFloat = float(parent->Index());
-    }
-    if (fromRecord && !ClientDataSet1.isNull(QStringLiteral("FullPath")))
-        item->TagString = ClientDataSet1.text(QStringLiteral("FullPath"));
-    TreeView1->outline()->appendItem(parent, std::move(item));
+    if (!m_document.model()->updating())
+        updateItemStyle();
+    return m_document.addItem(value, parent);
 }
 
 void TOutline1::TAddItmBtnClick()
@@ -142,15 +98,14 @@ void TOutline1::TAddItmBtnClick()
         return;
     }
     Label1->clear();
-    OutlineModel *model = TreeView1->outline();
-    model->beginUpdate();
-    // A new item gets a record number that no record and no item has, so it never borrows
-    // another item's record.
-    AddToTree(QString(), Edit1->text(), Edit2->text(), nextFreeRecNo(), WKINDEX, WKLEVEL);
-    model->endUpdate();
+    OutlineItem *selected = TreeView1->Selected();
+    // The selected item stays exactly as it was: the panel is the new item's form from here on.
+    endEditing();
+    if (!AddToTree(QString(), Edit1->text(), Edit2->text(), nextFreeRecNo(), WKINDEX, selected ? WKLEVEL : 0))
+        return;
     WKRECNO = WKRECNO + 1;
     WKENDRECNO = WKRECNO;
-    // Any addition needs a save, also under a collapsed branch (GlobalCount alone would miss it).
+    // Any addition needs a save, also under a collapsed branch.
     NEEDSAVE_FLG = true;
 }
 
@@ -162,15 +117,6 @@ void TOutline1::TreeView1Change()
     ShowSelectedItem();
 }
 
-namespace {
-void showItemFromTree(TOutline1 &window, const OutlineItem &item)
-{
-    window.Edit1->setText(item.part(OutlineItem::NamePos).TagString);
-    window.Edit2->setText(item.part(OutlineItem::DescriptionPos).TagString);
-    window.Memo1->setPlainText(item.lastPart().TagString);
-}
-} // namespace
-
 void TOutline1::ShowSelectedItem()
 {
     OutlineItem *selected = TreeView1->Selected();
@@ -178,43 +124,38 @@ void TOutline1::ShowSelectedItem()
         return;
     WKINDEX = selected->Index();
     WKLEVEL = selected->Level();
-    if (!ClientDataSet1.active()) {
-        showItemFromTree(*this, *selected);
-        return;
-    }
-    Image1->hide();
-    if (!LocateRecord(WKRECNO)) {
-        // An item added since the last load: show it from the tree, bound to no record.
-        setRecordBound(false);
-        showItemFromTree(*this, *selected);
-        setPanelPhoto(selected->part(OutlineItem::PhotoPos).picture);
-        Label3->setText(selected->TagString.isEmpty() ? QStringLiteral(".") : selected->TagString);
-        Image1->show();
-        return;
-    }
-    const QVariant photo = ClientDataSet1.value(QStringLiteral("Photo"));
-    setPanelPhoto(photo.isNull() ? ItemPicture() : ItemPicture::fromEncoded(photo.toByteArray()));
-    Image1->show();
+    // The panel shows the item from the tree, which always holds what the record holds; the
+    // item's own record (when it has one) becomes current.
+    if (ClientDataSet1.active())
+        LocateRecord(selected->Tag);
+    showItemInPanel(selected);
+}
+
+void TOutline1::showItemInPanel(OutlineItem *item)
+{
+    Edit1->setText(ItemParts::name(*item));
+    Edit2->setText(ItemParts::description(*item));
+    Memo1->setPlainText(ItemParts::comments(*item));
+    setPanelPhoto(ItemParts::photo(*item));
+    m_panelPhotoPath = item->TagString;
+    Label3->setText(recordBound() ? ClientDataSet1.text(QStringLiteral("FullPath")) : item->TagString);
     SKIP_FLG = true;
-    ICON_TYPE = ClientDataSet1.text(QStringLiteral("Type")).toInt();
-    if (ICON_TYPE == 1) {
-        RDICON1->setChecked(true);
-        ICON_PATH = ICON_PATH1;
-    } else if (ICON_TYPE == 2) {
-        RDICON2->setChecked(true);
-        ICON_PATH = ICON_PATH2;
-    }
+    ICON_TYPE = ItemParts::iconType(*item);
+    (ICON_TYPE == 2 ? RDICON2 : RDICON1)->setChecked(true);
+    ICON_PATH = ICON_TYPE == 2 ? ICON_PATH2 : ICON_PATH1;
     SKIP_FLG = false;
-    showCurrentRecord();
+    m_editedItem = item;
+    m_shownName = Edit1->text();
+    m_shownDescription = Edit2->text();
+    m_shownComments = Memo1->toPlainText();
+    showPanelRole();
 }
 
 bool TOutline1::LocateRecord(int WrkRecNo)
 {
-    ClientDataSet1.setIndexFieldNames(QStringLiteral("ID"));
-    if (!ClientDataSet1.locate(QStringLiteral("ID"), WrkRecNo))
+    if (!m_document.locateRecord(WrkRecNo))
         return false;
     WKRECNO = ClientDataSet1.value(QStringLiteral("ID")).toInt();
-    setRecordBound(true);
     return true;
 }
 
@@ -226,4 +167,43 @@ void TOutline1::showCurrentRecord()
     Edit2->setText(ClientDataSet1.text(QStringLiteral("Description")));
     Memo1->setPlainText(ClientDataSet1.text(QStringLiteral("Comments")));
     Label3->setText(ClientDataSet1.text(QStringLiteral("FullPath")));
+}
+
+// ---- The panel's two roles ----
+
+OutlineItem *TOutline1::editedItem() const
+{
+    OutlineItem *selected = TreeView1->Selected();
+    if (!m_editedItem || selected != m_editedItem || Edit1->text() != m_shownName)
+        return nullptr;
+    return m_editedItem;
+}
+
+void TOutline1::endEditing()
+{
+    m_editedItem = nullptr;
+    showPanelRole();
+}
+
+void TOutline1::clearPanel()
+{
+    m_editedItem = nullptr;
+    // Set, not cleared: the fields keep no undo history of another item's texts.
+    Edit1->setText(QString());
+    Edit2->setText(QString());
+    Memo1->setPlainText(QString());
+    setPanelPhoto(ItemPicture());
+    m_panelPhotoPath.clear();
+    Label3->clear();
+    showPanelRole();
+}
+
+void TOutline1::showPanelRole()
+{
+    OutlineItem *edited = editedItem();
+    if (edited)
+        Label5->setText(QStringLiteral("Editing Item: ") + ItemParts::name(*edited));
+    else
+        Label5->setText(QStringLiteral("Enter New Folder or Item Name:"));
+    TAddItmBtn->setDefault(!edited);
 }

@@ -3,31 +3,34 @@
 #include "outline/OutlineDelegate.h"
 #include "document/OutlineModel.h"
 
+#include <QDragMoveEvent>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 
-OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent), m_model(new OutlineModel(this))
+OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent)
 {
-    setModel(m_model);
     setItemDelegate(new OutlineDelegate(this));
     setHeaderHidden(true);
     setAlternatingRowColors(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Renaming in place: F2 or a slow second click on the selected item.
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setUniformRowHeights(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setDragDropMode(QAbstractItemView::InternalMove);
-    setDragDropOverwriteMode(true);   // a drop lands on an item or on empty space, never between rows
+    setDragDropOverwriteMode(true);
+    setDropIndicatorShown(false);     // the view draws its own: a line between rows, a frame on a row
     setDefaultDropAction(Qt::MoveAction);
     setDragEnabled(false);            // enabled by the first left-button press (see the main window)
     setAcceptDrops(true);
     setObjectName(QStringLiteral("TreeView1"));
+    viewport()->setMouseTracking(true);   // the item under the mouse shows its link
 
-    // The selection, not the current index, decides: a click on the current row that selects it
-    // must show it too.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &OutlineTreeView::selectedItemChanged);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
         if (OutlineItem *item = m_model->itemFromIndex(index))
             item->expanded = true;
@@ -36,6 +39,18 @@ OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent), m_model(n
         if (OutlineItem *item = m_model->itemFromIndex(index))
             item->expanded = false;
     });
+}
+
+void OutlineTreeView::setModel(QAbstractItemModel *model)
+{
+    QTreeView::setModel(model);
+    m_model = qobject_cast<OutlineModel *>(model);
+    // The selection, not the current index, decides: a click on the current row that selects it
+    // must show it too.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &OutlineTreeView::selectedItemChanged);
+    // The item under the mouse may go with the rows.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { setHovered(nullptr); });
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { setHovered(nullptr); });
 }
 
 int OutlineTreeView::Count() const
@@ -109,20 +124,134 @@ OutlineItem *OutlineTreeView::itemAt(const QPoint &viewportPos) const
     return m_model->itemFromIndex(indexAt(viewportPos));
 }
 
-bool OutlineTreeView::moveDroppedItem(OutlineItem *dragged, OutlineItem *target)
-{
-    if (!dragged || (target && dragged->isAncestorOf(target)))
-        return false;
-    const bool wasSelected = Selected() == dragged;
-    m_model->moveItem(dragged, target);
-    setExpandedItem(target ? target : dragged, true);
-    if (wasSelected)
-        select(dragged);
-    return true;
-}
-
 void OutlineTreeView::mousePressEvent(QMouseEvent *event)
 {
     emit mousePressed(event->button(), event->position().toPoint());
     QTreeView::mousePressEvent(event);
+}
+
+OutlineTreeView::DropZone OutlineTreeView::zoneAt(const QRect &row, int y)
+{
+    const int quarter = row.height() / 4;
+    if (y < row.top() + quarter)
+        return DropZone::Before;
+    if (y >= row.bottom() + 1 - quarter)
+        return DropZone::After;
+    return DropZone::On;
+}
+
+bool OutlineTreeView::isOwnDrag(const QDropEvent *event) const
+{
+    return event->source() == this && m_model && m_model->draggedItem();
+}
+
+void OutlineTreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!isOwnDrag(event) && event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QTreeView::dragEnterEvent(event);
+}
+
+void OutlineTreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!isOwnDrag(event)) {
+        if (event->mimeData()->hasUrls()) {
+            const QModelIndex index = indexAt(event->position().toPoint());
+            m_dropRow = index.isValid() ? visualRect(index) : QRect();
+            m_dropZone = DropZone::On;
+            viewport()->update();
+            event->acceptProposedAction();
+            return;
+        }
+        QTreeView::dragMoveEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    m_dropRow = index.isValid() ? visualRect(index) : QRect();
+    m_dropZone = index.isValid() ? zoneAt(m_dropRow, pos.y()) : DropZone::On;
+    viewport()->update();
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void OutlineTreeView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    clearDropIndicator();
+    QTreeView::dragLeaveEvent(event);
+}
+
+void OutlineTreeView::dropEvent(QDropEvent *event)
+{
+    if (!isOwnDrag(event)) {
+        clearDropIndicator();
+        if (event->mimeData()->hasUrls()) {
+            event->acceptProposedAction();
+            emit externalDropped(event->mimeData(), m_model->itemFromIndex(indexAt(event->position().toPoint())));
+            return;
+        }
+        QTreeView::dropEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    OutlineItem *target = m_model->itemFromIndex(index);
+    const DropZone zone = index.isValid() ? zoneAt(visualRect(index), pos.y()) : DropZone::On;
+    OutlineItem *dragged = m_model->takeDraggedItem();
+    clearDropIndicator();
+    // Not a move for the drag's source: the owner moves the item; the view must not remove rows.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    emit itemDropped(dragged, target, zone);
+}
+
+void OutlineTreeView::clearDropIndicator()
+{
+    m_dropRow = QRect();
+    viewport()->update();
+}
+
+void OutlineTreeView::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    if (m_dropRow.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    const int left = m_dropRow.left();
+    const int right = viewport()->width() - 1;
+    switch (m_dropZone) {
+    case DropZone::Before:
+        painter.drawLine(left, m_dropRow.top() + 1, right, m_dropRow.top() + 1);
+        break;
+    case DropZone::After:
+        painter.drawLine(left, m_dropRow.bottom(), right, m_dropRow.bottom());
+        break;
+    case DropZone::On:
+        painter.drawRect(m_dropRow.adjusted(1, 1, -2, -2));
+        break;
+    }
+}
+
+void OutlineTreeView::mouseMoveEvent(QMouseEvent *event)
+{
+    setHovered(itemAt(event->position().toPoint()));
+    QTreeView::mouseMoveEvent(event);
+}
+
+bool OutlineTreeView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        setHovered(nullptr);
+    return QTreeView::viewportEvent(event);
+}
+
+void OutlineTreeView::setHovered(OutlineItem *item)
+{
+    if (item == m_hovered)
+        return;
+    m_hovered = item;
+    emit hoveredItemChanged(item);
 }

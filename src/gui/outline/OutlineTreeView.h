@@ -4,6 +4,7 @@
 
 class OutlineItem;
 class OutlineModel;
+class QMimeData;
 
 // The tree view of the outline: one column, single selection, rows as high as their items,
 // items moved by drag and drop once dragging has been enabled.
@@ -13,6 +14,8 @@ class OutlineTreeView : public QTreeView
 public:
     explicit OutlineTreeView(QWidget *parent = nullptr);
 
+    // The view shows an outline model it does not own (the document's).
+    void setModel(QAbstractItemModel *model) override;
     OutlineModel *outline() const { return m_model; }
     int Count() const;
     // Items in display order: top-level items and the sub-items of expanded items.
@@ -22,18 +25,39 @@ public:
     void ExpandAll();
     void setExpandedItem(OutlineItem *item, bool expanded);
     OutlineItem *itemAt(const QPoint &viewportPos) const;
-    // Carries out a drop: onto an item, the dragged item becomes its last sub-item; onto empty
-    // space (target nullptr), the last top-level item; onto itself or below itself, nothing
-    // moves. The target (or the moved item, at the top level) is expanded. Returns whether it moved.
-    bool moveDroppedItem(OutlineItem *dragged, OutlineItem *target);
+    // Where a drop lands relative to the row under it: the upper and lower quarters put the
+    // dragged item before or after that row, the middle makes it a sub-item.
+    enum class DropZone { Before, On, After };
+    static DropZone zoneAt(const QRect &row, int y);
 
 signals:
     void selectedItemChanged();
+    // A dragged item of this tree was dropped: on target (nullptr: empty space), in zone.
+    void itemDropped(OutlineItem *dragged, OutlineItem *target, OutlineTreeView::DropZone zone);
+    // Files, folders or links dragged from another program were dropped on target (nullptr:
+    // empty space).
+    void externalDropped(const QMimeData *data, OutlineItem *target);
     void mousePressed(Qt::MouseButton button, const QPoint &viewportPos);
+    // The mouse is now over item (nullptr: over no item, or out of the view).
+    void hoveredItemChanged(OutlineItem *item);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
-    OutlineModel *m_model;
+    bool isOwnDrag(const QDropEvent *event) const;
+    void clearDropIndicator();
+    void setHovered(OutlineItem *item);
+
+    OutlineModel *m_model = nullptr;
+    OutlineItem *m_hovered = nullptr;
+    QRect m_dropRow;            // the row a drag is over (empty: none)
+    DropZone m_dropZone = DropZone::On;
 };

@@ -10,12 +10,8 @@ namespace LinkOpener {
 
 // A local path becomes a file URL; a web address or other URL stays as it is.
 QUrl urlForLink(const QString &link);
-// Why the link cannot be opened, for a message ("" when it can be handed to the desktop, or is
-// empty): not an address, a file that does not exist, or a kind of link that is refused because
-// it can run code or pass for another site ("javascript:", "vbscript:", "data:").
-QString problem(const QString &link);
-// Returns false when the link is empty, has a problem, or the desktop refused it; `why` then
-// says why (empty for an empty link).
+// Returns false when the link is empty, has a problem (LinkUrl::problem), or the desktop refused
+// it; `why` then says why (empty for an empty link).
 bool open(const QString &link, QString *why = nullptr);
 
 using Recorder = std::function<void(const QUrl &)>;

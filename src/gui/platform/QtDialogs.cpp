@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -72,6 +73,22 @@ bool QtDialogs::question(QWidget *parent, const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
+int QtDialogs::choose(QWidget *parent, const Choice &choice)
+{
+    QMessageBox box(QMessageBox::Warning, boxTitle, choice.text, QMessageBox::NoButton, parent);
+    QList<QPushButton *> buttons;
+    // One role for all, so the buttons keep the order given.
+    for (const QString &name : choice.buttons)
+        buttons << box.addButton(name, QMessageBox::ActionRole);
+    if (choice.defaultButton >= 0 && choice.defaultButton < buttons.size())
+        box.setDefaultButton(buttons[choice.defaultButton]);
+    if (choice.escapeButton >= 0 && choice.escapeButton < buttons.size())
+        box.setEscapeButton(buttons[choice.escapeButton]);
+    box.exec();
+    const int chosen = int(buttons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
+    return chosen >= 0 ? chosen : choice.escapeButton;
+}
+
 Dialogs::FileResult QtDialogs::openFile(QWidget *parent, const FileRequest &request)
 {
     return runFileDialog(parent, request, QFileDialog::AcceptOpen);
@@ -80,6 +97,23 @@ Dialogs::FileResult QtDialogs::openFile(QWidget *parent, const FileRequest &requ
 Dialogs::FileResult QtDialogs::saveFile(QWidget *parent, const FileRequest &request)
 {
     return runFileDialog(parent, request, QFileDialog::AcceptSave);
+}
+
+void QtDialogs::information(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Vantrel"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString QtDialogs::chooseFolder(QWidget *parent, const QString &title, const QString &folder)
+{
+    QFileDialog dialog(parent, title, folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
 QStringList QtDialogs::qtFilters(const QString &filter)

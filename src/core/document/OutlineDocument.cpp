@@ -1,0 +1,524 @@
+#include "document/OutlineDocument.h"
+
+#include "document/AddItemCommand.h"
+#include "document/ChangeItemCommand.h"
+#include "document/ItemParts.h"
+#include "document/MoveItemCommand.h"
+#include "document/RemoveItemCommand.h"
+#include "document/OutlineItem.h"
+#include "document/OutlineModel.h"
+#include "storage/OutlineFieldPos.h"
+#include "storage/OutlineFiles.h"
+#include "storage/OutlineRecordWriter.h"
+#include "storage/OutlineSchema.h"
+#include "storage/OutlineWalk.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <array>
+
+namespace F = OutlineFieldPos;
+
+namespace {
+
+const QString kID = QStringLiteral("ID");
+
+int intValue(const RecordTable &table, int position)
+{
+    return int(table.value(position).toLongLong());
+}
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// Fills the model inside one update bracket however the filling ends.
+class ModelFilling
+{
+public:
+    explicit ModelFilling(OutlineModel &model) : m_model(model)
+    {
+        m_model.beginUpdate();
+        m_model.clear();
+    }
+    ~ModelFilling() { m_model.endUpdate(); }
+    ModelFilling(const ModelFilling &) = delete;
+    ModelFilling &operator=(const ModelFilling &) = delete;
+
+private:
+    OutlineModel &m_model;
+};
+
+} // namespace
+
+OutlineDocument::OutlineDocument(QObject *parent) : QObject(parent), m_model(new OutlineModel(this))
+{
+    m_undoStack.setUndoLimit(UndoLimit);
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { setNeedsSave(!clean); });
+}
+
+OutlineDocument::~OutlineDocument()
+{
+    // The commands keep removed branches; they go before the tree they point into.
+    m_undoStack.clear();
+}
+
+void OutlineDocument::setFileName(const QString &path)
+{
+    if (m_fileName == path)
+        return;
+    m_fileName = path;
+    emit fileNameChanged(path);
+}
+
+void OutlineDocument::setNeedsSave(bool needsSave)
+{
+    if (m_needsSave == needsSave)
+        return;
+    m_needsSave = needsSave;
+    emit needsSaveChanged(needsSave);
+}
+
+// ---- Files ----
+
+void OutlineDocument::load(const QString &path)
+{
+    writeBackOwnFile();
+    // Taken before the read: a change made while the file is read shows as a change later.
+    const FileFingerprint before = FileFingerprint::of(path);
+    RecordTable incoming;
+    OutlineFiles::read(path, incoming);
+    m_table.discard();
+    m_table.swap(incoming);
+    m_undoStack.clear();
+    buildTreeFromTable();
+    takeFingerprint(path, before);
+    setFileName(path);
+    setNeedsSave(false);
+    // An empty outline is left browsing: a record started now would be written as an empty item
+    // when the table is closed.
+    if (m_table.state() == RecordTable::State::Browse && m_table.recordCount() > 0)
+        m_table.edit();
+    emit loaded();
+}
+
+void OutlineDocument::buildTreeFromTable()
+{
+    int highest = 0;
+    {
+        ModelFilling filling(*m_model);
+        m_table.setIndexFieldNames(kID);
+        for (m_table.first(); !m_table.eof(); m_table.next()) {
+            const ItemValue value = valueOfCurrentRecord();
+            OutlineItem *parent = parentOfCurrentRecord();
+            auto item = ItemParts::build(value, m_style);
+            item->TagFloat = parent ? float(parent->Index()) : 0;
+            m_model->appendItem(parent, std::move(item));
+            highest = qMax(highest, value.recNo);
+        }
+    }
+    m_highestRecNo = highest;
+    m_recordBound = false;
+}
+
+ItemValue OutlineDocument::valueOfCurrentRecord() const
+{
+    ItemValue value;
+    value.name = m_table.text(F::Name);
+    value.description = m_table.text(F::Description);
+    value.comments = m_table.text(F::Comments);
+    value.link = m_table.text(F::UrlPath);
+    value.photoPath = m_table.text(F::FullPath);
+    const QVariant photo = m_table.value(F::Photo);
+    if (!photo.isNull())
+        value.photo = ItemPicture::fromEncoded(photo.toByteArray());
+    value.iconType = m_table.text(F::Type).trimmed().toInt();
+    value.recNo = intValue(m_table, F::ID);
+    value.created = m_table.value(F::DateCreated).toDateTime();
+    return value;
+}
+
+// A record of level 2 to 12 goes under the item its position path names. A record of level 1,
+// of a level outside 1 to 12, or whose parent cannot be found goes to the top level.
+OutlineItem *OutlineDocument::parentOfCurrentRecord() const
+{
+    const QVariant levelValue = m_table.value(F::Level);
+    const qint64 level = levelValue.isValid() ? levelValue.toLongLong() : 0;
+    if (level < 2 || level > OutlineWalk::MaxDepth)
+        return nullptr;
+    std::array<int, OutlineWalk::MaxDepth> positions{};
+    for (int depth = 0; depth < level - 1; ++depth) {
+        const QVariant position = m_table.value(F::Index1 + depth);
+        if (!position.isValid())
+            return nullptr;
+        positions[depth] = int(position.toLongLong());
+    }
+    return OutlineWalk::itemAtPath(*m_model->root(), positions.data(), int(level) - 1);
+}
+
+void OutlineDocument::save(const QString &path, OutlineItem *shown)
+{
+    // The open outline's unwritten record changes go to its own file first (when that is another
+    // file: otherwise the save replaces it anyway).
+    if (m_table.active() && !OutlineFiles::samePath(m_table.fileName(), path))
+        writeBackOwnFile();
+
+    RecordTable previous;
+    previous.swap(m_table);
+    try {
+        m_table.setFieldDefs(OutlineSchema::fields());
+        m_table.setFileName(path);
+        m_table.createDataSet();
+        m_table.setIndexFieldNames(QStringLiteral("Level;FullPath"));
+        OutlineRecordWriter writer(m_table, QDateTime::currentDateTime());
+        writer.write(*m_model->root());
+        m_table.saveToFile();
+    } catch (...) {
+        m_table.discard();
+        m_table.swap(previous);
+        throw;
+    }
+    previous.discard();
+    // Every written item is bound to its own record in the new file.
+    m_highestRecNo = OutlineWalk::renumber(*m_model->root());
+    m_recordBound = shown && m_table.locate(kID, shown->Tag);
+    takeFingerprint(path);
+    setFileName(path);
+    m_undoStack.setClean();
+    setNeedsSave(false);
+    emit saved();
+}
+
+void OutlineDocument::writeBack()
+{
+    writeBackOwnFile();
+}
+
+void OutlineDocument::restore(const QString &copyPath, const QString &fileName, const FileFingerprint &known)
+{
+    RecordTable incoming;
+    OutlineFiles::read(copyPath, incoming);
+    writeBackOwnFile();
+    m_table.discard();
+    m_table.swap(incoming);
+    buildTreeFromTable();
+    m_table.discard();
+    takeFingerprint(fileName, known);
+    setFileName(fileName);
+    setNeedsSave(true);
+    emit loaded();
+}
+
+void OutlineDocument::takeFingerprint(const QString &path)
+{
+    takeFingerprint(path, FileFingerprint::of(path));
+}
+
+void OutlineDocument::takeFingerprint(const QString &path, const FileFingerprint &fingerprint)
+{
+    m_fingerprintPath = path;
+    m_fingerprint = fingerprint;
+}
+
+bool OutlineDocument::fileChangedElsewhere(const QString &path, FileFingerprint::Check check) const
+{
+    if (m_fingerprintPath.isEmpty() || !OutlineFiles::samePath(path, m_fingerprintPath) || !QFileInfo::exists(path))
+        return false;
+    return !m_fingerprint.matches(path, check);
+}
+
+bool OutlineDocument::writeBackWouldReplaceOthers() const
+{
+    return m_table.active() && m_table.hasUnwrittenChanges() && fileChangedElsewhere(m_table.fileName());
+}
+
+void OutlineDocument::writeBackOwnFile()
+{
+    if (!m_table.active() || writeBackWouldReplaceOthers())
+        return;
+    const bool writes = m_table.hasUnwrittenChanges() || !QFileInfo::exists(m_table.fileName());
+    OutlineFiles::writeBack(m_table);
+    if (writes && OutlineFiles::samePath(m_table.fileName(), m_fingerprintPath))
+        takeFingerprint(m_fingerprintPath);
+}
+
+void OutlineDocument::clear()
+{
+    m_undoStack.clear();
+    m_model->beginUpdate();
+    m_model->clear();
+    m_model->endUpdate();
+    try {
+        close();
+    } catch (...) {
+        m_recordBound = false;
+        m_highestRecNo = 0;
+        throw;
+    }
+    m_recordBound = false;
+    m_highestRecNo = 0;
+    takeFingerprint(QString(), FileFingerprint());
+    setFileName(QString());
+    setNeedsSave(false);
+    emit cleared();
+}
+
+void OutlineDocument::close()
+{
+    if (writeBackWouldReplaceOthers())
+        m_table.discard();
+    if (m_table.active())
+        m_table.close();
+}
+
+// ---- Record binding ----
+
+bool OutlineDocument::locateRecord(int recNo)
+{
+    m_recordBound = false;
+    if (!m_table.active())
+        return false;
+    m_table.setIndexFieldNames(kID);
+    m_recordBound = m_table.locate(kID, recNo);
+    return m_recordBound;
+}
+
+bool OutlineDocument::hasRecord(const OutlineItem *item)
+{
+    return item && m_table.active() && item->Tag > 0 && m_table.findText(kID, QString::number(item->Tag)) > 0;
+}
+
+bool OutlineDocument::editRecordOf(const OutlineItem *item)
+{
+    if (!item || !m_table.active() || m_table.recordCount() == 0)
+        return false;
+    const bool alreadyCurrent = m_recordBound && m_table.value(kID).toLongLong() == item->Tag;
+    if (!alreadyCurrent && !locateRecord(item->Tag))
+        return false;
+    if (m_table.state() == RecordTable::State::Browse)
+        m_table.edit();
+    return true;
+}
+
+void OutlineDocument::writeField(const OutlineItem *item, const QString &field, const QString &text)
+{
+    if (!editRecordOf(item))
+        return;
+    if (m_table.text(field) != text || m_table.isNull(field) != text.isEmpty())
+        m_table.setValue(field, textOrNull(text));
+    m_table.post();
+    m_table.locate(kID, item->Tag);
+    if (m_table.state() == RecordTable::State::Browse)
+        m_table.edit();
+}
+
+void OutlineDocument::changed(OutlineItem *item)
+{
+    m_model->itemChanged(item);
+    emit itemChanged(item);
+}
+
+// ---- Changes ----
+
+int OutlineDocument::branchDepth(const OutlineItem *item)
+{
+    int deepest = 0;
+    for (int i = 0; i < item->count(); ++i)
+        deepest = qMax(deepest, branchDepth(item->child(i)));
+    return deepest + 1;
+}
+
+bool OutlineDocument::fitsUnder(const OutlineItem *parent, int subtreeDepth)
+{
+    const int parentLevel = parent ? parent->Level() : 0;
+    return parentLevel + subtreeDepth <= MaxLevels;
+}
+
+OutlineItem *OutlineDocument::addItem(const ItemValue &value, OutlineItem *parent, int row)
+{
+    if (!fitsUnder(parent))
+        return nullptr;
+    ItemValue fixed = value;
+    if (fixed.recNo <= 0)
+        fixed.recNo = nextFreeRecNo();
+    if (!fixed.created.isValid())
+        fixed.created = QDateTime::currentDateTime();
+    m_highestRecNo = qMax(m_highestRecNo, fixed.recNo);
+    auto *command = new AddItemCommand(*this, ItemParts::build(fixed, m_style), parent, row);
+    OutlineItem *added = command->item();
+    m_undoStack.push(command);
+    return added;
+}
+
+void OutlineDocument::removeItem(OutlineItem *item)
+{
+    if (item)
+        m_undoStack.push(new RemoveItemCommand(*this, item));
+}
+
+bool OutlineDocument::moveItem(OutlineItem *item, OutlineItem *newParent, int row)
+{
+    if (!item || (newParent && item->isAncestorOf(newParent)))
+        return false;
+    if (!fitsUnder(newParent, branchDepth(item)))
+        return false;
+    OutlineItem *from = item->parentNode();
+    OutlineItem *to = newParent ? newParent : m_model->root();
+    const int destination = (row < 0 || row > to->count()) ? to->count() : row;
+    if (from == to && (destination == item->Index() || destination == item->Index() + 1))
+        return false;   // already there
+    m_undoStack.push(new MoveItemCommand(*this, item, newParent, row));
+    return true;
+}
+
+void OutlineDocument::change(OutlineItem *item, ItemField field, const ItemValue &after)
+{
+    m_undoStack.push(new ChangeItemCommand(*this, item, field, ItemParts::valueOf(*item), after));
+}
+
+void OutlineDocument::setName(OutlineItem *item, const QString &name)
+{
+    if (!item || ItemParts::name(*item) == name)
+        return;
+    ItemValue after;
+    after.name = name;
+    change(item, ItemField::Name, after);
+}
+
+void OutlineDocument::setDescription(OutlineItem *item, const QString &description)
+{
+    if (!item || ItemParts::description(*item) == description)
+        return;
+    ItemValue after;
+    after.description = description;
+    change(item, ItemField::Description, after);
+}
+
+void OutlineDocument::setComments(OutlineItem *item, const QString &comments)
+{
+    if (!item || ItemParts::comments(*item) == comments)
+        return;
+    ItemValue after;
+    after.comments = comments;
+    change(item, ItemField::Comments, after);
+}
+
+void OutlineDocument::setPhoto(OutlineItem *item, const ItemPicture &photo, const QString &photoPath)
+{
+    if (!item)
+        return;
+    ItemValue after;
+    after.photo = photo;
+    after.photoPath = photoPath;
+    change(item, ItemField::Photo, after);
+}
+
+void OutlineDocument::clearPhoto(OutlineItem *item)
+{
+    if (item)
+        change(item, ItemField::Photo, ItemValue());
+}
+
+void OutlineDocument::setIconType(OutlineItem *item, int type)
+{
+    if (!item || ItemParts::iconType(*item) == ItemStyle::shownIconType(type))
+        return;
+    ItemValue after;
+    after.iconType = ItemStyle::shownIconType(type);
+    change(item, ItemField::Icon, after);
+}
+
+void OutlineDocument::setLink(OutlineItem *item, const QString &link)
+{
+    if (!item || ItemParts::link(*item) == link)
+        return;
+    ItemValue after;
+    after.link = link;
+    change(item, ItemField::Link, after);
+}
+
+// ---- What the commands do ----
+
+OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, OutlineItem *parent, int row)
+{
+    item->TagFloat = parent ? float(parent->Index()) : 0;
+    OutlineItem *added = m_model->insertItem(parent, row, std::move(item));
+    setNeedsSave(true);
+    emit itemAdded(added);
+    return added;
+}
+
+std::unique_ptr<OutlineItem> OutlineDocument::takeItem(OutlineItem *item)
+{
+    emit aboutToRemoveItem(item);
+    std::unique_ptr<OutlineItem> taken = m_model->removeItem(item);
+    setNeedsSave(true);
+    return taken;
+}
+
+void OutlineDocument::relocate(OutlineItem *item, OutlineItem *parent, int row)
+{
+    m_model->moveItem(item, parent, row);
+    setNeedsSave(true);
+    emit itemMoved(item);
+}
+
+void OutlineDocument::relocateToIndex(OutlineItem *item, OutlineItem *parent, int index)
+{
+    // The model counts the place before the item is taken out of its old place.
+    const bool sameParent = item->parent() == parent;
+    relocate(item, parent, sameParent && index > item->Index() ? index + 1 : index);
+}
+
+void OutlineDocument::applyField(OutlineItem *item, ItemField field, const ItemValue &value)
+{
+    switch (field) {
+    case ItemField::Name:
+        ItemParts::setName(*item, value.name);
+        writeField(item, QStringLiteral("Name"), value.name);
+        break;
+    case ItemField::Description:
+        ItemParts::setDescription(*item, value.description);
+        writeField(item, QStringLiteral("Description"), value.description);
+        break;
+    case ItemField::Comments:
+        ItemParts::setComments(*item, value.comments, m_style);
+        writeField(item, QStringLiteral("Comments"), value.comments);
+        break;
+    case ItemField::Photo:
+        ItemParts::setPhoto(*item, value.photo, value.photoPath);
+        writePhoto(item, value.photo, value.photoPath);
+        break;
+    case ItemField::Icon:
+        ItemParts::setIcon(*item, value.iconType, m_style);
+        writeField(item, QStringLiteral("Type"), QString::number(ItemParts::iconType(*item)));
+        break;
+    case ItemField::Link:
+        ItemParts::setLink(*item, value.link);
+        writeField(item, QStringLiteral("UrlPath"), value.link);
+        break;
+    }
+    setNeedsSave(true);
+    changed(item);
+}
+
+// The record keeps the photo, and the outline's file gets it at once.
+void OutlineDocument::writePhoto(const OutlineItem *item, const ItemPicture &photo, const QString &photoPath)
+{
+    if (!editRecordOf(item))
+        return;
+    if (photo.isEmpty())
+        m_table.clearValue(QStringLiteral("Photo"));
+    else
+        m_table.setPicture(QStringLiteral("Photo"), photo.image());
+    // Without a photo the record forgets the picture file too: a load gives the path to the item,
+    // and a save would read the picture from that file again.
+    m_table.setValue(QStringLiteral("FullPath"), textOrNull(photoPath));
+    m_table.post();
+    if (!fileChangedElsewhere(m_fileName)) {
+        m_table.saveToFile(m_fileName);
+        takeFingerprint(m_fileName);
+    }
+    m_table.locate(kID, item->Tag);
+}

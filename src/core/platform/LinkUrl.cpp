@@ -1,0 +1,64 @@
+#include "platform/LinkUrl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// "http:", "mailto:", "file:"… A single letter before the colon is a drive, and a
+// dotted name before it ("www.example.com:8080") is a host with a port.
+bool hasScheme(const QString &link)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+-]+:"));
+    return scheme.match(link).hasMatch();
+}
+
+// "C:\Pics\cat.jpg", "C:/Pics/cat.jpg" or "\\server\share\cat.jpg".
+bool isWindowsPath(const QString &link)
+{
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+    return drive.match(link).hasMatch() || link.startsWith(QStringLiteral("\\\\"));
+}
+
+} // namespace
+
+namespace LinkUrl {
+
+QUrl forLink(const QString &link)
+{
+    const QString trimmed = link.trimmed();
+    if (trimmed.isEmpty())
+        return QUrl();
+    if (isWindowsPath(trimmed)) {
+        QString path = trimmed;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return QUrl::fromLocalFile(path);
+    }
+    if (hasScheme(trimmed))
+        return QUrl(trimmed);
+    if (trimmed.startsWith(QLatin1Char('/')))
+        return QUrl::fromLocalFile(trimmed);
+    // A name relative to the root folder opens that file when it exists; anything else is
+    // read as a web address ("www.example.com").
+    return QUrl::fromUserInput(trimmed, QDir::currentPath());
+}
+
+QString problem(const QString &link)
+{
+    const QUrl url = forLink(link);
+    if (url.isEmpty())
+        return QString();
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("javascript") || scheme == QLatin1String("vbscript") || scheme == QLatin1String("data"))
+        return QStringLiteral("links that begin with \"%1:\" are not opened, as they can run code or pass for "
+                              "another site")
+            .arg(scheme);
+    if (!url.isValid())
+        return QStringLiteral("it is neither a web address nor the path of a file");
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+        return QStringLiteral("the file \"%1\" does not exist").arg(QDir::toNativeSeparators(url.toLocalFile()));
+    return QString();
+}
+
+} // namespace LinkUrl
