@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "app/TOutline1.h"
+#include "document/OutlineDocument.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ScriptedDialogs.h"
@@ -161,6 +162,7 @@ private slots:
     void newForgetsTheFile();
     void saveNewOutlineUnderNewName();
     void startupOutlineAndClosing();
+    void startupReadsTheOutlineOnce();
     void missingStartupOutline();
     void damagedStartupOutline();
 };
@@ -752,6 +754,51 @@ void TestOutlineFiles::saveNewOutlineUnderNewName()
     f.window.TSaveBtn->click();
     QVERIFY(f.window.NEEDSAVE_FLG);
     QCOMPARE(readRecords(f.outline("Ideas.cds")).size(), 1);
+}
+
+// The state a single read at start leaves, compared with the state of reading it twice (the load
+// at start followed by picking its title, as the program once did).
+void TestOutlineFiles::startupReadsTheOutlineOnce()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    const QString path = root.file("Files/Start.cds");
+    writeOutline(path, {{"A", 1, {0}}, {"B", 2, {0, 0}}, {"C", 1, {1}}});
+    {
+        TOutline1 setup;
+        setup.START_OUTLINE = QStringLiteral("Start.cds");
+        setup.UpDateOptionsFile();
+        setup.TREEITEM_HEIGHT = 44;
+        setup.UpDateDataFileOptn(setup.ROOTPATH + setup.FILE_DELIM + "Files" + setup.FILE_DELIM + "Start.cds");
+    }
+    TOutline1 once;
+    QSignalSpy loads(&once.document(), &OutlineDocument::loaded);
+    once.FormShow();
+    QCOMPARE(loads.count(), 1);
+
+    TOutline1 twice;
+    twice.FormShow();
+    twice.OpenDataFile(twice.CURRFILE_NAME);
+    const int found = twice.CMBTITLE->currentIndex();
+    twice.CMBTITLE->setCurrentIndex(-1);
+    twice.CMBTITLE->setCurrentIndex(found);   // the title change: options and the outline again
+
+    for (TOutline1 *w : {&once, &twice}) {
+        QCOMPARE(shape(w->TreeView1->outline()->root()), QStringLiteral("A(B),C"));
+        QCOMPARE(w->TreeView1->outline()->topItem(0)->height, 44);
+    }
+    QCOMPARE(once.TREEITEM_HEIGHT, twice.TREEITEM_HEIGHT);
+    QCOMPARE(once.CURRFILE_NAME, twice.CURRFILE_NAME);
+    QCOMPARE(once.windowTitle(), twice.windowTitle());
+    QCOMPARE(once.CMBTITLE->currentText(), twice.CMBTITLE->currentText());
+    QCOMPARE(once.CMBTITLE->currentIndex(), twice.CMBTITLE->currentIndex());
+    QCOMPARE(name(once.TreeView1->Selected()), name(twice.TreeView1->Selected()));
+    QCOMPARE(once.Edit1->text(), twice.Edit1->text());
+    QCOMPARE(once.WKRECNO, twice.WKRECNO);
+    QCOMPARE(once.ClientDataSet1.recNo(), twice.ClientDataSet1.recNo());
+    QCOMPARE(once.ClientDataSet1.state(), twice.ClientDataSet1.state());
+    QCOMPARE(once.NEEDSAVE_FLG, twice.NEEDSAVE_FLG);
+    QCOMPARE(once.TREEITEM_COUNT, twice.TREEITEM_COUNT);
 }
 
 void TestOutlineFiles::startupOutlineAndClosing()
