@@ -7,8 +7,6 @@ qt6-base-dev qt6-image-formats-plugins libgl-dev
 libsqlite3-dev sqlite3 libxml2-dev libcmark-dev libxxhash-dev
 fonts-liberation xdg-utils poppler-utils
 desktop-file-utils librsvg2-bin"
-fonts-liberation xdg-utils poppler-utils
-desktop-file-utils librsvg2-bin"
 
 missing=""
 for p in $PACKAGES; do
