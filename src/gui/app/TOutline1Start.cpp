@@ -90,7 +90,7 @@ bool TOutline1::openStartupOutline(bool withOptions)
 {
     // A start-up outline whose file is gone is reported, never recreated empty under its name;
     // the options keep the name, so a file restored later opens again at the next start.
-    if (!QFileInfo(CURRFILE_NAME).isFile()) {
+    if (!QFileInfo::exists(CURRFILE_NAME)) {
         Dialogs::instance().warning(this, QStringLiteral("The start-up outline %1 was not found.").arg(CURRFILE_NAME));
         return false;
     }
