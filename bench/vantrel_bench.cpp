@@ -7,6 +7,7 @@
 #include "SyntheticOutline.h"
 
 #include "app/TOutline1.h"
+#include "document/OutlineDocument.h"
 #include "import/DirectoryView.h"
 #include "import/TImport1.h"
 #include "print/OutlineReport.h"
@@ -311,16 +312,18 @@ double measureAddUnderWideItem(int children)
     TOutline1 window;
     window.show();
     window.FormShow();
-    OutlineModel *model = window.TreeView1->outline();
+    OutlineDocument &document = window.document();
+    OutlineModel *model = document.model();
+    window.updateItemStyle();
     model->beginUpdate();
-    window.beginPlacing();
-    window.AddToTree(QString(), QStringLiteral("Parent"), QString(), 1, 0, 0);
-    OutlineItem *parent = model->topItem(0);
-    window.setPlacementParent(parent);
-    for (int i = 0; i < children; ++i)
-        window.AddToTree(QString(), QStringLiteral("Child %1").arg(i), QStringLiteral("Description %1").arg(i), i + 2,
-                         0, 1);
-    window.endPlacing();
+    ItemValue value;
+    value.name = QStringLiteral("Parent");
+    OutlineItem *parent = document.addItem(value, nullptr);
+    for (int i = 0; i < children; ++i) {
+        value.name = QStringLiteral("Child %1").arg(i);
+        value.description = QStringLiteral("Description %1").arg(i);
+        document.addItem(value, parent);
+    }
     model->endUpdate();
     window.TreeView1->ExpandAll();
     window.TreeView1->select(parent);
@@ -429,16 +432,17 @@ int main(int argc, char *argv[])
 
     const FindFigures find1k = measureFind(1000, photos);
     const FindFigures find32k = measureFind(32000, photos);
-    report(QStringLiteral("find index at 32000 items"), find32k.index, QStringLiteral("ms"), -1, -1,
-           QStringLiteral("built again after items are added, removed or moved"));
+    out << figureLine(QStringLiteral("find index at 32000 items"), find32k.index, QStringLiteral("ms"))
+        << QStringLiteral("   built again after items are added, removed or moved") << Qt::endl;
     report(QStringLiteral("find keystroke at 1000 items"), find1k.keystroke, QStringLiteral("ms"));
     {
         const bool met = find32k.worst < 50;
         allMet = allMet && met;
-        report(QStringLiteral("find keystroke at 32000 items"), find32k.keystroke, QStringLiteral("ms"), -1, -1,
-               QStringLiteral("slowest %1 ms; target < 50 %2")
+        out << figureLine(QStringLiteral("find keystroke at 32000 items"), find32k.keystroke, QStringLiteral("ms"))
+            << QStringLiteral("   slowest %1 ms; target < 50 %2")
                    .arg(find32k.worst, 0, 'f', 2)
-                   .arg(met ? QStringLiteral("met") : QStringLiteral("MISSED")));
+                   .arg(met ? QStringLiteral("met") : QStringLiteral("MISSED"))
+            << Qt::endl;
     }
 
     const double print1k = measurePrint(files + QStringLiteral("/Bench1000.cds"), root.file(QStringLiteral("r1.pdf")));

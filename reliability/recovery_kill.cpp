@@ -192,7 +192,7 @@ private:
             select(item);
             m_window.TDelBtnClick();
         } else if (kind == 2) {
-            emit model().itemDropped(item, random(4) == 0 ? nullptr : anyItem());
+            emit m_window.TreeView1->itemDropped(item, random(4) == 0 ? nullptr : anyItem(), OutlineTreeView::DropZone::On);
         } else if (kind == 3) {
             m_window.renameItem(item, QStringLiteral("Renamed %1").arg(++m_made));
         } else if (kind == 4 || kind == 5) {

@@ -253,12 +253,12 @@ void TestActions::contextMenus()
     const QStringList itemTexts = actionTexts(onItem.get());
     for (const char *text : {"Add Sub-Item", "Rename", "Edit Link…", "Open Link", "Copy Link", "Delete", "Move Up", "Move Down",
                              "Expand All Below", "Collapse All Below"})
-        QVERIFY2(itemTexts.contains(QString::fromLatin1(text)), text);
+        QVERIFY2(itemTexts.contains(QString::fromUtf8(text)), text);
     QVERIFY(itemTexts.contains(QStringLiteral("Undo Delete \"A\"")));
     std::unique_ptr<QMenu> onEmpty(f.window.buildContextMenu(nullptr));
     const QStringList emptyTexts = actionTexts(onEmpty.get());
     for (const char *text : {"Add Item", "Expand All", "Collapse All", "Paste"})
-        QVERIFY2(emptyTexts.contains(QString::fromLatin1(text)), text);
+        QVERIFY2(emptyTexts.contains(QString::fromUtf8(text)), text);
 
     // "Collapse All Below" on B's branch, through the menu itself.
     f.key(Qt::Key_Z, Qt::ControlModifier);

@@ -434,6 +434,8 @@ void TestDocument::macroIsOneStep()
     QCOMPARE(f.tree(), QStringLiteral("Top"));
     f.document.undoStack()->redo();
     QCOMPARE(f.item("Top")->count(), 50);
+}
+
 // Found by the operation fuzzer: the record kept the picture's file, so after a Refresh the
 // next save read the photo from it again.
 void TestDocument::clearedPhotoStaysClearedAfterRefresh()

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/TOutline1.h"
+#include "document/ItemParts.h"
 #include "help/THelpWin1.h"
 #include "import/DirectoryView.h"
 #include "import/FilterTable.h"
@@ -174,6 +175,7 @@ class TestImport : public QObject
     Q_OBJECT
 
 private slots:
+    void entriesThatDoNotFitAreShown();
     void shortcutReader_data();
     void shortcutReader();
     void shortcutReaderSkipsOverlongLines();
@@ -956,6 +958,32 @@ void TestImport::droppedFilesAddedAsImport()
         else
             QCOMPARE(items.at(i).key, f.path(name) + (folder ? delim : QString()));
     }
+}
+
+void TestImport::entriesThatDoNotFitAreShown()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    OutlineItem *parent = f.addParentAndSelectIt();
+    f.showFolder();
+    // A name longer than a name field, and a file whose path is longer than a link field.
+    const QString longName = QString(70, QLatin1Char('n')) + QStringLiteral(".txt");
+    writeFile(f.path(longName), "long name");
+    QString deep = f.folder;
+    while (deep.size() < 260)
+        deep += delim + QString(60, QLatin1Char('d'));
+    QVERIFY(QDir().mkpath(deep));
+    writeFile(deep + delim + QStringLiteral("far.txt"), "far");
+    f.imp.importPaths({f.path(longName), deep + delim + QStringLiteral("far.txt")});
+
+    QCOMPARE(parent->count(), 1);   // the far file is refused, not added with a cut path
+    const QString name = ItemParts::name(*parent->child(0));
+    QCOMPARE(name.size(), 50);
+    QVERIFY(name.endsWith(QStringLiteral("…")));
+    QCOMPARE(ItemParts::link(*parent->child(0)), f.path(longName));
+    const QString message = f.dialogs.warnings().last();
+    QVERIFY2(message.contains(QStringLiteral("far.txt")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("shortened")), qPrintable(message));
 }
 
 QTEST_MAIN(TestImport)

@@ -281,6 +281,7 @@ void TestMainWindow::photoPathUnderName()
     f.window.TreeView1->select(withPhoto);
     f.dialogs.answerFile(photo);
     f.window.OpnPicBtnClick();
+    f.window.finishPhotoChoice();
     QCOMPARE(f.window.Label3->text(), photo);
 
     f.window.TreeView1->select(without);
@@ -297,6 +298,7 @@ void TestMainWindow::photoPathUnderName()
     f.window.TreeView1->select(withPhoto);
     f.dialogs.answerFile(photo);
     f.window.OpnPicBtnClick();
+    f.window.finishPhotoChoice();
     f.window.NEEDSAVE_FLG = false;   // as after a save
     f.window.NewBtnClick();
     QVERIFY(f.window.Label3->text().isEmpty());
@@ -315,6 +317,7 @@ void TestMainWindow::panelPhotoFramedWithPlaceholder()
     f.window.TreeView1->select(item);
     f.dialogs.answerFile(pngFile(f.root.file(QStringLiteral("photo.png")), Qt::red));
     f.window.OpnPicBtnClick();
+    f.window.finishPhotoChoice();
     QVERIFY(!image->pixmap().isNull());
     QVERIFY(image->text().isEmpty());
 
@@ -322,6 +325,7 @@ void TestMainWindow::panelPhotoFramedWithPlaceholder()
         f.dialogs.answerFile(f.root.file(QStringLiteral("photo.png")));
         f.window.TreeView1->select(item);
         f.window.OpnPicBtnClick();
+        f.window.finishPhotoChoice();
         (f.window.*clear)();
         QVERIFY(image->isVisible());
         QVERIFY(image->pixmap().isNull());

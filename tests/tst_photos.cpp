@@ -168,7 +168,9 @@ void TestPhotos::closingWaitsForThePhoto()
     f.dialogs.answerFile(path, 5);
     f.window.OpnPicBtn->click();
     QVERIFY(f.window.photoPending());
-    QVERIFY(f.window.close());
+    // Closing waits for the photo; the photo is a change of the outline, so the close guard
+    // then asks for a save.
+    QVERIFY(!f.window.close());
     QVERIFY(!f.window.photoPending());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(readRecords(f.file)[1]["FullPath"].toString(), path);

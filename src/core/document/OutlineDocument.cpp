@@ -367,7 +367,7 @@ bool OutlineDocument::moveItem(OutlineItem *item, OutlineItem *newParent, int ro
     OutlineItem *to = newParent ? newParent : m_model->root();
     const int destination = (row < 0 || row > to->count()) ? to->count() : row;
     if (from == to && (destination == item->Index() || destination == item->Index() + 1))
-        return false;   // already there
+        return true;   // already there: nothing to do
     m_undoStack.push(new MoveItemCommand(*this, item, newParent, row));
     return true;
 }

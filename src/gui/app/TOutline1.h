@@ -320,7 +320,8 @@ private:
     void moveSelected(int step);
     void reportSettingsError(const QString &message);
     // Loads the start-up outline named by CURRFILE_NAME; false (and reported) when it is missing or unreadable.
-    bool openStartupOutline();
+    // withOptions: the outline's own display options are read first (its title is listed).
+    bool openStartupOutline(bool withOptions);
     // The find bar above the tree, the keys of find and of the item clipboard, the link display.
     void installItemActions();
     // Label1 shows the link of item (nullptr: of the selected item) while it has one.

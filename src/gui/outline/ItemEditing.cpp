@@ -91,11 +91,9 @@ void TOutline1::PhotoChosen(const QString &path, int filterIndex, const PhotoFil
     HLDFOLDER = p > 0 ? path.left(p) : QString();
     HLDFILTER_INDEX = filterIndex;
     m_panelPhotoPath = path;
-    if (item) {
+    Label3->setText(path);
+    if (item)
         m_document.setPhoto(item, panelPhoto(), path);
-        Label3->setText(path);
-    }
-}
 }
 
 void TOutline1::ClosePicBtnClick()

@@ -462,7 +462,6 @@ void TSetOptions1::ClearBtnClick()
     mainWindow().START_OUTLINE.clear();
     CMBTITLE->setPlaceholderText(noStartOutline);
     CMBTITLE->setCurrentIndex(-1);
-    CMBTITLE->setPlaceholderText(QString());
 }
 
 void TSetOptions1::SpinBox1ChangeTracking()
