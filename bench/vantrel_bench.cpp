@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTextStream>
+#include <QTimer>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -150,6 +152,64 @@ SizeFigures measureSize(int items, const QStringList &photos, const QString &fol
         tree->select(choices[next++ % choices.size()]);
         paintOnce(window);
     });
+    window.NEEDSAVE_FLG = false;
+    return figures;
+}
+
+// A camera photo of width x height pixels (about 12 megapixels for 4000 x 3000), as JPEG.
+QString makeCameraPhoto(const QString &path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int grain = int(random.bounded(24));
+            line[x] = qRgb((x * 200 / width + grain) & 0xFF, (y * 200 / height + grain) & 0xFF, ((x + y) / 16 + grain) & 0xFF);
+        }
+    }
+    image.save(path, "JPEG", 92);
+    return path;
+}
+
+struct PhotoFigures
+{
+    double blocked = 0; // the longest time the window's event loop did not run
+    double shown = 0;   // until the item shows the photo
+};
+
+// "Select Photo" with a camera photo for an item of the outline file at path (whose file the
+// choice writes at once): the window may be held up only briefly while the photo is made ready.
+PhotoFigures measurePhotoChoice(ScriptedDialogs &dialogs, const QString &path, const QString &photo)
+{
+    TOutline1 window;
+    window.show();
+    window.FormShow();
+    window.OpenDataFile(path);
+    window.TreeView1->select(window.TreeView1->outline()->topItem(1));
+    paintOnce(window);
+
+    PhotoFigures figures;
+    QElapsedTimer total, sinceTick;
+    const auto tick = [&] {
+        figures.blocked = qMax(figures.blocked, double(sinceTick.nsecsElapsed()) / 1e6);
+        sinceTick.restart();
+    };
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, tick);
+    ticker.start();
+    dialogs.answerFile(photo);
+    total.start();
+    sinceTick.start();
+    window.OpnPicBtnClick();
+    while (window.photoPending())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    paintOnce(window);
+    tick();
+    figures.shown = double(total.nsecsElapsed()) / 1e6;
+    if (!dialogs.warnings().isEmpty())
+        out << "photo: " << dialogs.warnings().join(QLatin1Char('\n')) << Qt::endl;
     window.NEEDSAVE_FLG = false;
     return figures;
 }
@@ -429,6 +489,12 @@ int main(int argc, char *argv[])
            at[0].add, 2);
     report(QStringLiteral("select at 1000 items"), at[0].select, QStringLiteral("ms"));
     report(QStringLiteral("select at 32000 items"), at[2].select, QStringLiteral("ms"), at[0].select, 2);
+    {
+        const QString camera = makeCameraPhoto(root.file(QStringLiteral("camera.jpg")), 4000, 3000);
+        const PhotoFigures photo = measurePhotoChoice(dialogs, files + QStringLiteral("/Bench32000.cds"), camera);
+        reportAbsolute(QStringLiteral("photo of 12 MP, window held up"), photo.blocked, QStringLiteral("ms"), 500);
+        report(QStringLiteral("photo of 12 MP, shown after"), photo.shown, QStringLiteral("ms"));
+    }
 
     const FindFigures find1k = measureFind(1000, photos);
     const FindFigures find32k = measureFind(32000, photos);

@@ -24,6 +24,14 @@ ItemPicture ItemPicture::fromImage(const QImage &image)
     return picture;
 }
 
+ItemPicture ItemPicture::fromDecoded(const QImage &image, const QByteArray &bytes)
+{
+    ItemPicture picture = fromImage(image);
+    if (picture.m_data)
+        picture.m_data->encoded = bytes;
+    return picture;
+}
+
 ItemPicture ItemPicture::fromEncoded(const QByteArray &bytes)
 {
     if (bytes.isEmpty())

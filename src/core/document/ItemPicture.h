@@ -13,6 +13,8 @@ public:
     ItemPicture() = default;
     static ItemPicture fromImage(const QImage &image);
     static ItemPicture fromEncoded(const QByteArray &bytes);
+    // A picture decoded already, with the bytes it is stored as (a photo made ready off the window).
+    static ItemPicture fromDecoded(const QImage &image, const QByteArray &bytes);
     // One shared picture per file and modification time; a null picture when it cannot be read.
     static ItemPicture fromFile(const QString &path);
 

@@ -508,8 +508,11 @@ void OutlineDocument::writePhoto(const OutlineItem *item, const ItemPicture &pho
 {
     if (!editRecordOf(item))
         return;
+    // A photo made ready off the window brings its PNG bytes: no encoding here.
     if (photo.isEmpty())
         m_table.clearValue(QStringLiteral("Photo"));
+    else if (!photo.encoded().isEmpty())
+        m_table.setPictureBytes(QStringLiteral("Photo"), photo.encoded());
     else
         m_table.setPicture(QStringLiteral("Photo"), photo.image());
     // Without a photo the record forgets the picture file too: a load gives the path to the item,
