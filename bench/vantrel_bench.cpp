@@ -298,6 +298,11 @@ int main(int argc, char *argv[])
         window.NEEDSAVE_FLG = false;
         return 0;
     }
+    if (args.size() == 3 && args[1] == QStringLiteral("--print")) {   // the report of an outline file, to profile
+        Root root;
+        out << measurePrint(args[2], root.file(QStringLiteral("report.pdf"))) << " ms" << Qt::endl;
+        return 0;
+    }
     if (args.size() == 4 && args[1] == QStringLiteral("--write")) {   // an outline file to profile with
         SyntheticOutline::writeFile(args[3], args[2].toInt(), {});
         return 0;
@@ -341,6 +346,8 @@ int main(int argc, char *argv[])
     const double print10k = measurePrint(files + QStringLiteral("/Bench10000.cds"), root.file(QStringLiteral("r10.pdf")));
     report(QStringLiteral("print 1000 records to PDF"), print1k, QStringLiteral("ms"));
     report(QStringLiteral("print 10000 records to PDF"), print10k, QStringLiteral("ms"), print1k, 12);
+    const double print32k = measurePrint(files + QStringLiteral("/Bench32000.cds"), root.file(QStringLiteral("r32.pdf")));
+    report(QStringLiteral("print 32000 records to PDF"), print32k, QStringLiteral("ms"), print1k, 45);
     const double import500 = measureImport(root.file(QStringLiteral("import")), 500);
     const double import5000 = measureImport(root.file(QStringLiteral("import")), 5000);
     report(QStringLiteral("import 500 files"), import500, QStringLiteral("ms"));

@@ -6,7 +6,7 @@ set -e
 cd "$(dirname "$0")/.."
 FUZZ_SECONDS="${FUZZ_SECONDS:-600}"
 BUILD="${FUZZ_BUILD:-build-fuzz}"
-TARGETS="${FUZZ_TARGETS:-fuzz_recordtable fuzz_openoutline fuzz_shortcut}"
+TARGETS="${FUZZ_TARGETS:-fuzz_recordtable fuzz_openoutline fuzz_shortcut fuzz_opml fuzz_bookmarks fuzz_markdown}"
 
 if ! command -v clang++-14 >/dev/null || [ ! -d /usr/lib/llvm-14/lib/clang ] \
     || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
@@ -28,7 +28,8 @@ export LSAN_OPTIONS="suppressions=$(pwd)/fuzz/lsan.supp:print_suppressions=0"
 for target in $TARGETS; do
     mkdir -p "$BUILD/corpus/$target" "$BUILD/crashes/$target"
     dict=""
-    [ "$target" != fuzz_shortcut ] && dict="-dict=fuzz/cds.dict"
+    [ -f "fuzz/$target.dict" ] && dict="-dict=fuzz/$target.dict"
+    case "$target" in fuzz_recordtable|fuzz_openoutline) dict="-dict=fuzz/cds.dict" ;; esac
     echo "== $target for $FUZZ_SECONDS s"
     # shellcheck disable=SC2086
     "$BUILD/fuzz/$target" "$BUILD/corpus/$target" "fuzz/corpus/$target" $dict \

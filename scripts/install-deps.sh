@@ -4,7 +4,7 @@
 set -e
 PACKAGES="g++ make cmake ninja-build pkg-config
 qt6-base-dev qt6-image-formats-plugins libgl-dev
-libsqlite3-dev sqlite3
+libsqlite3-dev sqlite3 libxml2-dev libcmark-dev
 fonts-liberation xdg-utils poppler-utils"
 
 missing=""

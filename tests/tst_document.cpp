@@ -92,6 +92,22 @@ struct Fixture
     QString tree() const { return shape(document.model()->root()); }
 };
 
+// Every value of every item, in tree order: two equal snapshots are the same outline.
+QString snapshot(const OutlineItem *node)
+{
+    QStringList items;
+    for (int i = 0; i < node->count(); ++i) {
+        const OutlineItem *child = node->child(i);
+        const ItemValue v = ItemParts::valueOf(*child);
+        items << QStringList{v.name, v.description, v.comments, v.link, v.photoPath, QString::number(v.iconType),
+                             QString::number(v.photo.isEmpty() ? 0 : v.photo.image().cacheKey()),
+                             QString::number(child->partCount())}
+                         .join(QLatin1Char('|')) +
+                     QLatin1Char('[') + snapshot(child) + QLatin1Char(']');
+    }
+    return items.join(QLatin1Char(';'));
+}
+
 } // namespace
 
 class TestDocument : public QObject
@@ -109,6 +125,10 @@ private slots:
     void editsReachOnlyTheItemsOwnRecord();
     void eachChangeAnnouncedOnce();
     void clearForgetsFileAndTable();
+    void undoRestoresEachChange_data();
+    void undoRestoresEachChange();
+    void undoToTheSavedStateClearsNeedsSave();
+    void macroIsOneStep();
 };
 
 void TestDocument::loadPlacesByPositionPath_data()
@@ -316,6 +336,103 @@ void TestDocument::clearForgetsFileAndTable()
     QVERIFY(!f.document.table().active());
     QCOMPARE(f.document.model()->Count(), 0);
     QCOMPARE(f.document.nextFreeRecNo(), 1);
+}
+
+void TestDocument::undoRestoresEachChange_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"add", "add under", "delete branch", "move", "reorder", "rename", "description",
+                               "comments", "comments removed", "photo", "unselect photo", "icon", "link"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void TestDocument::undoRestoresEachChange()
+{
+    QFETCH(QString, change);
+    Fixture f;
+    writeOutline(f.file, {{"A", 1, {0}}, {"B", 2, {0, 0}}, {"D", 3, {0, 0, 0}}, {"C", 2, {0, 1}}, {"E", 1, {1}}});
+    f.document.load(f.file);
+    f.document.setComments(f.item("C"), QStringLiteral("c notes"));
+    f.document.save(f.file, nullptr);
+    const QString before = snapshot(f.document.model()->root());
+    const QList<QVariantMap> recordsBefore = readRecords(f.file);
+    const int steps = f.document.undoStack()->count();
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    OutlineItem *b = f.item("B");
+    if (change == "add")
+        f.add("New");
+    else if (change == "add under")
+        f.add("New", "D");
+    else if (change == "delete branch")
+        f.document.removeItem(f.item("A"));
+    else if (change == "move")
+        f.document.moveItem(b, f.item("E"));
+    else if (change == "reorder")
+        f.document.moveItem(f.item("C"), f.item("A"), 0);
+    else if (change == "rename")
+        f.document.setName(b, QStringLiteral("Bee"));
+    else if (change == "description")
+        f.document.setDescription(b, QStringLiteral("bee"));
+    else if (change == "comments")
+        f.document.setComments(b, QStringLiteral("notes"));
+    else if (change == "comments removed")
+        f.document.setComments(f.item("C"), QString());
+    else if (change == "photo")
+        f.document.setPhoto(b, ItemPicture::fromImage(photo), f.root.file(QStringLiteral("p.png")));
+    else if (change == "unselect photo")
+        f.document.clearPhoto(b);
+    else if (change == "icon")
+        f.document.setIconType(b, 2);
+    else if (change == "link")
+        f.document.setLink(b, QStringLiteral("https://example.org"));
+    const QString after = snapshot(f.document.model()->root());
+    if (change != "unselect photo")
+        QVERIFY(after != before);
+    QVERIFY(f.document.needsSave() || change == "unselect photo");
+    QCOMPARE(f.document.undoStack()->count(), steps + 1);
+
+    f.document.undoStack()->undo();
+    QCOMPARE(snapshot(f.document.model()->root()), before);
+    QVERIFY(!f.document.needsSave());
+    f.document.undoStack()->redo();
+    QCOMPARE(snapshot(f.document.model()->root()), after);
+    f.document.undoStack()->undo();
+    // The record the change wrote through to is back as it was too.
+    f.document.close();
+    QCOMPARE(readRecords(f.file), recordsBefore);
+}
+
+void TestDocument::undoToTheSavedStateClearsNeedsSave()
+{
+    Fixture f;
+    f.buildExample();
+    f.document.save(f.file, nullptr);
+    f.add("After save");
+    QVERIFY(f.document.needsSave());
+    f.document.undoStack()->undo();
+    QVERIFY(!f.document.needsSave());
+    f.document.undoStack()->redo();
+    QVERIFY(f.document.needsSave());
+    // A load clears the stack: nothing of the previous outline can be undone into this one.
+    f.document.load(f.file);
+    QCOMPARE(f.document.undoStack()->count(), 0);
+}
+
+void TestDocument::macroIsOneStep()
+{
+    Fixture f;
+    f.add("Top");
+    f.document.beginMacro(QStringLiteral("Import"));
+    for (int i = 0; i < 50; ++i)
+        f.add(QStringLiteral("Item %1").arg(i), QStringLiteral("Top"));
+    f.document.endMacro();
+    QCOMPARE(f.item("Top")->count(), 50);
+    QCOMPARE(f.document.undoStack()->undoText(), QStringLiteral("Import"));
+    f.document.undoStack()->undo();
+    QCOMPARE(f.tree(), QStringLiteral("Top"));
+    f.document.undoStack()->redo();
+    QCOMPARE(f.item("Top")->count(), 50);
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

@@ -430,7 +430,8 @@ void TestEditing::dropRules()
     f.window.TreeView1MouseDown(Qt::LeftButton, QPoint());
     QVERIFY(f.tree()->dragEnabled());
     // The drop as the model reports it to the window.
-    emit f.tree()->outline()->itemDropped(items[dragged], target.isEmpty() ? nullptr : items[target]);
+    emit f.tree()->itemDropped(items[dragged], target.isEmpty() ? nullptr : items[target],
+                               OutlineTreeView::DropZone::On);
     QCOMPARE(describe(f.tree()->outline()->root()), expected);
     QVERIFY(f.window.NEEDSAVE_FLG);   // set on every drop, also when nothing moved
     QVERIFY(!f.window.DRAG_FLG);

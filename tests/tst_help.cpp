@@ -9,13 +9,14 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
 namespace {
 
-const QString kTitleLine = QStringLiteral("       Vantrel Organizer for Windows");
+const QString kTitleLine = QStringLiteral("       Vantrel Organizer");
 
 QStringList expectedTopic(int topic)
 {
@@ -57,7 +58,7 @@ private slots:
     void reorderedContentsShowByPosition();
     void textSizeSteps_data();
     void textSizeSteps();
-    void reducingBelowZeroStillDraws();
+    void buttonsNeverCoverEachOther();
 };
 
 void TestHelp::helpTextKeepsItsSections()
@@ -74,7 +75,11 @@ void TestHelp::helpTextKeepsItsSections()
         QVERIFY2(!text.at(i).contains(QLatin1Char('\n')), qPrintable(QStringLiteral("line %1 breaks").arg(i)));
     }
     const QString all = text.join(QLatin1Char('\n'));
-    QVERIFY(all.contains(QStringLiteral("up to 11 levels")));
+    // Nothing the program does otherwise: twelve levels, and no other system named.
+    QVERIFY(all.contains(QStringLiteral("up to 12 levels")));
+    QVERIFY(!all.contains(QStringLiteral("11 levels")));
+    QVERIFY(!all.contains(QStringLiteral("Windows")));
+    QVERIFY(text.mid(29, 7).join(QLatin1Char(' ')).contains(QStringLiteral("\"Up\"")));
     QVERIFY(all.contains(QStringLiteral("\"Use these Options as Default for other Outlines.\"")));
     // The report prints 35 characters of a description.
     QVERIFY(text.mid(43, 3).join(QLatin1Char(' ')).contains(QStringLiteral("35 characters")));
@@ -173,14 +178,19 @@ void TestHelp::scaleSteps()
     HelpTextScale scale;
     QCOMPARE(scale.pixelSize(14), 14);
     for (int i = 0; i < 10; ++i)
-        scale.enlarge();
+        QVERIFY(scale.enlarge());
     QVERIFY(qAbs(scale.scaleX() - 2.0f) < 1e-5f);
     QVERIFY(qAbs(scale.scaleY() - 2.0f) < 1e-5f);
     QCOMPARE(scale.pixelSize(14), 28);
-    for (int i = 0; i < 25; ++i)
-        scale.reduce();
-    QVERIFY(qAbs(scale.scaleY() + 0.5f) < 1e-5f);
-    QCOMPARE(scale.pixelSize(14), 1);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(scale.enlarge());
+    QVERIFY(!scale.enlarge());   // 2.5 is the largest
+    QVERIFY(qAbs(scale.scaleY() - 2.5f) < 1e-5f);
+    for (int i = 0; i < 18; ++i)
+        QVERIFY(scale.reduce());
+    QVERIFY(!scale.reduce());    // 0.7 the smallest
+    QVERIFY(qAbs(scale.scaleX() - 0.7f) < 1e-5f);
+    QCOMPARE(scale.pixelSize(14), 10);
 }
 
 void TestHelp::windowLayout()
@@ -191,7 +201,7 @@ void TestHelp::windowLayout()
     THelpWin1 help;
 
     QCOMPARE(HelpWin1, &help);
-    QCOMPARE(help.windowTitle(), QStringLiteral("Help with Glimmerdeck"));
+    QCOMPARE(help.windowTitle(), QStringLiteral("Help with Vantrel Organizer"));
     QCOMPARE(help.size(), QSize(467, 598));
     QCOMPARE(help.ToolBar1->geometry(), QRect(0, 0, 467, 40));
     QCOMPARE(help.ContBtn->text(), QStringLiteral("Contents"));
@@ -294,28 +304,35 @@ void TestHelp::contentsListShowsTopicByPosition()
     w.FormShow();
     w.HelpBtnClick();
 
-    QTest::mouseClick(help.ContBtn, Qt::LeftButton);
-    QVERIFY(help.ListBox1->isVisible());
     for (int row = HelpTopics::TopicCount - 1; row >= 0; --row) {
+        QTest::mouseClick(help.ContBtn, Qt::LeftButton);
+        QVERIFY(help.ListBox1->isVisible());
+        // While it is open, the text starts below it.
+        QVERIFY(help.Memo1->geometry().top() > help.ListBox1->geometry().bottom());
         clickContentsRow(help, row);
         QCOMPARE(help.Memo1->lines(), expectedTopic(row + 1));
         if (row == 4)
             QCOMPARE(help.Memo1->lines().size(), 4);
+        // Once a topic is chosen the list closes, and the text has the whole window again.
+        QVERIFY(help.ListBox1->isHidden());
+        QCOMPARE(help.Memo1->geometry(), QRect(0, 40, help.width(), help.height() - 40));
     }
 
     // Typing into the text area is lost when a topic is shown again.
     help.Memo1->setPlainText(QStringLiteral("typed"));
+    help.ContBtnClick();
     clickContentsRow(help, 2);
     QCOMPARE(help.Memo1->lines().size(), 5);
     QCOMPARE(help.Memo1->lines(), expectedTopic(3));
 
-    // The list stays until "Contents" is clicked again, and its state outlives hiding.
-    QVERIFY(help.ListBox1->isVisible());
+    // "Contents" opens and closes the list; its state outlives hiding.
+    help.ContBtnClick();
     help.hide();
     w.HelpBtnClick();
     QVERIFY(help.ListBox1->isVisible());
     QTest::mouseClick(help.ContBtn, Qt::LeftButton);
     QVERIFY(help.ListBox1->isHidden());
+    QCOMPARE(help.Memo1->geometry().top(), 40);
 }
 
 void TestHelp::reorderedContentsShowByPosition()
@@ -349,21 +366,25 @@ void TestHelp::reorderedContentsShowByPosition()
 
 void TestHelp::textSizeSteps_data()
 {
-    QTest::addColumn<bool>("enlarge");
+    QTest::addColumn<QString>("clicks");   // "text", "double" (double clicks on the text) or "reduce"
+    QTest::addColumn<int>("count");
     QTest::addColumn<float>("scale");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("steps");        // how far the window grew (negative: shrank)
 
-    QTest::newRow("ten clicks on the text") << true << 2.0f << QSize(717, 848) << 2 * HelpTextArea::BasePixelSize;
-    QTest::newRow("ten clicks on Reduce") << false << 0.0f << QSize(217, 348) << 1;
+    QTest::newRow("ten clicks on the text") << "text" << 10 << 2.0f << 10;
+    QTest::newRow("five double clicks on the text count ten") << "double" << 5 << 2.0f << 10;
+    QTest::newRow("twenty clicks on the text stop at 2.5") << "text" << 20 << 2.5f << 15;
+    QTest::newRow("ten clicks on Reduce stop at 0.7") << "reduce" << 10 << 0.7f << -3;
 }
 
+// The text grows and shrinks a step per click, a double click being two, within readable bounds;
+// the window follows, never past the screen, and its buttons never cover each other.
 void TestHelp::textSizeSteps()
 {
-    QFETCH(bool, enlarge);
+    QFETCH(QString, clicks);
+    QFETCH(int, count);
     QFETCH(float, scale);
-    QFETCH(QSize, size);
-    QFETCH(int, pixelSize);
+    QFETCH(int, steps);
 
     TempRoot root;
     ScriptedDialogs dialogs;
@@ -372,45 +393,45 @@ void TestHelp::textSizeSteps()
     w.FormShow();
     w.HelpBtnClick();
 
-    for (int i = 0; i < 10; ++i) {
-        if (enlarge)
-            QTest::mouseClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
-        else
+    for (int i = 0; i < count; ++i) {
+        if (clicks == QLatin1String("reduce"))
             QTest::mouseClick(help.SizeBtn, Qt::LeftButton);
+        else if (clicks == QLatin1String("double")) {
+            // As the window system delivers a double click: a press, then the double click
+            // in place of the second press.
+            QTest::mouseClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+            QTest::mouseDClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+        }
+        else
+            QTest::mouseClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+        QVERIFY(help.ContBtn->geometry().right() < help.SizeBtn->geometry().left());
     }
     QVERIFY(qAbs(help.Memo1->scale().scaleX() - scale) < 1e-5f);
     QVERIFY(qAbs(help.Memo1->scale().scaleY() - scale) < 1e-5f);
-    QTRY_COMPARE(help.size(), size);
-    QCOMPARE(help.Memo1->font().pixelSize(), pixelSize);
-    QCOMPARE(help.Memo1->geometry(), QRect(0, 40, size.width(), size.height() - 40));
+    QCOMPARE(help.Memo1->font().pixelSize(), qRound(HelpTextArea::BasePixelSize * scale));
+    const QSize wanted(467 + 25 * steps, 598 + 25 * steps);
+    QTRY_COMPARE(help.size(), wanted.boundedTo(help.screen()->availableGeometry().size()));
+    QCOMPARE(help.Memo1->geometry(), QRect(0, 40, help.width(), help.height() - 40));
+    QCOMPARE(help.Memo1->lines(), expectedTopic(1));
 }
 
-void TestHelp::reducingBelowZeroStillDraws()
+// Made as small as it goes by hand, the window still shows both buttons apart.
+void TestHelp::buttonsNeverCoverEachOther()
 {
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
     THelpWin1 help;
-    w.FormShow();
     w.HelpBtnClick();
-
-    for (int i = 0; i < 15; ++i)
-        help.SizeBtnClick();
-    QVERIFY(help.Memo1->scale().scaleY() < -0.4f);
-    QCOMPARE(help.Memo1->font().pixelSize(), 1);
-    QVERIFY(!help.Memo1->grab().isNull());
-
-    // Enlarging from below zero works its way back up.
-    for (int i = 0; i < 25; ++i)
-        help.Memo1Click();
-    QVERIFY(qAbs(help.Memo1->scale().scaleY() - 2.0f) < 1e-5f);
-    QCOMPARE(help.Memo1->font().pixelSize(), 2 * HelpTextArea::BasePixelSize);
-    QCOMPARE(help.Memo1->lines(), expectedTopic(1));
+    help.resize(50, 50);
+    QTRY_VERIFY(help.width() >= help.minimumWidth());
+    QVERIFY(help.ContBtn->geometry().right() < help.SizeBtn->geometry().left());
+    QVERIFY(help.SizeBtn->geometry().right() < help.width());
+    QVERIFY(help.Memo1->height() > 0);
     // The lines stay centred.
     QCOMPARE(help.Memo1->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
     const QTextBlock welcome = help.Memo1->document()->findBlockByNumber(2);
     QVERIFY(welcome.layout()->lineCount() > 0);
-    QVERIFY(welcome.layout()->lineAt(0).naturalTextRect().left() > 0);
 }
 
 QTEST_MAIN(TestHelp)

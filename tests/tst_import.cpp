@@ -16,7 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
+#include <QMimeData>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -82,6 +82,7 @@ QList<Imported> itemsUnder(const OutlineItem *parent)
 // A root folder, the main window with one item "Parent" selected, and the import window
 // showing a folder tree:
 //   Import/  Links/ (one.txt, two.url with an address, three.URL without)
+//            More/ (m1.txt)
 //            pic.png, notes.txt, site.url (address with "="), empty.url (nothing after "=")
 class ImportFixture
 {
@@ -92,6 +93,7 @@ public:
     TImport1 imp;
     QString folder = native(root.file(QStringLiteral("Import")));
     QString links = folder + delim + QStringLiteral("Links");
+    QString more = folder + delim + QStringLiteral("More");
 
     void makeFolderTree()
     {
@@ -99,6 +101,8 @@ public:
         writeFile(links + delim + QStringLiteral("one.txt"), "one");
         writeFile(links + delim + QStringLiteral("two.url"), "[InternetShortcut]\r\nURL=http://two.example/\r\n");
         writeFile(links + delim + QStringLiteral("three.URL"), "[InternetShortcut]\r\n");
+        QVERIFY(QDir().mkpath(more));
+        writeFile(more + delim + QStringLiteral("m1.txt"), "m1");
         writeFile(path(QStringLiteral("pic.png")), "not really a picture");
         writeFile(path(QStringLiteral("notes.txt")), "notes");
         writeFile(path(QStringLiteral("site.url")), "[InternetShortcut]\nURL=http://example.com/?a=b\n");
@@ -122,7 +126,7 @@ public:
     {
         imp.HLDFLDRPATH = folder;
         imp.FormShow();
-        QTRY_COMPARE(listed(imp.DirectryView1).size(), 5);
+        QTRY_COMPARE(listed(imp.DirectryView1).size(), 6);
     }
 
     // Selects the entries one after another, as ctrl-clicks do; the last one is focused.
@@ -136,22 +140,32 @@ public:
         }
     }
 
-    // The items AddFolderFiles makes of the Links folder, in the order the file system lists them.
-    QList<Imported> linksFiles() const
+    // The items a folder's files become, in name order.
+    QList<Imported> filesOf(const QString &folderPath) const
     {
-        const QString folderPath = links + delim;
         QList<Imported> items;
-        QDirIterator files(links, QDir::Files | QDir::Hidden);
-        while (files.hasNext()) {
-            files.next();
-            const QString name = files.fileName();
+        const QStringList names = QDir(folderPath).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        for (const QString &name : names) {
             const QString key = name == QLatin1String("two.url") ? QStringLiteral("http://two.example/")
-                                                                  : folderPath + name;
+                                                                  : folderPath + delim + name;
             items.append({key, name, name + QStringLiteral(" Description")});
         }
         return items;
     }
+    QList<Imported> linksFiles() const { return filesOf(links); }
 };
+
+// The items under parent, one line each, sub-items indented by two blanks per level.
+QStringList treeUnder(const OutlineItem *parent, const QString &indent = QString())
+{
+    QStringList lines;
+    for (int i = 0; i < parent->count(); ++i) {
+        const OutlineItem *item = parent->child(i);
+        lines << indent + item->part(OutlineItem::NamePos).TagString;
+        lines += treeUnder(item, indent + QStringLiteral("  "));
+    }
+    return lines;
+}
 
 } // namespace
 
@@ -192,6 +206,12 @@ private slots:
     void addItemsEmptiesPanelAndUsesOwnRecordNumbers();
     void addItemsTakesNothingFromSelectedRecord();
     void addItemsWithFolderGone();
+    void folderAtTheDeepestLevel();
+
+    void browseAnyFolder();
+    void placesOfferHomeAndDisks();
+    void droppedFilesAddedAsImport_data();
+    void droppedFilesAddedAsImport();
 };
 
 // ---- Reading shortcut files ----
@@ -431,7 +451,7 @@ void TestImport::missingFolderLoadsEmpty()
     QCOMPARE(f.imp.DirectryView1->model()->rowCount(f.imp.DirectryView1->rootIndex()), 0);
     QVERIFY(!f.imp.DirectryView1->focusedEntry().isValid());
     f.imp.DirectryView1->loadFolder(f.folder);
-    QTRY_COMPARE(listed(f.imp.DirectryView1).size(), 5);
+    QTRY_COMPARE(listed(f.imp.DirectryView1).size(), 6);
 }
 
 // ---- Selecting, closing, help, style ----
@@ -462,7 +482,7 @@ void TestImport::doubleClickOpensFocusedEntry()
     f.imp.HLDFLDRPATH = f.folder;
     f.imp.show();
     DirectoryView *view = f.imp.DirectryView1;
-    QTRY_COMPARE(listed(view).size(), 5);
+    QTRY_COMPARE(listed(view).size(), 6);
     QList<QUrl> opened;
     LinkOpener::setRecorder([&opened](const QUrl &url) { opened << url; });
 
@@ -497,7 +517,7 @@ void TestImport::closingRemembersFolder()
     f.imp.HLDFLDRPATH = f.folder;
     f.imp.show();
     QCOMPARE(f.imp.DirectryView1->folder(), f.folder);
-    QTRY_COMPARE(listed(f.imp.DirectryView1).size(), 5);
+    QTRY_COMPARE(listed(f.imp.DirectryView1).size(), 6);
     f.select({focused});
     f.imp.close();
     QVERIFY(!f.imp.isVisible());
@@ -507,10 +527,10 @@ void TestImport::closingRemembersFolder()
     f.imp.show();   // the next showing starts there
     QCOMPARE(f.imp.DirectryView1->folder(), expected);
 
-    // With no focused entry the folder stays.
-    f.imp.DirectryView1->loadFolder(f.links);
+    // With no focused entry, the folder shown is remembered.
+    f.imp.DirectryView1->loadFolder(f.more);
     f.imp.close();
-    QCOMPARE(f.imp.HLDFLDRPATH, expected);
+    QCOMPARE(f.imp.HLDFLDRPATH, f.more);
 }
 
 void TestImport::helpSetsFlagUntilClosed()
@@ -555,16 +575,17 @@ void TestImport::darkStylesDrawEntriesBlack()
 void TestImport::addItems_data()
 {
     QTest::addColumn<QStringList>("selection");
-    QTest::addColumn<QStringList>("names");   // "<Links>": the files of Links, in the file system's order
+    QTest::addColumn<QStringList>("tree");   // "  <Links>": the files of Links, under it
     QTest::addColumn<int>("rise");
 
     QTest::newRow("nothing selected") << QStringList() << QStringList() << 0;
-    QTest::newRow("folder with files, selected last")
-        << QStringList({"Links"}) << QStringList({"Links", "<Links>"}) << 1;
-    QTest::newRow("file then folder: the folder's files after each")
-        << QStringList({"pic.png", "Links"}) << QStringList({"pic.png", "<Links>", "Links", "<Links>"}) << 2;
-    QTest::newRow("folder then file: no folder's files")
-        << QStringList({"Links", "notes.txt"}) << QStringList({"Links", "notes.txt"}) << 2;
+    QTest::newRow("folder with files") << QStringList({"Links"}) << QStringList({"Links", "  <Links>"}) << 1;
+    QTest::newRow("file then folder: the files once, under the folder")
+        << QStringList({"pic.png", "Links"}) << QStringList({"pic.png", "Links", "  <Links>"}) << 2;
+    QTest::newRow("folder then file: the folder's files still added")
+        << QStringList({"Links", "notes.txt"}) << QStringList({"Links", "  <Links>", "notes.txt"}) << 2;
+    QTest::newRow("two folders: each with its own files")
+        << QStringList({"Links", "More"}) << QStringList({"Links", "  <Links>", "More", "  m1.txt"}) << 2;
     QTest::newRow("two files and a shortcut")
         << QStringList({"notes.txt", "pic.png", "site.url"}) << QStringList({"notes.txt", "pic.png", "site.url"})
         << 2;
@@ -575,7 +596,7 @@ void TestImport::addItems_data()
 void TestImport::addItems()
 {
     QFETCH(QStringList, selection);
-    QFETCH(QStringList, names);
+    QFETCH(QStringList, tree);
     QFETCH(int, rise);
     ImportFixture f;
     f.makeFolderTree();
@@ -590,18 +611,15 @@ void TestImport::addItems()
     QTest::mouseClick(f.imp.TAddItmBtn, Qt::LeftButton);
 
     QStringList expected;
-    for (const QString &name : names) {
-        if (name == QLatin1String("<Links>")) {
+    for (const QString &line : tree) {
+        if (line == QLatin1String("  <Links>")) {
             for (const Imported &file : f.linksFiles())
-                expected << file.name;
+                expected << QStringLiteral("  ") + file.name;
         } else {
-            expected << name;
+            expected << line;
         }
     }
-    QStringList got;
-    for (const Imported &item : itemsUnder(parent))
-        got << item.name;
-    QCOMPARE(got, expected);
+    QCOMPARE(treeUnder(parent), expected);
     QCOMPARE(f.w.TreeView1->Count(), 1);   // all under the selected item
     QCOMPARE(f.w.WKRECNO, recNo + rise);
     QCOMPARE(f.w.WKINDEX, index + rise);
@@ -622,15 +640,14 @@ void TestImport::addItemsLinksAndDescriptions()
     f.imp.TAddItmBtnClick();
 
     const QString desc = QStringLiteral(" Description");
-    QList<Imported> expected = {
+    const QList<Imported> expected = {
         {QStringLiteral("http://example.com/?a=b"), QStringLiteral("site.url"), f.path(QStringLiteral("site.url"))},
         {f.path(QStringLiteral("empty.url")), QStringLiteral("empty.url"), QStringLiteral("empty.url") + desc},
         {f.path(QStringLiteral("pic.png")), QStringLiteral("pic.png"), QStringLiteral("pic.png") + desc},
+        {f.links + delim, QStringLiteral("Links"), QStringLiteral("Links") + desc},
     };
-    expected += f.linksFiles();
-    expected.append({f.links + delim, QStringLiteral("Links"), QStringLiteral("Links") + desc});
-    expected += f.linksFiles();
     QCOMPARE(itemsUnder(parent), expected);
+    QCOMPARE(itemsUnder(parent->child(3)), f.linksFiles());
 }
 
 void TestImport::addItemsEmptiesPanelAndUsesOwnRecordNumbers()
@@ -710,8 +727,163 @@ void TestImport::addItemsWithFolderGone()
     const QList<Imported> expected = {
         {f.links + delim, QStringLiteral("Links"), QStringLiteral("Links Description")}};
     QCOMPARE(itemsUnder(parent), expected);
+    QCOMPARE(parent->child(0)->count(), 0);
     QVERIFY(!f.w.TreeView1->outline()->updating());
     QVERIFY(f.w.NEEDSAVE_FLG);
+}
+
+// A folder whose item stands at level 12 keeps its files out: a 13th level would not be saved.
+void TestImport::folderAtTheDeepestLevel()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    OutlineItem *item = f.addParentAndSelectIt();
+    for (int level = 2; level <= 11; ++level) {
+        f.w.Edit1->setText(QStringLiteral("Level %1").arg(level));
+        f.w.TAddItmBtnClick();
+        item = item->child(0);
+        f.w.TreeView1->select(item);
+    }
+    QCOMPARE(item->Level(), 11);
+    f.showFolder();
+    f.select({QStringLiteral("Links")});
+    f.imp.TAddItmBtnClick();
+
+    QCOMPARE(item->count(), 1);
+    QCOMPARE(item->child(0)->count(), 0);
+    QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("An outline holds at most 12 levels.")});
+}
+
+// ---- Browsing any folder, places and drops ----
+
+// The path field shows the folder listed; a folder typed there is listed, "Up" lists the folder
+// above, and closing remembers the folder the user went to.
+void TestImport::browseAnyFolder()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    f.imp.HLDFLDRPATH = f.folder;
+    f.imp.show();
+    DirectoryView *view = f.imp.DirectryView1;
+    QCOMPARE(f.imp.Edit1->text(), f.folder);
+
+    f.imp.Edit1->setText(f.links);
+    QTest::keyClick(f.imp.Edit1, Qt::Key_Return);
+    QCOMPARE(view->folder(), f.links);
+    QTRY_COMPARE(listed(view), (QStringList{"one.txt", "three.URL", "two.url"}));
+
+    QTest::mouseClick(f.imp.UpBtn, Qt::LeftButton);
+    QCOMPARE(view->folder(), f.folder);
+    QCOMPARE(f.imp.Edit1->text(), f.folder);
+    QTRY_COMPARE(listed(view).size(), 6);
+
+    // A path that is no folder is refused; the list stays.
+    f.imp.Edit1->setText(f.path(QStringLiteral("notes.txt")));
+    QTest::keyClick(f.imp.Edit1, Qt::Key_Return);
+    QCOMPARE(f.dialogs.warnings(),
+             QStringList{QStringLiteral("The Folder ") + f.path(QStringLiteral("notes.txt")) +
+                         QStringLiteral(" does not exist.")});
+    QCOMPARE(view->folder(), f.folder);
+    QCOMPARE(f.imp.Edit1->text(), f.folder);
+
+    // Up to the top of the file system, where it stops.
+    for (int i = 0; i < 30 && f.imp.UpBtn->isEnabled(); ++i)
+        QTest::mouseClick(f.imp.UpBtn, Qt::LeftButton);
+    QVERIFY(!f.imp.UpBtn->isEnabled());
+    QVERIFY(QDir(view->folder()).isRoot());
+
+    f.imp.Edit1->setText(f.more);
+    QTest::keyClick(f.imp.Edit1, Qt::Key_Return);
+    f.imp.close();
+    QCOMPARE(f.imp.HLDFLDRPATH, f.more);
+}
+
+void TestImport::placesOfferHomeAndDisks()
+{
+    ImportFixture f;
+    f.imp.show();
+    QComboBox *places = f.imp.CMBPLACES;
+    QVERIFY(places->count() >= 2);
+    QCOMPARE(places->itemText(0), QStringLiteral("Home"));
+    QCOMPARE(places->itemData(0).toString(), QDir::toNativeSeparators(QDir::homePath()));
+    QStringList roots;
+    for (int i = 1; i < places->count(); ++i)
+        roots << places->itemData(i).toString();
+    QVERIFY2(roots.contains(QDir::toNativeSeparators(QDir::rootPath())), qPrintable(roots.join(", ")));
+    QCOMPARE(places->currentIndex(), -1);
+
+    // Choosing a place lists it.
+    places->setCurrentIndex(0);
+    emit places->activated(0);
+    QCOMPARE(f.imp.DirectryView1->folder(), QDir::toNativeSeparators(QDir::homePath()));
+    QCOMPARE(f.imp.Edit1->text(), QDir::toNativeSeparators(QDir::homePath()));
+}
+
+void TestImport::droppedFilesAddedAsImport_data()
+{
+    QTest::addColumn<QStringList>("dropped");   // names in the Import folder
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<bool>("onTheList");        // dropped on the list, or handed to importPaths
+
+    QTest::newRow("folder on the list") << QStringList{"Links"} << QStringList({"Links", "  <Links>"}) << true;
+    QTest::newRow("files and a folder on the list")
+        << QStringList{"notes.txt", "site.url", "More"} << QStringList({"notes.txt", "site.url", "More", "  m1.txt"})
+        << true;
+    QTest::newRow("folder by path") << QStringList{"More", "pic.png"} << QStringList({"More", "  m1.txt", "pic.png"})
+                                    << false;
+}
+
+void TestImport::droppedFilesAddedAsImport()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(QStringList, tree);
+    QFETCH(bool, onTheList);
+    ImportFixture f;
+    f.makeFolderTree();
+    OutlineItem *parent = f.addParentAndSelectIt();
+    f.showFolder();
+    QStringList paths;
+    QList<QUrl> urls;
+    for (const QString &name : dropped) {
+        paths << f.path(name);
+        urls << QUrl::fromLocalFile(f.path(name));
+    }
+
+    if (onTheList) {
+        QMimeData data;
+        data.setUrls(urls);
+        QWidget *list = f.imp.DirectryView1->viewport();
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &drop);
+    } else {
+        f.imp.importPaths(paths);
+    }
+
+    QStringList expected;
+    for (const QString &line : tree) {
+        if (line == QLatin1String("  <Links>")) {
+            for (const Imported &file : f.linksFiles())
+                expected << QStringLiteral("  ") + file.name;
+        } else {
+            expected << line;
+        }
+    }
+    QCOMPARE(treeUnder(parent), expected);
+    QVERIFY(f.w.NEEDSAVE_FLG);
+    // Links and descriptions as "Add Items" gives them.
+    const QList<Imported> items = itemsUnder(parent);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString name = dropped.at(i);
+        const bool folder = QFileInfo(f.path(name)).isDir();
+        QCOMPARE(items.at(i).name, name);
+        if (name == QLatin1String("site.url"))
+            QCOMPARE(items.at(i).key, QStringLiteral("http://example.com/?a=b"));
+        else
+            QCOMPARE(items.at(i).key, f.path(name) + (folder ? delim : QString()));
+    }
 }
 
 QTEST_MAIN(TestImport)

@@ -10,6 +10,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "platform/StyleFile.h"
 #include "settings/BackupRestore.h"
+#include "settings/SettingsSchemas.h"
 #include "settings/TSetOptions1.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
@@ -41,20 +42,39 @@ Schema markerSchema()
     return {{QStringLiteral("ID"), FieldType::AutoInc, 0}, {QStringLiteral("Marker"), FieldType::String, 40}};
 }
 
-// A table file of any fields: one record per marker.
-void writeMarkers(const QString &path, const QStringList &markers)
+// A table file of the schema with one record per marker, written into the field.
+void writeTable(const QString &path, const Schema &schema, const QString &field, const QStringList &markers)
 {
     RecordTable table;
-    table.setFieldDefs(markerSchema());
+    table.setFieldDefs(schema);
     table.setFileName(path);
     table.createDataSet();
     for (const QString &marker : markers) {
         table.append();
-        table.setValue(QStringLiteral("Marker"), marker);
+        table.setValue(field, marker);
         table.post();
     }
     table.saveToFile();
     table.discard();
+}
+
+// A file as the program writes it, marked: a settings file (by its name, in any letter case)
+// with the markers as style names, any other file an outline with the markers as item names.
+void writeMarkers(const QString &path, const QStringList &markers)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.compare(QStringLiteral("Options.cds"), Qt::CaseInsensitive) == 0)
+        writeTable(path, SettingsSchemas::programOptions(), QStringLiteral("StyleName"), markers);
+    else if (name.compare(QStringLiteral("DataOptions.cds"), Qt::CaseInsensitive) == 0)
+        writeTable(path, SettingsSchemas::outlineOptions(), QStringLiteral("StyleName"), markers);
+    else
+        writeTable(path, OutlineSchema::fields(), QStringLiteral("Name"), markers);
+}
+
+// A table file of fields that are neither an outline's nor a settings file's.
+void writeForeignTable(const QString &path, const QStringList &markers)
+{
+    writeTable(path, markerSchema(), QStringLiteral("Marker"), markers);
 }
 
 // The texts of one field of every record, in record order.
@@ -72,7 +92,14 @@ QStringList readField(const QString &path, const QString &field)
 
 QStringList readMarkers(const QString &path)
 {
-    return readField(path, QStringLiteral("Marker"));
+    RecordTable table;
+    table.setFileName(path);
+    table.open();
+    const QString field = table.fieldIndex(QStringLiteral("Name")) >= 0        ? QStringLiteral("Name")
+                          : table.fieldIndex(QStringLiteral("StyleName")) >= 0 ? QStringLiteral("StyleName")
+                                                                               : QStringLiteral("Marker");
+    table.discard();
+    return readField(path, field);
 }
 
 // An outline file whose items have these names.
@@ -165,6 +192,18 @@ struct WindowFixture
     }
 };
 
+// Picks an entry as the user does: opens the list and clicks the entry.
+void pickEntry(QComboBox *box, int index)
+{
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    list->scrollTo(list->model()->index(index, 0));
+    const QRect entry = list->visualRect(list->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QTRY_VERIFY(!list->isVisible());
+}
+
 int recordCount(const QString &path)
 {
     if (!QFileInfo::exists(path))
@@ -192,8 +231,8 @@ private slots:
 
     // The window
     void layout();
-    void firstTimeFlag_data();
-    void firstTimeFlag();
+    void startupOutlineBox_data();
+    void startupOutlineBox();
     void clearThenSaveWithDefault();
     void pickStyle_data();
     void pickStyle();
@@ -203,6 +242,8 @@ private slots:
     void numberBoxBounds_data();
     void numberBoxBounds();
     void colourAndFont();
+    void longFontNameComesBack_data();
+    void longFontNameComesBack();
     void showingChangesNoField();
     void save_data();
     void save();
@@ -217,11 +258,13 @@ private slots:
     void backupAgain_data();
     void backupAgain();
     void backupFindsSettingsWhateverCaseAndSkipsMissing();
-    void backupStopsAtDamagedFile();
+    void backupSkipsDamagedFiles();
     void restore_data();
     void restore();
+    void restoreSkipsDamagedFiles_data();
+    void restoreSkipsDamagedFiles();
     void restoreReplacesSettingsUnderTheirSpelling();
-    void restoreStopsAtLongPath();
+    void restoreSkipsLongPath();
     void restoreReopensTheOpenOutline();
     void backupAndRestoreThroughTheWindow();
     void cancelledOrOtherTabDoesNothing();
@@ -269,26 +312,32 @@ void TestOptions::layout()
     QCOMPARE(opt.TabControl1->width(), 700);
 }
 
-void TestOptions::firstTimeFlag_data()
+void TestOptions::startupOutlineBox_data()
 {
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("startOutline");
     QTest::addColumn<int>("shownIndex");
-    QTest::addColumn<QString>("startAfterShow");
+    QTest::addColumn<QString>("shownEmpty");
+    QTest::addColumn<int>("picked");
 
     const QStringList titles = {QStringLiteral("a.cds"), QStringLiteral("b.cds"), QStringLiteral("c.cds")};
-    QTest::newRow("none, list not empty") << titles << QString() << 0 << QString();
-    QTest::newRow("listed") << titles << QStringLiteral("b.cds") << 1 << QStringLiteral("b.cds");
-    QTest::newRow("no longer listed") << titles << QStringLiteral("gone.cds") << 0 << QStringLiteral("a.cds");
-    QTest::newRow("empty list") << QStringList() << QStringLiteral("gone.cds") << -1 << QStringLiteral("gone.cds");
+    const QStringList one = {QStringLiteral("only.cds")};
+    QTest::newRow("none stored") << titles << QString() << -1 << "(none)" << 0;
+    QTest::newRow("none stored, one outline, picked") << one << QString() << -1 << "(none)" << 0;
+    QTest::newRow("listed") << titles << QStringLiteral("b.cds") << 1 << QString() << 2;
+    QTest::newRow("listed, picked again") << titles << QStringLiteral("b.cds") << 1 << QString() << 1;
+    QTest::newRow("no longer listed") << titles << QStringLiteral("gone.cds") << -1 << "gone.cds (not found)" << 0;
+    QTest::newRow("empty list") << QStringList() << QStringLiteral("gone.cds") << -1 << "gone.cds (not found)" << -1;
 }
 
-void TestOptions::firstTimeFlag()
+// The box shows what is stored, and every pick stores the entry picked.
+void TestOptions::startupOutlineBox()
 {
     QFETCH(QStringList, titles);
     QFETCH(QString, startOutline);
     QFETCH(int, shownIndex);
-    QFETCH(QString, startAfterShow);
+    QFETCH(QString, shownEmpty);
+    QFETCH(int, picked);
 
     WindowFixture f;
     f.setTitles(titles);
@@ -296,14 +345,17 @@ void TestOptions::firstTimeFlag()
     f.opt.show();
     QCOMPARE(f.opt.CMBTITLE->count(), titles.size());
     QCOMPARE(f.opt.CMBTITLE->currentIndex(), shownIndex);
-    QCOMPARE(f.w.START_OUTLINE, startAfterShow);
-    QCOMPARE(f.opt.FIRST_TIME_FLG, titles.isEmpty());
+    if (shownIndex < 0)
+        QCOMPARE(f.opt.CMBTITLE->placeholderText(), shownEmpty);
+    QCOMPARE(f.w.START_OUTLINE, startOutline);   // showing stores nothing
 
-    // Every later pick by the user sets the start-up outline.
-    if (!titles.isEmpty()) {
-        f.opt.CMBTITLE->setCurrentIndex(2);
-        QCOMPARE(f.w.START_OUTLINE, QStringLiteral("c.cds"));
-    }
+    if (picked < 0)
+        return;
+    pickEntry(f.opt.CMBTITLE, picked);
+    QCOMPARE(f.w.START_OUTLINE, titles.at(picked));
+    f.opt.CHKDEFAULT->setChecked(true);
+    QTest::mouseClick(f.opt.SaveBtn, Qt::LeftButton);
+    QCOMPARE(readField(f.optionsFile(), QStringLiteral("StrtOutLine")), QStringList{titles.at(picked)});
 }
 
 void TestOptions::clearThenSaveWithDefault()
@@ -472,6 +524,40 @@ void TestOptions::colourAndFont()
     QCOMPARE(f.w.FONT_NAME, f.opt.FontNamePicker1->currentText());
 }
 
+void TestOptions::longFontNameComesBack_data()
+{
+    QTest::addColumn<bool>("asDefault");
+    QTest::newRow("program options") << true;
+    QTest::newRow("options of the open outline") << false;
+}
+
+// A family whose name is longer than 20 characters, chosen and saved, is the font of the next start.
+void TestOptions::longFontNameComesBack()
+{
+    QFETCH(bool, asDefault);
+    WindowFixture f;
+    const QString family = QStringLiteral("Liberation Sans Narrow");
+    const QString outline = f.outlinePath(QStringLiteral("Todo.cds"));
+    writeOutline(outline, {QStringLiteral("first")});
+    f.w.CURRFILE_NAME = outline;
+    f.opt.show();
+    const int index = f.opt.FontNamePicker1->findText(family);
+    if (index < 0)
+        QSKIP("Liberation Sans Narrow is not installed");
+    pickEntry(f.opt.FontNamePicker1, index);
+    QCOMPARE(f.w.FONT_NAME, family);
+    f.opt.CHKDEFAULT->setChecked(asDefault);
+    QTest::mouseClick(f.opt.SaveBtn, Qt::LeftButton);
+    QVERIFY(f.dialogs.warnings().isEmpty());
+
+    // The next start: the defaults, then the program options, then the outline's own.
+    f.w.FONT_NAME = QStringLiteral("Arial");
+    f.w.ReadOptionsFile();
+    if (!asDefault)
+        f.w.OpenDataFileOptn(outline);
+    QCOMPARE(f.w.FONT_NAME, family);
+}
+
 void TestOptions::showingChangesNoField()
 {
     WindowFixture f;
@@ -616,7 +702,8 @@ void TestOptions::backupIntoEmptyFolder()
     writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("options")});
     writeMarkers(f.root.file(QStringLiteral("DataOptions.cds")), {QStringLiteral("data options")});
 
-    f.copier.backupAll({QStringLiteral("a.cds"), QStringLiteral("b.CDS"), QStringLiteral("notes.txt")}, f.backup);
+    const BackupRestore::Summary summary =
+        f.copier.backupAll({QStringLiteral("a.cds"), QStringLiteral("b.CDS"), QStringLiteral("notes.txt")}, f.backup);
 
     QVERIFY(f.asked.isEmpty());
     QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("b.CDS"),
@@ -625,6 +712,12 @@ void TestOptions::backupIntoEmptyFolder()
     QCOMPARE(readMarkers(f.inBackup(QStringLiteral("b.CDS"))), QStringList{QStringLiteral("b1")});
     QCOMPARE(readMarkers(f.inBackup(QStringLiteral("Options.CDS"))), QStringList{QStringLiteral("options")});
     QCOMPARE(readMarkers(f.inBackup(QStringLiteral("DataOptions.CDS"))), QStringList{QStringLiteral("data options")});
+    QCOMPARE(summary.copied, 4);
+    QCOMPARE(summary.replaced, 0);
+    QVERIFY(summary.skipped.isEmpty());
+    QCOMPARE(summary.text(), QStringLiteral("Backup of %1 to %2 finished.\n4 new files copied, 0 files replaced, "
+                                            "0 files skipped.")
+                                 .arg(QDir::toNativeSeparators(f.root.path()), QDir::toNativeSeparators(f.backup)));
 }
 
 void TestOptions::backupAgain_data()
@@ -649,7 +742,7 @@ void TestOptions::backupAgain()
         writeMarkers(file, {QStringLiteral("new")});
 
     f.answers = {replace, replace, replace, replace};
-    f.copier.backupAll(titles, f.backup);
+    const BackupRestore::Summary summary = f.copier.backupAll(titles, f.backup);
 
     const QStringList backups = {f.inBackup(QStringLiteral("a.cds")), f.inBackup(QStringLiteral("b.cds")),
                                  f.inBackup(QStringLiteral("Options.CDS")), f.inBackup(QStringLiteral("DataOptions.CDS"))};
@@ -657,6 +750,10 @@ void TestOptions::backupAgain()
     for (const QString &copy : backups)
         QCOMPARE(readMarkers(copy), QStringList{replace ? QStringLiteral("new") : QStringLiteral("old")});
     QCOMPARE(filesIn(f.backup).size(), 4);   // no temporary files left behind
+    QCOMPARE(summary.replaced, replace ? 4 : 0);
+    QCOMPARE(summary.skipped.size(), replace ? 0 : 4);
+    if (!replace)
+        QCOMPARE(summary.skipped.first(), QStringLiteral("a.cds: the existing file was kept."));
     QCOMPARE(BackupRestore::replaceQuestionText(QStringLiteral("/b/a.cds")), question(QStringLiteral("/b/a.cds")));
 }
 
@@ -666,7 +763,8 @@ void TestOptions::backupFindsSettingsWhateverCaseAndSkipsMissing()
     writeMarkers(f.files(QStringLiteral("a.cds")), {QStringLiteral("a")});
     writeMarkers(f.root.file(QStringLiteral("options.CDS")), {QStringLiteral("options")});
     // An outline called like the settings copy: the settings step then asks to replace it.
-    writeMarkers(f.files(QStringLiteral("Options.cds")), {QStringLiteral("outline")});
+    writeTable(f.files(QStringLiteral("Options.cds")), OutlineSchema::fields(), QStringLiteral("Name"),
+               {QStringLiteral("outline")});
     f.answers = {false};
 
     f.copier.backupAll({QStringLiteral("gone.cds"), QStringLiteral("a.cds"), QStringLiteral("Options.cds")}, f.backup);
@@ -682,20 +780,54 @@ void TestOptions::backupFindsSettingsWhateverCaseAndSkipsMissing()
     QCOMPARE(readMarkers(f.inBackup(QStringLiteral("Options.cds"))), QStringList{QStringLiteral("options")});
 }
 
-void TestOptions::backupStopsAtDamagedFile()
+namespace {
+
+// The bytes of a damaged file, made from a good outline file.
+QByteArray damagedBytes(const QString &kind, const QString &scratch)
+{
+    if (kind == QLatin1String("empty"))
+        return QByteArray();
+    if (kind == QLatin1String("not a table"))
+        return QByteArray("this is no outline file at all");
+    writeMarkers(scratch, {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    const QByteArray whole = fileBytes(scratch);
+    QFile::remove(scratch);
+    if (kind == QLatin1String("truncated"))
+        return whole.left(whole.size() / 2);
+    QByteArray scrambled = whole;   // a database whose pages are overwritten
+    for (qsizetype i = 100; i < scrambled.size(); i += 7)
+        scrambled[i] = char(0xA5);
+    return scrambled;
+}
+
+} // namespace
+
+void TestOptions::backupSkipsDamagedFiles()
 {
     CopyFixture f;
     writeMarkers(f.files(QStringLiteral("a.cds")), {QStringLiteral("a")});
     writeBytes(f.files(QStringLiteral("bad.cds")), QByteArray("this is no outline file at all"));
+    writeForeignTable(f.files(QStringLiteral("other.cds")), {QStringLiteral("other")});
     writeMarkers(f.files(QStringLiteral("c.cds")), {QStringLiteral("c")});
+    writeBytes(f.root.file(QStringLiteral("Options.cds")), QByteArray("damaged settings"));
+    writeMarkers(f.inBackup(QStringLiteral("Options.CDS")), {QStringLiteral("good options")});
 
-    try {
-        f.copier.backupAll({QStringLiteral("a.cds"), QStringLiteral("bad.cds"), QStringLiteral("c.cds")}, f.backup);
-        QFAIL("a damaged file was copied");
-    } catch (const RecordTableError &error) {
-        QVERIFY2(error.message().contains(QStringLiteral("bad.cds")), qPrintable(error.message()));
-    }
-    QCOMPARE(filesIn(f.backup), QStringList{QStringLiteral("a.cds")});
+    const BackupRestore::Summary summary = f.copier.backupAll(
+        {QStringLiteral("a.cds"), QStringLiteral("bad.cds"), QStringLiteral("other.cds"), QStringLiteral("c.cds")},
+        f.backup);
+
+    // The good files are copied; the damaged ones are named, and never replace a good copy.
+    QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("c.cds"),
+                                             QStringLiteral("Options.CDS")}));
+    QCOMPARE(readMarkers(f.inBackup(QStringLiteral("Options.CDS"))), QStringList{QStringLiteral("good options")});
+    QVERIFY(f.asked.isEmpty());
+    QCOMPARE(summary.copied, 2);
+    QCOMPARE(summary.skipped.size(), 3);
+    QVERIFY2(summary.skipped.at(0).startsWith(QStringLiteral("bad.cds: ")), qPrintable(summary.skipped.at(0)));
+    QVERIFY2(summary.skipped.at(1).startsWith(QStringLiteral("other.cds: ")), qPrintable(summary.skipped.at(1)));
+    QVERIFY2(summary.skipped.at(2).startsWith(QStringLiteral("Options.cds: ")), qPrintable(summary.skipped.at(2)));
+    QVERIFY(summary.text().contains(QStringLiteral("2 new files copied, 0 files replaced, 3 files skipped.")));
+    QVERIFY(summary.text().contains(summary.skipped.join(QLatin1Char('\n'))));
 }
 
 void TestOptions::restore_data()
@@ -723,7 +855,7 @@ void TestOptions::restore()
         writeMarkers(f.root.file(QStringLiteral("DataOptions.cds")), {QStringLiteral("old data options")});
     f.answers = {replace, replace, replace};
 
-    f.copier.restoreAll(f.backup);
+    const BackupRestore::Summary summary = f.copier.restoreAll(f.backup);
 
     QStringList expectedQuestions = {f.files(QStringLiteral("a.cds")), f.root.file(QStringLiteral("Options.cds"))};
     if (withDataOptions)
@@ -740,6 +872,56 @@ void TestOptions::restore()
              QStringList{replace ? QStringLiteral("backup Options.CDS") : QStringLiteral("old options")});
     QCOMPARE(QFileInfo::exists(f.root.file(QStringLiteral("DataOptions.cds"))), withDataOptions);
     QVERIFY(!QFileInfo::exists(f.root.file(QStringLiteral("Options.CDS"))));
+    QCOMPARE(summary.copied, 2);
+    QCOMPARE(summary.replaced, replace ? int(expectedQuestions.size()) : 0);
+    QCOMPARE(summary.skipped.size(), replace ? 0 : expectedQuestions.size());
+    QVERIFY(summary.text().startsWith(QStringLiteral("Restore from %1 to %2 finished.\n")
+                                          .arg(QDir::toNativeSeparators(f.backup),
+                                               QDir::toNativeSeparators(f.root.path()))));
+}
+
+void TestOptions::restoreSkipsDamagedFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("damage");
+
+    for (const char *damage : {"empty", "not a table", "truncated", "scrambled", "other fields"}) {
+        QTest::addRow("outline, %s", damage) << "a-damaged.cds" << damage;
+        QTest::addRow("program options, %s", damage) << "Options.CDS" << damage;
+    }
+    QTest::newRow("outline options, other fields") << "DataOptions.CDS" << "other fields";
+    QTest::newRow("outline options, truncated") << "DataOptions.CDS" << "truncated";
+}
+
+// A damaged file in the backup folder never replaces the user's file, asks nothing, is named in
+// the summary, and the run goes on with the other files.
+void TestOptions::restoreSkipsDamagedFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, damage);
+    CopyFixture f;
+    const bool settings = BackupRestore::isSettingsFileName(name);
+    const QString target = settings ? f.root.file(name.left(name.size() - 3) + QStringLiteral("cds")) : f.files(name);
+    writeMarkers(target, {QStringLiteral("the user's file")});
+    const QByteArray before = fileBytes(target);
+    if (damage == QLatin1String("other fields"))
+        writeForeignTable(f.inBackup(name), {QStringLiteral("damaged")});
+    else
+        writeBytes(f.inBackup(name), damagedBytes(damage, f.inBackup(QStringLiteral("scratch.tmp"))));
+    writeMarkers(f.inBackup(QStringLiteral("good.cds")), {QStringLiteral("good")});
+
+    const BackupRestore::Summary summary = f.copier.restoreAll(f.backup);
+
+    QCOMPARE(fileBytes(target), before);
+    QVERIFY(f.asked.isEmpty());
+    QCOMPARE(readMarkers(f.files(QStringLiteral("good.cds"))), QStringList{QStringLiteral("good")});
+    QCOMPARE(summary.copied, 1);
+    QCOMPARE(summary.skipped.size(), 1);
+    // Named, with the reason the load gives.
+    QVERIFY2(summary.skipped.first().startsWith(name + QStringLiteral(": ")), qPrintable(summary.skipped.first()));
+    QVERIFY2(summary.skipped.first().size() > name.size() + 10, qPrintable(summary.skipped.first()));
+    const QStringList left = filesIn(f.root.file(QStringLiteral("Files")));
+    QVERIFY2(!left.join(QLatin1Char(' ')).contains(QStringLiteral(".saving")), qPrintable(left.join(' ')));
 }
 
 void TestOptions::restoreReplacesSettingsUnderTheirSpelling()
@@ -761,7 +943,7 @@ void TestOptions::restoreReplacesSettingsUnderTheirSpelling()
     QVERIFY(filesIn(f.root.file(QStringLiteral("Files"))).isEmpty());
 }
 
-void TestOptions::restoreStopsAtLongPath()
+void TestOptions::restoreSkipsLongPath()
 {
     CopyFixture f;
     const int folderLength = int(f.backup.size()) + 1;
@@ -777,11 +959,13 @@ void TestOptions::restoreStopsAtLongPath()
         writeMarkers(f.inBackup(name), {name.left(10)});
     writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("old")});
 
-    f.copier.restoreAll(f.backup);
+    const BackupRestore::Summary summary = f.copier.restoreAll(f.backup);
 
-    // The restore of outlines ends at the long path; the settings files are still restored.
-    QCOMPARE(filesIn(f.root.file(QStringLiteral("Files"))), (QStringList{QStringLiteral("a.cds"), at255}));
+    // The long path is skipped and named; the files after it and the settings are still restored.
+    QCOMPARE(filesIn(f.root.file(QStringLiteral("Files"))), (QStringList{QStringLiteral("a.cds"), at255,
+                                                                         QStringLiteral("z.cds")}));
     QCOMPARE(readMarkers(f.root.file(QStringLiteral("Options.cds"))), QStringList{QStringLiteral("Options.CD")});
+    QCOMPARE(summary.skipped, QStringList{at256 + QStringLiteral(": its path is longer than 255 characters.")});
 }
 
 void TestOptions::restoreReopensTheOpenOutline()
@@ -802,15 +986,16 @@ void TestOptions::restoreReopensTheOpenOutline()
     QVERIFY(open.active());
     QCOMPARE(open.recordCount(), 3);
     QCOMPARE(open.text(QStringLiteral("Name")), QStringLiteral("new 1"));
-    open.discard();
 
-    // A restored file of other fields cannot stay open as the outline's table.
-    writeMarkers(f.inBackup(QStringLiteral("Todo.cds")), {QStringLiteral("not an outline")});
-    open.setFileName(todo);
-    open.open();
-    f.copier.restoreAll(f.backup);
-    QVERIFY(!open.active());
-    QCOMPARE(readMarkers(todo), QStringList{QStringLiteral("not an outline")});
+    // A file of other fields is not restored: the open outline and its file stay as they are.
+    writeForeignTable(f.inBackup(QStringLiteral("Todo.cds")), {QStringLiteral("not an outline")});
+    const QByteArray before = fileBytes(todo);
+    const BackupRestore::Summary summary = f.copier.restoreAll(f.backup);
+    QVERIFY(open.active());
+    QCOMPARE(open.recordCount(), 3);
+    QCOMPARE(fileBytes(todo), before);
+    QCOMPARE(summary.skipped.size(), 1);
+    open.discard();
 }
 
 void TestOptions::backupAndRestoreThroughTheWindow()
@@ -826,36 +1011,47 @@ void TestOptions::backupAndRestoreThroughTheWindow()
 
     f.opt.show();
     f.opt.TabControl1->setCurrentWidget(f.opt.TabItem3);
-    f.dialogs.answerFile(backup + QStringLiteral("/Backup.cds"));
+    f.dialogs.answerFolder(backup);
     QTest::mouseClick(f.opt.BackRestBtn, Qt::LeftButton);
 
-    QCOMPARE(f.dialogs.shown.size(), 1);
-    QCOMPARE(f.dialogs.shown.at(0).kind, ScriptedDialogs::Shown::SaveFile);
+    // A folder dialog, not a file dialog that wants a file name; then the summary.
+    QCOMPARE(f.dialogs.shown.size(), 2);
+    QCOMPARE(f.dialogs.shown.at(0).kind, ScriptedDialogs::Shown::Folder);
     QCOMPARE(f.dialogs.shown.at(0).text, QStringLiteral("Select Folder, Drive or Device to Backup Outline Files"));
-    QCOMPARE(f.dialogs.shown.at(0).request.fileName, QStringLiteral("Backup.cds"));
+    QCOMPARE(f.dialogs.shown.at(0).request.folder, QDir::homePath());
+    QCOMPARE(f.dialogs.informations(),
+             QStringList{QStringLiteral("Backup of %1 to %2 finished.\n4 new files copied, 0 files replaced, "
+                                        "0 files skipped.")
+                             .arg(QDir::toNativeSeparators(f.root.path()), QDir::toNativeSeparators(backup))});
     QCOMPARE(f.opt.WKFOLDER, backup);
     QVERIFY(f.opt.Panel1->isHidden());
     QCOMPARE(filesIn(backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("b.cds"),
                                            QStringLiteral("DataOptions.CDS"), QStringLiteral("Options.CDS")}));
 
-    // Delete the outlines, then restore them: they come back with identical records.
+    // Delete the outlines and damage one backup copy, then restore: the good one comes back
+    // with identical records, the damaged one is named.
     QVERIFY(QFile::remove(f.outlinePath(QStringLiteral("a.cds"))));
     QVERIFY(QFile::remove(f.outlinePath(QStringLiteral("b.cds"))));
+    writeBytes(backup + QStringLiteral("/b.cds"), QByteArray("damaged"));
     f.opt.RDBACKREST2->setChecked(true);
     QCOMPARE(f.opt.BackRestBtn->text(), QStringLiteral("Restore"));
     f.dialogs.shown.clear();
-    f.dialogs.answerFile(backup + QStringLiteral("/Options.CDS"));
+    f.dialogs.answerFolder(backup);
     f.dialogs.answerQuestion(false);   // keep the program options
     QTest::mouseClick(f.opt.BackRestBtn, Qt::LeftButton);
 
-    QCOMPARE(f.dialogs.shown.at(0).kind, ScriptedDialogs::Shown::OpenFile);
+    QCOMPARE(f.dialogs.shown.at(0).kind, ScriptedDialogs::Shown::Folder);
     QCOMPARE(f.dialogs.shown.at(0).text, QStringLiteral("Select Folder, Drive or Device from Outline Files to Restore."));
-    QCOMPARE(f.dialogs.shown.at(0).request.filter, QStringLiteral("CDS Files|*.CDS"));
-    QCOMPARE(f.dialogs.shown.at(0).request.fileName, QStringLiteral("Restore"));
+    QCOMPARE(f.dialogs.shown.at(0).request.folder, backup);   // where the last run went
     QCOMPARE(f.dialogs.questions(), (QStringList{question(f.optionsFile()), question(f.dataOptionsFile())}));
     QCOMPARE(readField(f.outlinePath(QStringLiteral("a.cds")), QStringLiteral("Name")),
              (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
-    QCOMPARE(readField(f.outlinePath(QStringLiteral("b.cds")), QStringLiteral("Name")), QStringList{QStringLiteral("b1")});
+    QVERIFY(!QFileInfo::exists(f.outlinePath(QStringLiteral("b.cds"))));
+    QCOMPARE(f.dialogs.informations().size(), 1);
+    const QString summary = f.dialogs.informations().first();
+    QVERIFY2(summary.contains(QStringLiteral("1 new file copied, 1 file replaced, 2 files skipped.")),
+             qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("b.cds: Cannot read")), qPrintable(summary));
     QVERIFY(f.opt.Panel1->isHidden());
 
     f.opt.RDBACKREST1->setChecked(true);
@@ -870,10 +1066,10 @@ void TestOptions::cancelledOrOtherTabDoesNothing()
     QVERIFY(f.dialogs.shown.isEmpty());
 
     f.opt.TabControl1->setCurrentWidget(f.opt.TabItem3);
-    f.dialogs.cancelFile();
+    f.dialogs.answerFolder(QString());
     QTest::mouseClick(f.opt.BackRestBtn, Qt::LeftButton);
     f.opt.RDBACKREST2->setChecked(true);
-    f.dialogs.cancelFile();
+    f.dialogs.answerFolder(QString());
     QTest::mouseClick(f.opt.BackRestBtn, Qt::LeftButton);
     QCOMPARE(f.dialogs.shown.size(), 2);
     QVERIFY(f.dialogs.texts().isEmpty());

@@ -111,12 +111,12 @@ void TestOutline::toolBarButtons_data()
     QTest::addColumn<QString>("hint");
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("width");
-    QTest::newRow("Open") << "OpenBtn" << "Open" << "Open Outline File" << 8 << 80;
+    QTest::newRow("Open") << "OpenBtn" << "Open" << "Open Outline File (Ctrl+O)" << 8 << 80;
     QTest::newRow("Add") << "TAddItmBtn" << "Add Item" << "Add New Folder to Outline" << 96 << 80;
-    QTest::newRow("New") << "NewBtn" << "New" << "Open Outline File" << 184 << 70;
-    QTest::newRow("Save") << "TSaveBtn" << "Save" << "Save OutLine" << 264 << 70;
+    QTest::newRow("New") << "NewBtn" << "New" << "Open Outline File (Ctrl+N)" << 184 << 70;
+    QTest::newRow("Save") << "TSaveBtn" << "Save" << "Save OutLine (Ctrl+Shift+S)" << 264 << 70;
     QTest::newRow("Go") << "LoadBtn" << "Go" << "Go to Web Site or File" << 696 << 75;
-    QTest::newRow("Print") << "PrntBtn" << "Print" << "Print Outline" << 780 << 80;
+    QTest::newRow("Print") << "PrntBtn" << "Print" << "Print Outline (Ctrl+P)" << 780 << 80;
 }
 
 void TestOutline::toolBarButtons()

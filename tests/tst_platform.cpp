@@ -59,6 +59,8 @@ public:
     bool question(QWidget *, const QString &) override { return false; }
     FileResult openFile(QWidget *, const FileRequest &) override { return {}; }
     FileResult saveFile(QWidget *, const FileRequest &) override { return {}; }
+    void information(QWidget *, const QString &) override {}
+    QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
 };
 
 // An object whose event handler throws, as a handler without its own guard might.
@@ -98,6 +100,7 @@ private slots:
     void qtFilters();
     void qtQuestionIsAWarningWithYesAndNo();
     void qtOpenDialogUsesRequestAndReportsFilter();
+    void folderDialogs();
     void clockUsesLocaleDateAndLongTime();
     void guardedReportsThrownErrors();
     void errorWhileReportingDoesNotRecurse();
@@ -434,6 +437,40 @@ void TestPlatform::qtOpenDialogUsesRequestAndReportsFilter()
     const Dialogs::FileResult cancelled = dialogs.saveFile(nullptr, request);
     QVERIFY(!cancelled.accepted);
     QCOMPARE(cancelled.filterIndex, 2);
+}
+
+// The real folder dialog picks a folder, not a file; the scripted one answers from its queue.
+void TestPlatform::folderDialogs()
+{
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Backup")));
+    QtDialogs real;
+    QString title;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        mode = dialog->fileMode();
+        dialog->selectFile(folder.filePath(QStringLiteral("Backup")));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QCOMPARE(real.chooseFolder(nullptr, QStringLiteral("Backup to"), folder.path()),
+             QDir::toNativeSeparators(folder.filePath(QStringLiteral("Backup"))));
+    QCOMPARE(title, QStringLiteral("Backup to"));
+    QCOMPARE(mode, QFileDialog::Directory);
+    whenShown<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    QVERIFY(real.chooseFolder(nullptr, QStringLiteral("Backup to"), folder.path()).isEmpty());
+
+    ScriptedDialogs scripted;
+    scripted.answerFolder(QStringLiteral("/media/stick"));
+    QCOMPARE(Dialogs::instance().chooseFolder(nullptr, QStringLiteral("Restore from"), QStringLiteral("/home")),
+             QStringLiteral("/media/stick"));
+    QVERIFY(Dialogs::instance().chooseFolder(nullptr, QStringLiteral("Restore from"), QString()).isEmpty());
+    Dialogs::instance().information(nullptr, QStringLiteral("Done."));
+    QCOMPARE(scripted.shown.size(), 3);
+    QCOMPARE(scripted.shown.at(0).kind, ScriptedDialogs::Shown::Folder);
+    QCOMPARE(scripted.shown.at(0).request.folder, QStringLiteral("/home"));
+    QCOMPARE(scripted.informations(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(scripted.texts(), QStringList{QStringLiteral("Done.")});
 }
 
 void TestPlatform::clockUsesLocaleDateAndLongTime()

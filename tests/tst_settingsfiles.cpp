@@ -76,6 +76,8 @@ private slots:
     void unreadableSettingsReportedOnce_data();
     void unreadableSettingsReportedOnce();
     void settingsFileFoundWhateverItsCase();
+    void longFontNameKeptWhole_data();
+    void longFontNameKeptWhole();
     void styleAppliedWhenItExists();
 };
 
@@ -300,6 +302,74 @@ void TestSettingsFiles::settingsFileFoundWhateverItsCase()
     const QStringList files = QDir(root.path()).entryList(QDir::Files);
     QVERIFY2(!files.contains("Options.cds"), qPrintable(files.join(", ")));
     QCOMPARE(readRecords(root.file("OPTIONS.CDS"))[0]["FontSize"].toInt(), 22);
+}
+
+void TestSettingsFiles::longFontNameKeptWhole_data()
+{
+    QTest::addColumn<bool>("programOptions");
+    QTest::addColumn<bool>("olderFile");
+    QTest::newRow("program options") << true << false;
+    QTest::newRow("program options, file of the 20-character layout") << true << true;
+    QTest::newRow("outline options") << false << false;
+    QTest::newRow("outline options, file of the 20-character layout") << false << true;
+}
+
+// A family name longer than 20 characters comes back whole. A file written when the name was
+// 20 characters wide is still read, is not rewritten by reading, and takes the whole name at
+// the next write (in the wider layout), keeping its other values.
+void TestSettingsFiles::longFontNameKeptWhole()
+{
+    QFETCH(bool, programOptions);
+    QFETCH(bool, olderFile);
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    const QString file = root.file(programOptions ? "Options.cds" : "DataOptions.cds");
+    const QString outline = root.file("Files/Plans.cds");
+    const QString family = QStringLiteral("Nimbus Sans Narrow [UKWN]");
+    Schema schema = programOptions ? SettingsSchemas::programOptions() : SettingsSchemas::outlineOptions();
+    if (olderFile) {
+        for (FieldDef &field : schema) {
+            if (field.name == "FontName")
+                field.size = 20;
+        }
+        QVariantMap record = {{"FontSize", 19}, {"FontName", "Liberation Sans"}};
+        if (!programOptions)
+            record["FileLink"] = outline;
+        writeSettings(file, schema, {record});
+    }
+    const QByteArray before = fileBytes(file);
+
+    TOutline1 window;
+    window.FormShow();
+    auto read = [&] {
+        window.ReadOptionsFile();
+        if (!programOptions)
+            window.OpenDataFileOptn(outline);
+    };
+    read();
+    QVERIFY(dialogs.warnings().isEmpty());
+    if (olderFile) {
+        QCOMPARE(window.FONT_NAME, QStringLiteral("Liberation Sans"));
+        QCOMPARE(window.FONT_SIZE, 19);
+        QCOMPARE(fileBytes(file), before);
+    }
+
+    window.FONT_NAME = family;
+    if (programOptions)
+        window.UpDateOptionsFile();
+    else
+        window.UpDateDataFileOptn(outline);
+    window.FONT_NAME = QStringLiteral("Arial");
+    window.FONT_SIZE = 12;
+    read();
+    QCOMPARE(window.FONT_NAME, family);
+    QCOMPARE(window.FONT_SIZE, olderFile ? 19 : 12);
+    QCOMPARE(readRecords(file).size(), 1);
+    RecordTable table;
+    table.setFileName(file);
+    table.open();
+    QCOMPARE(table.fieldDefs(),
+             programOptions ? SettingsSchemas::programOptions() : SettingsSchemas::outlineOptions());
 }
 
 void TestSettingsFiles::styleAppliedWhenItExists()

@@ -1,6 +1,10 @@
 #include "document/OutlineDocument.h"
 
+#include "document/AddItemCommand.h"
+#include "document/ChangeItemCommand.h"
 #include "document/ItemParts.h"
+#include "document/MoveItemCommand.h"
+#include "document/RemoveItemCommand.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
 #include "storage/OutlineFieldPos.h"
@@ -47,9 +51,17 @@ private:
 
 } // namespace
 
-OutlineDocument::OutlineDocument(QObject *parent) : QObject(parent), m_model(new OutlineModel(this)) {}
+OutlineDocument::OutlineDocument(QObject *parent) : QObject(parent), m_model(new OutlineModel(this))
+{
+    m_undoStack.setUndoLimit(UndoLimit);
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { setNeedsSave(!clean); });
+}
 
-OutlineDocument::~OutlineDocument() = default;
+OutlineDocument::~OutlineDocument()
+{
+    // The commands keep removed branches; they go before the tree they point into.
+    m_undoStack.clear();
+}
 
 void OutlineDocument::setFileName(const QString &path)
 {
@@ -76,6 +88,7 @@ void OutlineDocument::load(const QString &path)
     OutlineFiles::read(path, incoming);
     m_table.discard();
     m_table.swap(incoming);
+    m_undoStack.clear();
     buildTreeFromTable();
     setFileName(path);
     setNeedsSave(false);
@@ -167,6 +180,7 @@ void OutlineDocument::save(const QString &path, OutlineItem *shown)
     m_highestRecNo = OutlineWalk::renumber(*m_model->root());
     m_recordBound = shown && m_table.locate(kID, shown->Tag);
     setFileName(path);
+    m_undoStack.setClean();
     setNeedsSave(false);
     emit saved();
 }
@@ -178,6 +192,7 @@ void OutlineDocument::writeBack()
 
 void OutlineDocument::clear()
 {
+    m_undoStack.clear();
     m_model->beginUpdate();
     m_model->clear();
     m_model->endUpdate();
@@ -264,7 +279,7 @@ bool OutlineDocument::fitsUnder(const OutlineItem *parent, int subtreeDepth)
     return parentLevel + subtreeDepth <= MaxLevels;
 }
 
-OutlineItem *OutlineDocument::addItem(const ItemValue &value, OutlineItem *parent)
+OutlineItem *OutlineDocument::addItem(const ItemValue &value, OutlineItem *parent, int row)
 {
     if (!fitsUnder(parent))
         return nullptr;
@@ -274,22 +289,16 @@ OutlineItem *OutlineDocument::addItem(const ItemValue &value, OutlineItem *paren
     if (!fixed.created.isValid())
         fixed.created = QDateTime::currentDateTime();
     m_highestRecNo = qMax(m_highestRecNo, fixed.recNo);
-    auto item = ItemParts::build(fixed, m_style);
-    item->TagFloat = parent ? float(parent->Index()) : 0;
-    OutlineItem *added = m_model->appendItem(parent, std::move(item));
-    setNeedsSave(true);
-    emit itemAdded(added);
+    auto *command = new AddItemCommand(*this, ItemParts::build(fixed, m_style), parent, row);
+    OutlineItem *added = command->item();
+    m_undoStack.push(command);
     return added;
 }
 
 void OutlineDocument::removeItem(OutlineItem *item)
 {
-    if (!item)
-        return;
-    emit aboutToRemoveItem(item);
-    std::unique_ptr<OutlineItem> removed = m_model->removeItem(item);
-    removed.reset();
-    setNeedsSave(true);
+    if (item)
+        m_undoStack.push(new RemoveItemCommand(*this, item));
 }
 
 bool OutlineDocument::moveItem(OutlineItem *item, OutlineItem *newParent, int row)
@@ -298,87 +307,158 @@ bool OutlineDocument::moveItem(OutlineItem *item, OutlineItem *newParent, int ro
         return false;
     if (!fitsUnder(newParent, branchDepth(item)))
         return false;
-    m_model->moveItem(item, newParent, row);
-    setNeedsSave(true);
+    OutlineItem *from = item->parentNode();
+    OutlineItem *to = newParent ? newParent : m_model->root();
+    const int destination = (row < 0 || row > to->count()) ? to->count() : row;
+    if (from == to && (destination == item->Index() || destination == item->Index() + 1))
+        return false;   // already there
+    m_undoStack.push(new MoveItemCommand(*this, item, newParent, row));
     return true;
+}
+
+void OutlineDocument::change(OutlineItem *item, ItemField field, const ItemValue &after)
+{
+    m_undoStack.push(new ChangeItemCommand(*this, item, field, ItemParts::valueOf(*item), after));
 }
 
 void OutlineDocument::setName(OutlineItem *item, const QString &name)
 {
     if (!item || ItemParts::name(*item) == name)
         return;
-    ItemParts::setName(*item, name);
-    writeField(item, QStringLiteral("Name"), name);
-    setNeedsSave(true);
-    changed(item);
+    ItemValue after;
+    after.name = name;
+    change(item, ItemField::Name, after);
 }
 
 void OutlineDocument::setDescription(OutlineItem *item, const QString &description)
 {
     if (!item || ItemParts::description(*item) == description)
         return;
-    ItemParts::setDescription(*item, description);
-    writeField(item, QStringLiteral("Description"), description);
-    setNeedsSave(true);
-    changed(item);
+    ItemValue after;
+    after.description = description;
+    change(item, ItemField::Description, after);
 }
 
 void OutlineDocument::setComments(OutlineItem *item, const QString &comments)
 {
     if (!item || ItemParts::comments(*item) == comments)
         return;
-    ItemParts::setComments(*item, comments, m_style);
-    writeField(item, QStringLiteral("Comments"), comments);
-    setNeedsSave(true);
-    changed(item);
+    ItemValue after;
+    after.comments = comments;
+    change(item, ItemField::Comments, after);
 }
 
 void OutlineDocument::setPhoto(OutlineItem *item, const ItemPicture &photo, const QString &photoPath)
 {
     if (!item)
         return;
-    ItemParts::setPhoto(*item, photo, photoPath);
-    if (editRecordOf(item)) {
-        m_table.setPicture(QStringLiteral("Photo"), photo.image());
-        m_table.setValue(QStringLiteral("FullPath"), textOrNull(photoPath));
-        m_table.post();
-        m_table.saveToFile(m_fileName);
-        m_table.locate(kID, item->Tag);
-    }
-    setNeedsSave(true);
-    changed(item);
+    ItemValue after;
+    after.photo = photo;
+    after.photoPath = photoPath;
+    change(item, ItemField::Photo, after);
 }
 
 void OutlineDocument::clearPhoto(OutlineItem *item)
 {
-    if (!item)
-        return;
-    ItemParts::setPhoto(*item, ItemPicture(), QString());
-    if (editRecordOf(item)) {
-        m_table.clearValue(QStringLiteral("Photo"));
-        m_table.post();
-        m_table.locate(kID, item->Tag);
-    }
-    setNeedsSave(true);
-    changed(item);
+    if (item)
+        change(item, ItemField::Photo, ItemValue());
 }
 
 void OutlineDocument::setIconType(OutlineItem *item, int type)
 {
     if (!item || ItemParts::iconType(*item) == ItemStyle::shownIconType(type))
         return;
-    ItemParts::setIcon(*item, type, m_style);
-    writeField(item, QStringLiteral("Type"), QString::number(ItemStyle::shownIconType(type)));
-    setNeedsSave(true);
-    changed(item);
+    ItemValue after;
+    after.iconType = ItemStyle::shownIconType(type);
+    change(item, ItemField::Icon, after);
 }
 
 void OutlineDocument::setLink(OutlineItem *item, const QString &link)
 {
     if (!item || ItemParts::link(*item) == link)
         return;
-    ItemParts::setLink(*item, link);
-    writeField(item, QStringLiteral("UrlPath"), link);
+    ItemValue after;
+    after.link = link;
+    change(item, ItemField::Link, after);
+}
+
+// ---- What the commands do ----
+
+OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, OutlineItem *parent, int row)
+{
+    item->TagFloat = parent ? float(parent->Index()) : 0;
+    OutlineItem *added = m_model->insertItem(parent, row, std::move(item));
+    setNeedsSave(true);
+    emit itemAdded(added);
+    return added;
+}
+
+std::unique_ptr<OutlineItem> OutlineDocument::takeItem(OutlineItem *item)
+{
+    emit aboutToRemoveItem(item);
+    std::unique_ptr<OutlineItem> taken = m_model->removeItem(item);
+    setNeedsSave(true);
+    return taken;
+}
+
+void OutlineDocument::relocate(OutlineItem *item, OutlineItem *parent, int row)
+{
+    m_model->moveItem(item, parent, row);
+    setNeedsSave(true);
+    emit itemMoved(item);
+}
+
+void OutlineDocument::relocateToIndex(OutlineItem *item, OutlineItem *parent, int index)
+{
+    // The model counts the place before the item is taken out of its old place.
+    const bool sameParent = item->parent() == parent;
+    relocate(item, parent, sameParent && index > item->Index() ? index + 1 : index);
+}
+
+void OutlineDocument::applyField(OutlineItem *item, ItemField field, const ItemValue &value)
+{
+    switch (field) {
+    case ItemField::Name:
+        ItemParts::setName(*item, value.name);
+        writeField(item, QStringLiteral("Name"), value.name);
+        break;
+    case ItemField::Description:
+        ItemParts::setDescription(*item, value.description);
+        writeField(item, QStringLiteral("Description"), value.description);
+        break;
+    case ItemField::Comments:
+        ItemParts::setComments(*item, value.comments, m_style);
+        writeField(item, QStringLiteral("Comments"), value.comments);
+        break;
+    case ItemField::Photo:
+        ItemParts::setPhoto(*item, value.photo, value.photoPath);
+        writePhoto(item, value.photo, value.photoPath);
+        break;
+    case ItemField::Icon:
+        ItemParts::setIcon(*item, value.iconType, m_style);
+        writeField(item, QStringLiteral("Type"), QString::number(ItemParts::iconType(*item)));
+        break;
+    case ItemField::Link:
+        ItemParts::setLink(*item, value.link);
+        writeField(item, QStringLiteral("UrlPath"), value.link);
+        break;
+    }
     setNeedsSave(true);
     changed(item);
+}
+
+// The record keeps the photo, and the outline's file gets it at once.
+void OutlineDocument::writePhoto(const OutlineItem *item, const ItemPicture &photo, const QString &photoPath)
+{
+    if (!editRecordOf(item))
+        return;
+    if (photo.isEmpty())
+        m_table.clearValue(QStringLiteral("Photo"));
+    else
+        m_table.setPicture(QStringLiteral("Photo"), photo.image());
+    if (!photoPath.isEmpty())
+        m_table.setValue(QStringLiteral("FullPath"), photoPath);
+    m_table.post();
+    m_table.saveToFile(m_fileName);
+    m_table.locate(kID, item->Tag);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "document/ItemField.h"
 #include "document/ItemStyle.h"
 #include "document/ItemValue.h"
 #include "storage/RecordTable.h"
 
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
+#include <memory>
 
 class OutlineItem;
 class OutlineModel;
@@ -15,6 +18,9 @@ class OutlineModel;
 // call here; each applies the rules of the item parts, writes through to the item's own record
 // where the program keeps one, and is announced once through the model and the signals below.
 //
+// Undo: every change is a command on the document's undo stack; its clean state is the state of
+// the last load or save, so undoing back to it clears needsSave. Load, New and Refresh clear it.
+//
 // Record binding: items loaded from the file (or written by the last save) carry the number of
 // their record in Tag. An item added since has a number that no record and no other item has,
 // so its edits change the tree only and never reach another item's record.
@@ -23,6 +29,7 @@ class OutlineDocument : public QObject
     Q_OBJECT
 public:
     static constexpr int MaxLevels = 12;
+    static constexpr int UndoLimit = 200;
 
     explicit OutlineDocument(QObject *parent = nullptr);
     ~OutlineDocument() override;
@@ -37,6 +44,11 @@ public:
     bool needsSave() const { return m_needsSave; }
     bool &needsSaveRef() { return m_needsSave; }
     void setNeedsSave(bool needsSave);
+
+    QUndoStack *undoStack() { return &m_undoStack; }
+    // Several changes as one undo step (an import, a paste).
+    void beginMacro(const QString &text) { m_undoStack.beginMacro(text); }
+    void endMacro() { m_undoStack.endMacro(); }
 
     const ItemStyle &style() const { return m_style; }
     void setStyle(const ItemStyle &style) { m_style = style; }
@@ -70,7 +82,7 @@ public:
     static bool fitsUnder(const OutlineItem *parent, int subtreeDepth = 1);
     // Adds an item built from value as the last sub-item of parent (nullptr: top level). Returns
     // nullptr, changing nothing, when it would lie deeper than MaxLevels.
-    OutlineItem *addItem(const ItemValue &value, OutlineItem *parent);
+    OutlineItem *addItem(const ItemValue &value, OutlineItem *parent, int row = -1);
     void removeItem(OutlineItem *item);
     // Moves item to position row among newParent's sub-items (-1: last). Refused (false) onto
     // itself or below itself, or when the item's branch would pass MaxLevels.
@@ -95,10 +107,24 @@ signals:
     // Before item and its sub-items go: a view or panel that holds one of them lets go.
     void aboutToRemoveItem(OutlineItem *item);
     void itemChanged(OutlineItem *item);
+    void itemMoved(OutlineItem *item);
     void fileNameChanged(const QString &fileName);
     void needsSaveChanged(bool needsSave);
 
 private:
+    friend class AddItemCommand;
+    friend class RemoveItemCommand;
+    friend class MoveItemCommand;
+    friend class ChangeItemCommand;
+    // What the commands do and undo.
+    OutlineItem *insertItem(std::unique_ptr<OutlineItem> item, OutlineItem *parent, int row);
+    std::unique_ptr<OutlineItem> takeItem(OutlineItem *item);
+    void relocate(OutlineItem *item, OutlineItem *parent, int row);
+    void relocateToIndex(OutlineItem *item, OutlineItem *parent, int index);
+    void applyField(OutlineItem *item, ItemField field, const ItemValue &value);
+    void change(OutlineItem *item, ItemField field, const ItemValue &after);
+    void writePhoto(const OutlineItem *item, const ItemPicture &photo, const QString &photoPath);
+
     void buildTreeFromTable();
     OutlineItem *parentOfCurrentRecord() const;
     ItemValue valueOfCurrentRecord() const;
@@ -114,4 +140,5 @@ private:
     bool m_recordBound = false;
     int m_highestRecNo = 0;
     ItemStyle m_style;
+    QUndoStack m_undoStack;
 };

@@ -40,6 +40,19 @@ OutlineItem *OutlineModel::appendItem(OutlineItem *parent, std::unique_ptr<Outli
     return added;
 }
 
+OutlineItem *OutlineModel::insertItem(OutlineItem *parent, int row, std::unique_ptr<OutlineItem> item)
+{
+    OutlineItem *node = parent ? parent : m_root.get();
+    if (row < 0 || row >= node->count())
+        return appendItem(parent, std::move(item));
+    if (m_resetting)
+        return node->insertChild(row, std::move(item));
+    beginInsertRows(indexFromItem(parent), row, row);
+    OutlineItem *added = node->insertChild(row, std::move(item));
+    endInsertRows();
+    return added;
+}
+
 std::unique_ptr<OutlineItem> OutlineModel::removeItem(OutlineItem *item)
 {
     OutlineItem *node = item->parentNode();
@@ -202,21 +215,20 @@ QMimeData *OutlineModel::mimeData(const QModelIndexList &indexes) const
     return data;
 }
 
+OutlineItem *OutlineModel::takeDraggedItem()
+{
+    OutlineItem *dragged = m_dragged;
+    m_dragged = nullptr;
+    return dragged;
+}
+
 bool OutlineModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
 {
     return data && data->hasFormat(QString::fromLatin1(kMimeType)) && m_dragged;
 }
 
-bool OutlineModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
-                                const QModelIndex &parent)
+bool OutlineModel::dropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &)
 {
-    if (!canDropMimeData(data, action, row, column, parent))
-        return false;
-    OutlineItem *dragged = m_dragged;
-    m_dragged = nullptr;
-    // A drop between rows counts as a drop on empty space; a drop on a row targets its item.
-    OutlineItem *target = row < 0 ? itemFromIndex(parent) : nullptr;
-    emit itemDropped(dragged, target);
-    // The move itself is done by the owner; returning false keeps the view from removing rows.
+    // The view hands its own drops to the document's owner, which moves the item.
     return false;
 }

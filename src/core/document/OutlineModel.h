@@ -26,6 +26,8 @@ public:
 
     // parent == nullptr: top level. Returns the appended item.
     OutlineItem *appendItem(OutlineItem *parent, std::unique_ptr<OutlineItem> item);
+    // row -1 (or past the end): the last sub-item.
+    OutlineItem *insertItem(OutlineItem *parent, int row, std::unique_ptr<OutlineItem> item);
     std::unique_ptr<OutlineItem> removeItem(OutlineItem *item);
     // Moves item to position row among newParent's sub-items (nullptr: top level; -1: the end).
     void moveItem(OutlineItem *item, OutlineItem *newParent, int row = -1);
@@ -54,10 +56,12 @@ public:
     bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
                       const QModelIndex &parent) override;
 
+    // The item a drag of this model carries (nullptr: none); taking it ends the drag.
+    OutlineItem *draggedItem() const { return m_dragged; }
+    OutlineItem *takeDraggedItem();
+
 signals:
     void renameRequested(OutlineItem *item, const QString &name);
-    // A dragged item was dropped on target (nullptr: empty space); the owner decides the move.
-    void itemDropped(OutlineItem *dragged, OutlineItem *target);
 
 private:
     std::unique_ptr<OutlineItem> m_root;

@@ -7,6 +7,8 @@ namespace {
 
 // A size far beyond any screen, so that rounding the scaled size stays within an int.
 constexpr double kLargestPixelSize = 100000.0;
+// Steps of 0.1 in single precision drift a little; a bound is reached within this much.
+constexpr double Tolerance = 1e-4;
 
 float stepped(float factor, double step)
 {
@@ -15,16 +17,22 @@ float stepped(float factor, double step)
 
 } // namespace
 
-void HelpTextScale::enlarge()
+bool HelpTextScale::enlarge()
 {
+    if (static_cast<double>(m_scaleY) + Step > Largest + Tolerance)
+        return false;
     m_scaleX = stepped(m_scaleX, Step);
     m_scaleY = stepped(m_scaleY, Step);
+    return true;
 }
 
-void HelpTextScale::reduce()
+bool HelpTextScale::reduce()
 {
+    if (static_cast<double>(m_scaleY) - Step < Smallest - Tolerance)
+        return false;
     m_scaleX = stepped(m_scaleX, -Step);
     m_scaleY = stepped(m_scaleY, -Step);
+    return true;
 }
 
 int HelpTextScale::pixelSize(int basePixelSize) const

@@ -14,7 +14,7 @@ QStringList helpText()
 {
     return {
         // 0: title
-        QStringLiteral("       Vantrel Organizer for Windows"),
+        QStringLiteral("       Vantrel Organizer"),
         QString(),
         // 2-10: welcome
         QStringLiteral("Vantrel Organizer keeps to-do lists, inventories, notes,"),
@@ -42,18 +42,18 @@ QStringList helpText()
         QStringLiteral("together with the items under it, and \"UnSelect\" clears"),
         QStringLiteral("the selection. \"Refresh\" reloads the outline as it was at"),
         QStringLiteral("the last \"Save\". \"Print\" prints the outline and \"Import\""),
-        QStringLiteral("adds web sites and files. Items nest up to 11 levels deep."),
+        QStringLiteral("adds web sites and files. Items nest up to 12 levels deep."),
         QStringLiteral("Drag an item onto another item to make it that item's last"),
         QStringLiteral("sub-item, or onto empty space to move it to the top level."),
         QString(),
         // 29-35: the import window
         QStringLiteral("The \"Import\" window opens on your Favorites folder. The"),
-        QStringLiteral("down arrow shows the folders and files of all users, and"),
-        QStringLiteral("the up arrow returns to your Favorites. The file-type list"),
-        QStringLiteral("shows only the files of one kind, such as pictures or"),
-        QStringLiteral("documents. A double click on a file may display it."),
-        QStringLiteral("Select entries and click \"Add Items\" to add them under the"),
-        QStringLiteral("item selected in the main window."),
+        QStringLiteral("arrows show the folders of all users and your Favorites;"),
+        QStringLiteral("\"Up\", the folder field and the list of places go anywhere."),
+        QStringLiteral("The file-type list shows only the files of one kind, such"),
+        QStringLiteral("as pictures. A double click on a file may display it."),
+        QStringLiteral("Select entries and click \"Add Items\", or drop files here,"),
+        QStringLiteral("to add them under the item selected in the main window."),
         QString(),
         // 37-41: opening items with Go
         QStringLiteral("\"Go\" displays the selected item's web page or file with"),

@@ -42,6 +42,13 @@ void PainterCanvas::endDocument()
     finish();
 }
 
+void PainterCanvas::abortDocument()
+{
+    cancelOutput();
+    finish();
+    removeOutput();
+}
+
 void PainterCanvas::finish()
 {
     if (m_painter.isActive())

@@ -20,6 +20,7 @@ public:
     void beginDocument(const QString &title) override;
     void newPage() override;
     void endDocument() override;
+    void abortDocument() override;
     QSize pageSize() const override;
     void setFontSize(int size) override;
     void setFontFamily(const QString &family) override;
@@ -34,6 +35,9 @@ protected:
     virtual QString beginFailure() const = 0;
     // Ends an unfinished document.
     void finish();
+    // Called before the painter ends an aborted document, and after it.
+    virtual void cancelOutput() {}
+    virtual void removeOutput() {}
 
 private:
     void applyFont();

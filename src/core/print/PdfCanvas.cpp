@@ -1,6 +1,7 @@
 #include "print/PdfCanvas.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -33,4 +34,9 @@ void PdfCanvas::setDocumentTitle(const QString &title)
 QString PdfCanvas::beginFailure() const
 {
     return QStringLiteral("Cannot write the report file \"%1\".").arg(QDir::toNativeSeparators(m_fileName));
+}
+
+void PdfCanvas::removeOutput()
+{
+    QFile::remove(m_fileName);
 }

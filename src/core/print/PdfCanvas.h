@@ -22,6 +22,7 @@ protected:
     QPagedPaintDevice &device() const override;
     void setDocumentTitle(const QString &title) override;
     QString beginFailure() const override;
+    void removeOutput() override;
 
 private:
     QString m_fileName;

@@ -24,6 +24,11 @@ void RecordingCanvas::endDocument()
     ended = true;
 }
 
+void RecordingCanvas::abortDocument()
+{
+    aborted = true;
+}
+
 QSizeF RecordingCanvas::textSize(const QString &text) const
 {
     const double height = double(m_fontSize) * m_dotsPerInch / FontUnitsPerInch;

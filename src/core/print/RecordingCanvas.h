@@ -35,6 +35,7 @@ public:
     void beginDocument(const QString &title) override;
     void newPage() override;
     void endDocument() override;
+    void abortDocument() override;
     QSize pageSize() const override { return m_page; }
     void setFontSize(int size) override { m_fontSize = size; }
     void setFontFamily(const QString &family) override { m_family = family; }
@@ -44,6 +45,7 @@ public:
 
     bool begun = false;
     bool ended = false;
+    bool aborted = false;
     QString title;
     int pages = 0;               // pages started, the first one included
     QList<Text> texts;

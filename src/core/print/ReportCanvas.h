@@ -21,6 +21,8 @@ public:
     virtual void beginDocument(const QString &title) = 0;
     virtual void newPage() = 0;
     virtual void endDocument() = 0;
+    // Ends the document and throws away what was drawn: no page reaches the printer, no file is left.
+    virtual void abortDocument() = 0;
 
     // The printable part of the page, in device units.
     virtual QSize pageSize() const = 0;

@@ -1,33 +1,41 @@
 #include "settings/BackupRestore.h"
 
 #include "platform/Paths.h"
+#include "settings/SettingsSchemas.h"
+#include "settings/SettingsSession.h"
+#include "storage/OutlineFiles.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
 const QString optionsFileName = QStringLiteral("Options.CDS");
 const QString dataOptionsFileName = QStringLiteral("DataOptions.CDS");
 
-// Reads the whole file, whatever its fields; throws RecordTableError naming it when it cannot.
-void readTable(RecordTable &table, const QString &path)
+QString counted(int count, const QString &what)
 {
-    table.setFileName(path);
-    table.open();
-}
-
-void copyTable(const QString &source, const QString &target)
-{
-    RecordTable table;
-    readTable(table, source);
-    table.saveToFile(target);
-    table.discard();
+    return QStringLiteral("%1 %2%3").arg(count).arg(what, count == 1 ? QString() : QStringLiteral("s"));
 }
 
 } // namespace
+
+QString BackupRestore::Summary::text() const
+{
+    QString result = restore ? QStringLiteral("Restore from %1 to %2 finished.").arg(QDir::toNativeSeparators(from),
+                                                                                     QDir::toNativeSeparators(to))
+                             : QStringLiteral("Backup of %1 to %2 finished.").arg(QDir::toNativeSeparators(from),
+                                                                                  QDir::toNativeSeparators(to));
+    result += QStringLiteral("\n%1 copied, %2 replaced, %3 skipped.")
+                  .arg(counted(copied, QStringLiteral("new file")), counted(replaced, QStringLiteral("file")),
+                       counted(int(skipped.size()), QStringLiteral("file")));
+    if (!skipped.isEmpty())
+        result += QStringLiteral("\n\nSkipped:\n") + skipped.join(QLatin1Char('\n'));
+    return result;
+}
 
 BackupRestore::BackupRestore(const QString &rootPath, const QString &delim, ReplaceQuestion askReplace)
     : m_rootPath(rootPath), m_delim(delim), m_askReplace(std::move(askReplace))
@@ -61,70 +69,106 @@ QString BackupRestore::nameAfterLastDelim(const QString &path) const
     return last < 0 ? path : path.mid(last);
 }
 
-bool BackupRestore::mayWrite(const QString &target) const
+BackupRestore::Summary BackupRestore::backupAll(const QStringList &titles, const QString &folder)
 {
-    return !QFileInfo::exists(target) || m_askReplace(target);
-}
-
-void BackupRestore::backupAll(const QStringList &titles, const QString &folder)
-{
+    Summary summary;
+    summary.from = m_rootPath;
+    summary.to = folder;
     for (const QString &title : titles) {
         if (!endsInCds(title))
             continue;
         const QString source = filesFolderPath(title);
         if (!QFileInfo(source).isFile())
             continue;   // listed, but gone since: nothing to copy
-        RecordTable table;
-        readTable(table, source);
-        const QString target = folder + m_delim + nameAfterLastDelim(title);
-        if (mayWrite(target))
-            table.saveToFile(target);
-        table.discard();
+        copyFile(Kind::Outline, source, folder + m_delim + nameAfterLastDelim(title), summary);
     }
-    backupSettingsFile(optionsFileName, folder);
-    backupSettingsFile(dataOptionsFileName, folder);
+    backupSettingsFile(Kind::ProgramOptions, optionsFileName, folder, summary);
+    backupSettingsFile(Kind::OutlineOptions, dataOptionsFileName, folder, summary);
+    return summary;
 }
 
-void BackupRestore::backupSettingsFile(const QString &name, const QString &folder)
+void BackupRestore::backupSettingsFile(Kind kind, const QString &name, const QString &folder, Summary &summary)
 {
     const QString source = Paths::findFileCaseInsensitive(m_rootPath, name);
     if (!QFileInfo(source).isFile())
         return;
     // A copy already in the folder is replaced under its own spelling.
-    const QString target = Paths::findFileCaseInsensitive(folder, name);
-    if (mayWrite(target))
-        copyTable(source, target);
+    copyFile(kind, source, Paths::findFileCaseInsensitive(folder, name), summary);
 }
 
-void BackupRestore::restoreAll(const QString &folder)
+BackupRestore::Summary BackupRestore::restoreAll(const QString &folder)
 {
+    Summary summary;
+    summary.restore = true;
+    m_restoring = true;
+    const auto done = qScopeGuard([this] { m_restoring = false; });
+    summary.from = folder;
+    summary.to = m_rootPath;
     const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : names) {
         const QString path = folder + m_delim + name;
-        if (path.size() > MaxRestorePathLength)
-            break;
         if (!endsInCds(path) || isSettingsFileName(name))
             continue;
-        RecordTable table;
-        readTable(table, path);
-        const QString target = filesFolderPath(name);
-        if (mayWrite(target))
-            writeOutline(table, target);
-        table.discard();
+        if (path.size() > MaxRestorePathLength) {
+            summary.skipped << name + QStringLiteral(": its path is longer than %1 characters.")
+                                          .arg(MaxRestorePathLength);
+            continue;
+        }
+        copyFile(Kind::Outline, path, filesFolderPath(name), summary);
     }
-    restoreSettingsFile(optionsFileName, folder);
-    restoreSettingsFile(dataOptionsFileName, folder);
+    restoreSettingsFile(Kind::ProgramOptions, optionsFileName, folder, summary);
+    restoreSettingsFile(Kind::OutlineOptions, dataOptionsFileName, folder, summary);
+    return summary;
 }
 
-void BackupRestore::restoreSettingsFile(const QString &name, const QString &folder)
+void BackupRestore::restoreSettingsFile(Kind kind, const QString &name, const QString &folder, Summary &summary)
 {
     const QString backup = Paths::findFileCaseInsensitive(folder, name);
     const QString existing = Paths::findFileCaseInsensitive(m_rootPath, name);
     // Settings are restored only over the root folder's own files, always after the question.
     if (!QFileInfo(backup).isFile() || !QFileInfo(existing).isFile())
         return;
-    if (m_askReplace(existing))
-        copyTable(backup, existing);
+    copyFile(kind, backup, existing, summary);
+}
+
+void BackupRestore::copyFile(Kind kind, const QString &source, const QString &target, Summary &summary)
+{
+    const QString name = nameAfterLastDelim(source);
+    RecordTable table;
+    try {
+        if (kind == Kind::Outline)
+            OutlineFiles::read(source, table);
+        else
+            SettingsSession::readFile(source, kind == Kind::ProgramOptions ? SettingsSchemas::programOptions()
+                                                                         : SettingsSchemas::outlineOptions(),
+                                      table);
+    } catch (const RecordTableError &error) {
+        summary.skipped << name + QStringLiteral(": ") + error.message();
+        return;
+    }
+    const bool exists = QFileInfo::exists(target);
+    if (exists && !m_askReplace(target)) {
+        summary.skipped << name + QStringLiteral(": the existing file was kept.");
+        table.discard();
+        return;
+    }
+    try {
+        writeTable(kind, table, target);
+    } catch (const RecordTableError &error) {
+        summary.skipped << name + QStringLiteral(": ") + error.message();
+        table.discard();
+        return;
+    }
+    table.discard();
+    ++(exists ? summary.replaced : summary.copied);
+}
+
+void BackupRestore::writeTable(Kind kind, RecordTable &table, const QString &target)
+{
+    if (m_restoring && kind == Kind::Outline)
+        writeOutline(table, target);
+    else
+        table.saveToFile(target);
 }
 
 void BackupRestore::writeOutline(RecordTable &table, const QString &target)
@@ -146,7 +190,8 @@ void BackupRestore::writeOutline(RecordTable &table, const QString &target)
 void BackupRestore::reopenOutline()
 {
     m_openOutline->open();
-    // A restored file of other fields cannot serve as the open outline's table.
+    // Only outline files are restored; a file changed by another program meanwhile is not
+    // kept open as the outline's table.
     if (!OutlineSchema::fits(m_openOutline->fieldDefs()))
         m_openOutline->discard();
 }

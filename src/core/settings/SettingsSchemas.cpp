@@ -17,7 +17,7 @@ Schema programOptions()
         {QStringLiteral("TreeItemHeight"), FieldType::Smallint, 0},
         {QStringLiteral("FontSize"), FieldType::Smallint, 0},
         {QStringLiteral("FontColor"), FieldType::Largeint, 0},
-        {QStringLiteral("FontName"), FieldType::String, 20},
+        {QStringLiteral("FontName"), FieldType::String, FontNameWidth},
         {QStringLiteral("LocalUser"), FieldType::String, 25},
         {QStringLiteral("LastUpdated"), FieldType::DateTime, 0},
     };
@@ -34,7 +34,7 @@ Schema outlineOptions()
         {QStringLiteral("TreeItemHeight"), FieldType::Smallint, 0},
         {QStringLiteral("FontSize"), FieldType::Smallint, 0},
         {QStringLiteral("FontColor"), FieldType::Largeint, 0},
-        {QStringLiteral("FontName"), FieldType::String, 20},
+        {QStringLiteral("FontName"), FieldType::String, FontNameWidth},
         {QStringLiteral("LastUpdated"), FieldType::DateTime, 0},
     };
 }

@@ -5,6 +5,9 @@
 // The fields of the two settings files, in their binding order.
 namespace SettingsSchemas {
 
+// Wide enough for any font family name; files written when it was 20 are still read.
+constexpr int FontNameWidth = 250;
+
 // Options.cds: one record of program options.
 Schema programOptions();
 // DataOptions.cds: one record per outline file, keyed by its full path in FileLink.

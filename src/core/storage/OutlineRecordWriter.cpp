@@ -123,20 +123,22 @@ void OutlineRecordWriter::write(OutlineItem &root)
     });
 }
 
-void OutlineRecordWriter::writeRecord(const OutlineItem &item, int level, const OutlineWalk::Path &path)
+void OutlineRecordWriter::writeRecord(OutlineItem &item, int level, const OutlineWalk::Path &path)
 {
     const QString name = item.part(OutlineItem::NamePos).TagString;
     m_names[level - 1] = name;
     m_table.append();
     try {
-        writeFields(item, level, path);
+        item.TagString = writeFields(item, level, path);
+        if (!item.created.isValid())
+            item.created = m_now;
     } catch (const RangeError &error) {
         throw RecordTableError(QStringLiteral("The item \"%1\" cannot be saved: %2").arg(name, error.message()));
     }
     m_table.post();
 }
 
-void OutlineRecordWriter::writeFields(const OutlineItem &item, int level, const OutlineWalk::Path &path)
+QString OutlineRecordWriter::writeFields(const OutlineItem &item, int level, const OutlineWalk::Path &path)
 {
     namespace F = OutlineFieldPos;
     const ItemPart &icon = item.part(OutlineItem::IconPos);
@@ -169,4 +171,5 @@ void OutlineRecordWriter::writeFields(const OutlineItem &item, int level, const 
     for (int depth = 0; depth < level; ++depth)
         m_table.setValue(F::Index1 + depth, path[depth]);
     m_table.setValue(F::DateCreated, item.created.isValid() ? item.created : m_now);
+    return fullPath;
 }

@@ -21,8 +21,9 @@ public:
     void write(OutlineItem &root);
 
 private:
-    void writeRecord(const OutlineItem &item, int level, const OutlineWalk::Path &path);
-    void writeFields(const OutlineItem &item, int level, const OutlineWalk::Path &path);
+    // The item's photo path tag becomes the FullPath written, as a load of the file gives it.
+    void writeRecord(OutlineItem &item, int level, const OutlineWalk::Path &path);
+    QString writeFields(const OutlineItem &item, int level, const OutlineWalk::Path &path);
 
     RecordTable &m_table;
     QDateTime m_now;

@@ -12,6 +12,8 @@
 
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTextDocument>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -80,6 +82,7 @@ TOutline1::TOutline1(QWidget *parent)
     Timer1->setInterval(1000);
 
     connectHandlers();
+    buildActions();
     installItemActions();
     Timer1->start();
     FormCreate();
@@ -223,13 +226,14 @@ void TOutline1::connectHandlers()
     });
     connect(TreeView1, &QAbstractItemView::doubleClicked, this,
             [this] { ErrorReport::guarded(QStringLiteral("Go"), [this] { TreeView1DblClick(); }); });
-    connect(m_document.model(), &OutlineModel::itemDropped, this, [this](OutlineItem *dragged, OutlineItem *target) {
-        ErrorReport::guarded(QStringLiteral("Moving an item"), [&] {
-            if (TreeView1DragChange(dragged, target))
-                moveDroppedItem(dragged, target);
-            TreeView1DragDrop();
-        });
-    });
+    connect(TreeView1, &OutlineTreeView::itemDropped, this,
+            [this](OutlineItem *dragged, OutlineItem *target, OutlineTreeView::DropZone zone) {
+                ErrorReport::guarded(QStringLiteral("Moving an item"), [&] {
+                    if (TreeView1DragChange(dragged, target))
+                        moveDroppedItem(dragged, target, zone);
+                    TreeView1DragDrop();
+                });
+            });
     connect(&m_document, &OutlineDocument::aboutToRemoveItem, this, [this](OutlineItem *item) {
         if (m_editedItem && item->isAncestorOf(m_editedItem))
             m_editedItem = nullptr;
@@ -265,6 +269,11 @@ bool TOutline1::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
     };
+    if (event->type() == QEvent::ShortcutOverride && yieldsUndoKeys(watched, static_cast<QKeyEvent *>(event))) {
+        // A field with nothing of its own to undo or redo leaves Ctrl+Z and Ctrl+Y to the outline.
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::FocusOut && leaves()) {
         if (watched == Edit1)
             ErrorReport::guarded(QStringLiteral("Storing the name"), [this] { Edit1Exit(); });
@@ -276,6 +285,20 @@ bool TOutline1::eventFilter(QObject *watched, QEvent *event)
         FormPaint();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TOutline1::yieldsUndoKeys(QObject *field, const QKeyEvent *event) const
+{
+    const bool undo = event->matches(QKeySequence::Undo);
+    const bool redo = event->matches(QKeySequence::Redo) ||
+                      event->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z);
+    if (!undo && !redo)
+        return false;
+    if (auto *line = qobject_cast<QLineEdit *>(field))
+        return undo ? !line->isUndoAvailable() : !line->isRedoAvailable();
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+        return undo ? !memo->document()->isUndoAvailable() : !memo->document()->isRedoAvailable();
+    return false;
 }
 
 void TOutline1::placeRightEdgeControls()

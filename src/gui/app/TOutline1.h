@@ -3,9 +3,12 @@
 #include "document/ItemFont.h"
 #include "document/ItemPicture.h"
 #include "document/OutlineDocument.h"
+#include "outline/OutlineTreeView.h"
 #include "storage/RecordTable.h"
 
 #include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QSet>
 #include <QString>
@@ -14,10 +17,12 @@
 
 class FindBar;
 class OutlineItem;
-class OutlineTreeView;
+class QAction;
+class QMenu;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -211,6 +216,20 @@ public:
     bool renameItem(OutlineItem *item, const QString &name);
     // Opens the inline editor on the selected item's name.
     void startRename();
+    // Ctrl+S: saves to the open outline's file without a dialog (with none, as Save does).
+    void saveToOpenFile();
+    // Insert: the panel becomes the form of a sub-item of the selected item.
+    void composeChild();
+    void moveSelectedUp();
+    void moveSelectedDown();
+    void moveSelectedIn();
+    void moveSelectedOut();
+    void setBranchExpanded(OutlineItem *item, bool expanded);
+    // The tree's context menu for item (nullptr: the empty tree); the caller owns it.
+    QMenu *buildContextMenu(OutlineItem *item);
+    void showContextMenu(const QPoint &pos);
+    QAction *undoAction() const { return m_undoAction; }
+    QAction *redoAction() const { return m_redoAction; }
     // Ends the editing role (the panel was emptied or refilled for something else).
     void endEditing();
     // Empties the panel: name, description, comments, photo and photo path; ends editing.
@@ -250,10 +269,25 @@ private:
     void showItemInPanel(OutlineItem *item);
     void afterLoad();
     void warnLevels();
+    void buildActions();
+    QAction *addShortcut(const QString &text, const QList<QKeySequence> &keys, void (TOutline1::*handler)(),
+                         QWidget *scope = nullptr);
+    void showUndoneItem();
+    bool yieldsUndoKeys(QObject *field, const QKeyEvent *event) const;
+    void saveTo(const QString &path);
     // Carries out a drop: onto an item, the dragged item becomes its last sub-item; onto empty
     // space (target nullptr), the last top-level item; onto itself or below itself, nothing
     // moves; past the levels an outline holds, nothing moves and the user is told.
-    bool moveDroppedItem(OutlineItem *dragged, OutlineItem *target);
+    // Before or after a row, the dragged item goes among that row's siblings.
+    bool moveDroppedItem(OutlineItem *dragged, OutlineItem *target,
+                         OutlineTreeView::DropZone zone = OutlineTreeView::DropZone::On);
+    // Moves item to row among parent's sub-items (see OutlineDocument::moveItem), keeping it
+    // selected and shown; past the levels an outline holds the user is told.
+    bool moveItemTo(OutlineItem *item, OutlineItem *parent, int row);
+    // Alt+Up, Alt+Down: among its siblings; Alt+Right: the last sub-item of the item before it;
+    // Alt+Left: after its parent.
+    enum MoveStep { MoveUp, MoveDown, MoveIn, MoveOut };
+    void moveSelected(int step);
     void reportSettingsError(const QString &message);
     // The find bar above the tree, the keys of find and of the item clipboard, the link display.
     void installItemActions();
@@ -264,6 +298,8 @@ private:
     QString m_panelPhotoPath;   // the file the panel photo was chosen from
     std::shared_ptr<const ItemFont> m_itemFont;
     bool m_shownOnce = false;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     // The item the panel shows for editing and the texts it showed, so an exit writes only what
     // the user changed.
     OutlineItem *m_editedItem = nullptr;

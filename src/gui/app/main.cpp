@@ -1,4 +1,5 @@
 #include "app/TOutline1.h"
+#include "cli/CommandLine.h"
 #include "help/THelpWin1.h"
 #include "import/TImport1.h"
 #include "platform/ErrorReport.h"
@@ -7,6 +8,10 @@
 
 int main(int argc, char *argv[])
 {
+    // --export, --import, --help and --version run without any window or display.
+    if (CommandLine::isCommandLine(argc, argv))
+        return CommandLine::main(argc, argv);
+
     VantrelApplication app(argc, argv);
     VantrelApplication::setApplicationName(QStringLiteral("Vantrel"));
 

@@ -12,16 +12,20 @@ HelpTextArea::HelpTextArea(QWidget *parent) : QTextEdit(parent)
     applyScale();
 }
 
-void HelpTextArea::enlarge()
+bool HelpTextArea::enlarge()
 {
-    m_scale.enlarge();
+    if (!m_scale.enlarge())
+        return false;
     applyScale();
+    return true;
 }
 
-void HelpTextArea::reduce()
+bool HelpTextArea::reduce()
 {
-    m_scale.reduce();
+    if (!m_scale.reduce())
+        return false;
     applyScale();
+    return true;
 }
 
 QStringList HelpTextArea::lines() const
@@ -32,7 +36,14 @@ QStringList HelpTextArea::lines() const
 void HelpTextArea::mousePressEvent(QMouseEvent *event)
 {
     QTextEdit::mousePressEvent(event);
-    // A double click arrives as its own event, so it counts as one click, not two.
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+// The second press of a quick pair arrives as a double click instead: it is a click too.
+void HelpTextArea::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         emit clicked();
 }

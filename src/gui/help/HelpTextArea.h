@@ -5,7 +5,7 @@
 #include <QTextEdit>
 
 // The help window's visible text area: lines centred, editable, drawn at its own scale.
-// A single left click on the text reports clicked().
+// Every left click on the text reports clicked(): a double click is two clicks.
 class HelpTextArea : public QTextEdit
 {
     Q_OBJECT
@@ -15,8 +15,9 @@ public:
     explicit HelpTextArea(QWidget *parent = nullptr);
 
     const HelpTextScale &scale() const { return m_scale; }
-    void enlarge();
-    void reduce();
+    // Each returns whether the text changed size; at a bound it stays as it is.
+    bool enlarge();
+    bool reduce();
 
     // The lines the area shows.
     QStringList lines() const;
@@ -26,6 +27,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void applyScale();

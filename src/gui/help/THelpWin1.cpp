@@ -7,6 +7,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 
 THelpWin1 *HelpWin1 = nullptr;
@@ -20,6 +21,7 @@ constexpr int kSizeBtnLeft = 368;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 22;
 constexpr int kSizeStep = 25;    // pixels the window grows or shrinks per step, each way
+constexpr int kGap = 8;          // between the two buttons, at the least
 
 template <typename W>
 W *named(W *widget, const char *name)
@@ -35,7 +37,7 @@ THelpWin1::THelpWin1(QWidget *parent) : QWidget(parent, Qt::Window)
     if (!HelpWin1)
         HelpWin1 = this;
     setObjectName(QStringLiteral("HelpWin1"));
-    setWindowTitle(QStringLiteral("Help with Glimmerdeck"));
+    setWindowTitle(QStringLiteral("Help with Vantrel Organizer"));
 
     ToolBar1 = named(new QWidget(this), "ToolBar1");
     ContBtn = named(new QPushButton(QStringLiteral("Contents"), ToolBar1), "ContBtn");
@@ -63,6 +65,9 @@ THelpWin1::THelpWin1(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(Memo1, &HelpTextArea::clicked, this, &THelpWin1::Memo1Click);
     connect(ListBox1, &QListWidget::itemClicked, this, &THelpWin1::ListBox1ItemClick);
 
+    // However small the window is made, "Reduce" never covers "Contents".
+    setMinimumWidth(16 + kButtonWidth + kGap + kButtonWidth + (kClientWidth - kSizeBtnLeft - kButtonWidth));
+    setMinimumHeight(kToolBarHeight + 120);
     resize(kClientWidth, kClientHeight);
     placeControls();
     FormCreate();
@@ -89,24 +94,37 @@ void THelpWin1::FormShow()
 void THelpWin1::ContBtnClick()
 {
     ListBox1->setVisible(!ListBox1->isVisible());
+    placeControls();
 }
 
+// The list closes once a topic is chosen, so it does not stand over the topic.
 void THelpWin1::ListBox1ItemClick()
 {
     // The topic follows the item's position in the list, not its text.
     ShowHelpTopic(HelpTopics::topicForContentsIndex(ListBox1->currentRow()));
+    ListBox1->hide();
+    placeControls();
 }
 
 void THelpWin1::Memo1Click()
 {
-    Memo1->enlarge();
-    resize(width() + kSizeStep, height() + kSizeStep);
+    if (Memo1->enlarge())
+        resizeBy(kSizeStep);
 }
 
 void THelpWin1::SizeBtnClick()
 {
-    Memo1->reduce();
-    resize(width() - kSizeStep, height() - kSizeStep);
+    if (Memo1->reduce())
+        resizeBy(-kSizeStep);
+}
+
+// The window grows with the text, but not beyond the screen it is on.
+void THelpWin1::resizeBy(int step)
+{
+    QSize wanted(width() + step, height() + step);
+    if (const QScreen *screen = this->screen())
+        wanted = wanted.boundedTo(screen->availableGeometry().size());
+    resize(wanted.expandedTo(minimumSize()));
 }
 
 void THelpWin1::showEvent(QShowEvent *event)
@@ -141,10 +159,12 @@ void THelpWin1::ShowHelpTopic(int n)
         Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
+// While the contents list is open, the text starts below it, so the list covers none of it.
 void THelpWin1::placeControls()
 {
     ToolBar1->setGeometry(0, 0, width(), kToolBarHeight);
     // "Reduce" keeps its distance to the right edge.
     SizeBtn->setGeometry(width() - (kClientWidth - kSizeBtnLeft), 10, kButtonWidth, kButtonHeight);
-    Memo1->setGeometry(0, kToolBarHeight, width(), qMax(0, height() - kToolBarHeight));
+    const int top = ListBox1->isVisibleTo(this) ? ListBox1->geometry().bottom() + 2 : kToolBarHeight;
+    Memo1->setGeometry(0, top, width(), qMax(0, height() - top));
 }

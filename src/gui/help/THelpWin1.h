@@ -40,6 +40,7 @@ private:
     void ShowContextTopic();
     void ShowHelpTopic(int n);
     void placeControls();
+    void resizeBy(int step);
 };
 
 extern THelpWin1 *HelpWin1;

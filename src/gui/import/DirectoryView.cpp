@@ -9,10 +9,24 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QSet>
 #include <QStandardItemModel>
 
 namespace {
+
+// The local files and folders a drag carries.
+QStringList localPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
 
 const QString rowSheet = QStringLiteral("QTreeView::item { height: 25px; }");
 const QString blackSheet =
@@ -40,6 +54,9 @@ DirectoryView::DirectoryView(QWidget *parent)
     colours.setColor(QPalette::Highlight, QColor(0x2A, 0x96, 0xFF, 0x7F));
     colours.setColor(QPalette::HighlightedText, colours.color(QPalette::Text));   // readable on the light fill
     setPalette(colours);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+    setDropIndicatorShown(false);
     showFiles();
 }
 
@@ -65,11 +82,13 @@ void DirectoryView::loadFolder(const QString &path)
         QItemSelectionModel *previous = selectionModel();
         setModel(m_nothing);
         delete previous;
+        emit folderLoaded(path);
         return;
     }
     showFiles();
     const QString absolute = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
     setRootIndex(m_files->setRootPath(absolute));
+    emit folderLoaded(path);
 }
 
 void DirectoryView::setFilter(const QString &maskList)
@@ -172,4 +191,31 @@ void DirectoryView::copySelectedTexts() const
         texts << entryText(entry);
     if (!texts.isEmpty())
         QApplication::clipboard()->setText(texts.join(QLatin1Char('\n')));
+}
+
+void DirectoryView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DirectoryView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DirectoryView::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = localPaths(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    emit pathsDropped(paths);
 }

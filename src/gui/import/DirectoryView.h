@@ -9,6 +9,7 @@ class QStandardItemModel;
 // The folder browser of the import window: one "Name" column over the file system, several
 // entries selectable at once, sub-folders listed when expanded. Files are listed only when
 // their names match the current name filters (without regard to case); folders always are.
+// Files and folders dropped on it from another program are reported by path.
 class DirectoryView : public QTreeView
 {
     Q_OBJECT
@@ -46,10 +47,17 @@ public:
 signals:
     // An entry was selected (the entry the user clicked or moved to).
     void afterSelectNode(const QModelIndex &entry);
+    // A folder was loaded (the path as given to loadFolder).
+    void folderLoaded(const QString &path);
+    // Local files or folders were dropped on the view.
+    void pathsDropped(const QStringList &paths);
 
 protected:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void showFiles();

@@ -3,22 +3,28 @@
 #include "app/TOutline1.h"
 #include "import/DirectoryView.h"
 #include "import/FilterTable.h"
+#include "import/ImportEntry.h"
 #include "import/ImportPaths.h"
 #include "import/ShortcutReader.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
+#include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
+#include "platform/Paths.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDirIterator>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSizeGrip>
+#include <QStorageInfo>
+#include <QAbstractItemView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,6 +88,7 @@ public:
     explicit ImportBracket(TOutline1 &main) : m_main(main), m_wasBound(main.recordBound())
     {
         m_main.updateItemStyle();
+        m_main.document().beginMacro(QStringLiteral("Import"));   // one import, one undo step
         m_main.TreeView1->outline()->beginUpdate();
         m_main.setRecordBound(false);
     }
@@ -90,6 +97,7 @@ public:
         if (m_wasBound)
             m_main.setRecordBound(true);
         m_main.TreeView1->outline()->endUpdate();
+        m_main.document().endMacro();
     }
     ImportBracket(const ImportBracket &) = delete;
     ImportBracket &operator=(const ImportBracket &) = delete;
@@ -97,12 +105,6 @@ public:
 private:
     TOutline1 &m_main;
     bool m_wasBound;
-};
-
-struct SelectedEntry
-{
-    QString fullPath;
-    QString text;
 };
 
 } // namespace
@@ -115,6 +117,7 @@ TImport1::TImport1(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Import Folders and Files"));
 
     buildToolBar();
+    buildNavigationBar();
     DirectryView1 = new DirectoryView;
     DirectryView1->setObjectName(QStringLiteral("DirectryView1"));
     buildStatusBar();
@@ -122,6 +125,7 @@ TImport1::TImport1(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
+    layout->addWidget(NavBar1);
     layout->addWidget(DirectryView1, 1);
     layout->addWidget(StatusBar1);
     resize(kDesignClientWidth, 662);
@@ -156,6 +160,30 @@ void TImport1::buildToolBar()
                          QRect(459, 8, 70, 22));
 }
 
+// Below the tool bar: the folder shown, which can be typed over; "Up"; and the places to start from.
+void TImport1::buildNavigationBar()
+{
+    NavBar1 = new QWidget;
+    NavBar1->setObjectName(QStringLiteral("NavBar1"));
+    UpBtn = textButton(NavBar1, "UpBtn", QStringLiteral("Up"), QStringLiteral("Go to the Folder above"), QRect());
+    UpBtn->setFixedWidth(50);
+    Edit1 = new QLineEdit(NavBar1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setToolTip(QStringLiteral("Type a Folder and press Enter to show it"));
+    CMBPLACES = new QComboBox(NavBar1);
+    CMBPLACES->setObjectName(QStringLiteral("CMBPLACES"));
+    CMBPLACES->setToolTip(QStringLiteral("Go to your Home Folder or a Disk"));
+    CMBPLACES->setPlaceholderText(QStringLiteral("Places"));
+    CMBPLACES->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CMBPLACES->setFixedWidth(150);
+    CMBPLACES->view()->setMinimumWidth(300);   // the list shows whole names
+    auto *row = new QHBoxLayout(NavBar1);
+    row->setContentsMargins(8, 2, 8, 4);
+    row->addWidget(UpBtn);
+    row->addWidget(Edit1, 1);
+    row->addWidget(CMBPLACES);
+}
+
 void TImport1::buildStatusBar()
 {
     StatusBar1 = new QWidget;
@@ -187,6 +215,15 @@ void TImport1::connectHandlers()
     });
     connect(DirectryView1, &QAbstractItemView::doubleClicked, this, [this] {
         ErrorReport::guarded(QStringLiteral("Opening the entry"), [this] { DirectryView1DblClick(); });
+    });
+    on(UpBtn, QStringLiteral("Loading the folder above"), &TImport1::UpBtnClick);
+    connect(Edit1, &QLineEdit::returnPressed, this,
+            [this] { ErrorReport::guarded(QStringLiteral("Loading the folder"), [this] { Edit1Enter(); }); });
+    connect(CMBPLACES, &QComboBox::activated, this,
+            [this] { ErrorReport::guarded(QStringLiteral("Loading the place"), [this] { CMBPLACESChange(); }); });
+    connect(DirectryView1, &DirectoryView::folderLoaded, this, &TImport1::showFolderPath);
+    connect(DirectryView1, &DirectoryView::pathsDropped, this, [this](const QStringList &paths) {
+        ErrorReport::guarded(QStringLiteral("Adding the dropped files"), [&] { importPaths(paths); });
     });
 }
 
@@ -257,6 +294,7 @@ void TImport1::CMBFILTERChange()
 
 void TImport1::FormShow()
 {
+    fillPlaces();
     DirectryView1->beginUpdate();
     const QString style = Outline1 ? Outline1->STYLE_NAME : QString();
     DirectryView1->setBlackEntries(style == QLatin1String("CoralDark.Style") ||
@@ -282,6 +320,61 @@ void TImport1::NextBtnClick()
     loadRoot(ImportPaths::allUsersRoot(WKDRV, Outline1->FILE_DELIM));
 }
 
+// ---- Browsing any folder ----
+
+// Home first, then every mounted disk, as a file dialog offers them.
+void TImport1::fillPlaces()
+{
+    CMBPLACES->clear();
+    CMBPLACES->addItem(QStringLiteral("Home"), QDir::toNativeSeparators(QDir::homePath()));
+    QStringList roots;
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (!volume.isValid() || !volume.isReady() || roots.contains(volume.rootPath()))
+            continue;
+        roots << volume.rootPath();
+        const QString root = QDir::toNativeSeparators(volume.rootPath());
+        const QString name = volume.displayName();
+        CMBPLACES->addItem(name.isEmpty() || name == volume.rootPath() ? root : name + QStringLiteral(" (") + root +
+                                                                                     QLatin1Char(')'),
+                           root);
+    }
+    CMBPLACES->setCurrentIndex(-1);
+}
+
+void TImport1::CMBPLACESChange()
+{
+    if (CMBPLACES->currentIndex() >= 0)
+        loadRoot(CMBPLACES->currentData().toString());
+    CMBPLACES->setCurrentIndex(-1);
+}
+
+void TImport1::UpBtnClick()
+{
+    QDir folder(DirectryView1->folder());
+    if (!DirectryView1->folder().isEmpty() && folder.cdUp())
+        loadRoot(QDir::toNativeSeparators(folder.absolutePath()));
+}
+
+// A typed folder is shown; anything else is refused with a message and the view stays.
+void TImport1::Edit1Enter()
+{
+    const QString typed = QDir::fromNativeSeparators(Edit1->text().trimmed());
+    const QString folder = typed.startsWith(QStringLiteral("~")) ? QDir::homePath() + typed.mid(1) : typed;
+    if (!QFileInfo(folder).isDir()) {
+        Dialogs::instance().warning(this, QStringLiteral("The Folder ") + Edit1->text().trimmed() +
+                                              QStringLiteral(" does not exist."));
+        showFolderPath(DirectryView1->folder());
+        return;
+    }
+    loadRoot(QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()));
+}
+
+void TImport1::showFolderPath(const QString &folder)
+{
+    Edit1->setText(QDir::toNativeSeparators(folder));
+    UpBtn->setEnabled(!folder.isEmpty() && !QDir(folder).isRoot());
+}
+
 // ---- Selecting, opening, closing, help ----
 
 void TImport1::DirectryView1AfterSelectNode(const QModelIndex &entry)
@@ -296,6 +389,8 @@ void TImport1::DirectryView1DblClick()
         Outline1->RunBrowser(DirectryView1->entryFullPath(focused));
 }
 
+// The next showing starts where the user was: in the folder of the focused entry, or in the
+// folder shown when no entry is focused (after browsing with the path field, "Up" or a place).
 void TImport1::FormCloseQuery(bool &CanClose)
 {
     const QModelIndex focused = DirectryView1->focusedEntry();
@@ -304,6 +399,8 @@ void TImport1::FormCloseQuery(bool &CanClose)
         const int delimAt = Outline1->InStrRev(path, Outline1->FILE_DELIM2);
         if (delimAt > 0)
             HLDFLDRPATH = path.left(delimAt - 1);
+    } else if (QFileInfo(DirectryView1->folder()).isDir()) {
+        HLDFLDRPATH = DirectryView1->folder();
     }
     CanClose = true;
 }
@@ -332,62 +429,73 @@ QString TImport1::ReadShortcutUrl(const QString &path) const
     return ShortcutReader::ReadShortcutUrl(path);
 }
 
-void TImport1::addImportedItem(const QString &key, const QString &name, const QString &description)
+OutlineItem *TImport1::addImportedItem(const QString &key, const QString &name, const QString &description)
 {
     TOutline1 &main = *Outline1;
     // Each item gets a record number that no record and no other item has (WKRECNO still
     // rises as before, since the counters decide where the items go).
-    main.AddToTree(key, name, description, main.nextFreeRecNo(), main.WKINDEX, main.WKLEVEL);
+    return main.AddToTree(key, name, description, main.nextFreeRecNo(), main.WKINDEX, main.WKLEVEL);
 }
 
 void TImport1::TAddItmBtnClick()
+{
+    std::vector<ImportEntry> entries;
+    const QModelIndexList selected = DirectryView1->selectedEntries();
+    entries.reserve(selected.size());
+    for (const QModelIndex &entry : selected)
+        entries.push_back(ImportEntry::fromChosen(DirectryView1->entryFullPath(entry), DirectryView1->entryText(entry)));
+    addEntries(entries);
+}
+
+void TImport1::importPaths(const QStringList &paths)
+{
+    addEntries(ImportEntry::fromPaths(paths));
+}
+
+// Every entry goes under the item selected in the main window (or to the top level), in order;
+// a folder's own files go under the folder's item.
+void TImport1::addEntries(const std::vector<ImportEntry> &entries)
 {
     TOutline1 &main = *Outline1;
     // The imported items are built from an empty form; the panel no longer edits the item shown.
     main.endEditing();
     main.Memo1->clear();
     main.setPanelPhoto(ItemPicture());
-
-    std::vector<SelectedEntry> entries;
-    const QModelIndexList selected = DirectryView1->selectedEntries();
-    entries.reserve(selected.size());
-    for (const QModelIndex &entry : selected)
-        entries.push_back({DirectryView1->entryFullPath(entry), DirectryView1->entryText(entry)});
-
     // Set first, so items added before a failure part-way are not dropped without a warning.
     main.NEEDSAVE_FLG = true;
-    const QString description = QStringLiteral(" Description");
-    const ImportBracket bracket(main);
-    for (const SelectedEntry &entry : entries) {
-        if (ShortcutReader::extensionOf(entry.fullPath) != QLatin1String(".URL")) {
-            addImportedItem(entry.fullPath, entry.text, entry.text + description);
-            ++main.WKRECNO;
-            ++main.WKINDEX;
-            ++main.WKLEVEL;
-            AddFolderFiles(Label1->text());
-            continue;
+    bool tooDeep = false;
+    {
+        const ImportBracket bracket(main);
+        for (const ImportEntry &entry : entries) {
+            OutlineItem *added = addImportedItem(entry.key, entry.name, entry.description);
+            if (entry.countsUp) {
+                ++main.WKRECNO;
+                ++main.WKINDEX;
+                ++main.WKLEVEL;
+            }
+            if (entry.files.empty() || !added)
+                continue;
+            if (!OutlineDocument::fitsUnder(added))
+                tooDeep = true;
+            else
+                AddFolderFiles(added, entry.files);
         }
-        const QString url = ReadShortcutUrl(entry.fullPath);
-        if (!url.isEmpty())
-            addImportedItem(url, entry.text, entry.fullPath);
-        else
-            addImportedItem(entry.fullPath, entry.text, entry.text + description);
     }
+    if (tooDeep)
+        Dialogs::instance().warning(this, QStringLiteral("An outline holds at most 12 levels."));
 }
 
-void TImport1::AddFolderFiles(const QString &folderPath)
+// The files are built like any imported item: from the emptied panel, with the icon chosen.
+void TImport1::AddFolderFiles(OutlineItem *folderItem, const std::vector<ImportEntry> &files)
 {
-    const QFileInfo folder(folderPath);
-    if (folderPath.isEmpty() || !folder.isAbsolute() || !folder.isDir())
-        return;
-    const QString description = QStringLiteral(" Description");
-    QDirIterator files(folderPath, {QStringLiteral("*")}, QDir::Files | QDir::Hidden);
-    while (files.hasNext()) {
-        files.next();
-        const QString name = files.fileName();
-        QString key = ReadShortcutUrl(folderPath + name);
-        if (key.isEmpty())
-            key = folderPath + name;
-        addImportedItem(key, name, name + description);
+    TOutline1 &main = *Outline1;
+    for (const ImportEntry &file : files) {
+        ItemValue value;
+        value.name = file.name;
+        value.description = file.description;
+        value.link = file.key;
+        value.iconType = main.ICON_TYPE;
+        value.recNo = main.nextFreeRecNo();
+        main.document().addItem(value, folderItem);
     }
 }

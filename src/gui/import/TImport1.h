@@ -1,18 +1,25 @@
 #pragma once
 
+#include "import/ImportEntry.h"
+
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class DirectoryView;
+class OutlineItem;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QModelIndex;
 class QPushButton;
 class QToolButton;
 
-// The import window: browses folders and turns the chosen entries (Internet shortcut files,
-// other files and folders) into items of the open outline.
+// The import window: browses any folder and turns the chosen entries (Internet shortcut files,
+// other files and folders) into items of the open outline. Files and folders dropped on its
+// list are added the same way.
 class TImport1 : public QWidget
 {
     Q_OBJECT
@@ -37,6 +44,10 @@ public:
     QToolButton *NextBtn = nullptr;
     QComboBox *CMBFILTER = nullptr;
     QPushButton *HelpBtn = nullptr;
+    QWidget *NavBar1 = nullptr;      // the row of the folder shown
+    QPushButton *UpBtn = nullptr;
+    QLineEdit *Edit1 = nullptr;      // the folder shown; a folder typed here is shown
+    QComboBox *CMBPLACES = nullptr;  // home and the mounted disks
     QWidget *StatusBar1 = nullptr;
     QLabel *Label1 = nullptr;
     DirectoryView *DirectryView1 = nullptr;
@@ -54,6 +65,13 @@ public:
     void HelpBtnClick();
     void TAddItmBtnClick();
     void TQuitBtnClick();
+    void UpBtnClick();
+    void Edit1Enter();
+    void CMBPLACESChange();
+
+    // Adds files and folders, given by path, to the outline as "Add Items" adds the entries
+    // chosen in the list (a folder with its own files under it).
+    void importPaths(const QStringList &paths);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -63,13 +81,17 @@ protected:
 
 private:
     void buildToolBar();
+    void buildNavigationBar();
     void buildStatusBar();
+    void fillPlaces();
+    void showFolderPath(const QString &folder);
     void connectHandlers();
     void FillFilterTables();
     void loadRoot(const QString &folder);
     QString ReadShortcutUrl(const QString &path) const;
-    void AddFolderFiles(const QString &folderPath);
-    void addImportedItem(const QString &key, const QString &name, const QString &description);
+    void addEntries(const std::vector<ImportEntry> &entries);
+    void AddFolderFiles(OutlineItem *folderItem, const std::vector<ImportEntry> &files);
+    OutlineItem *addImportedItem(const QString &key, const QString &name, const QString &description);
 };
 
 extern TImport1 *Import1;

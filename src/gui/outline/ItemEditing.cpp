@@ -172,21 +172,62 @@ bool TOutline1::TreeView1DragChange(OutlineItem *SourceItem, OutlineItem *DestIt
 
 void TOutline1::TreeView1DragDrop() {}
 
-bool TOutline1::moveDroppedItem(OutlineItem *dragged, OutlineItem *target)
+bool TOutline1::moveDroppedItem(OutlineItem *dragged, OutlineItem *target, OutlineTreeView::DropZone zone)
 {
     if (!dragged || (target && dragged->isAncestorOf(target)))
         return false;
-    if (!OutlineDocument::fitsUnder(target, OutlineDocument::branchDepth(dragged))) {
+    if (!target || zone == OutlineTreeView::DropZone::On)
+        return moveItemTo(dragged, target, -1);
+    const int row = target->Index() + (zone == OutlineTreeView::DropZone::After ? 1 : 0);
+    return moveItemTo(dragged, target->parent(), row);
+}
+
+bool TOutline1::moveItemTo(OutlineItem *item, OutlineItem *parent, int row)
+{
+    if (!item || (parent && item->isAncestorOf(parent)))
+        return false;
+    if (!OutlineDocument::fitsUnder(parent, OutlineDocument::branchDepth(item))) {
         warnLevels();
         return false;
     }
-    const bool wasSelected = TreeView1->Selected() == dragged;
-    if (!m_document.moveItem(dragged, target))
+    const bool wasSelected = TreeView1->Selected() == item;
+    if (!m_document.moveItem(item, parent, row))
         return false;
-    TreeView1->setExpandedItem(target ? target : dragged, true);
-    if (wasSelected)
-        TreeView1->select(dragged);
+    if (parent)
+        TreeView1->setExpandedItem(parent, true);
+    else if (item->count() > 0)
+        TreeView1->setExpandedItem(item, true);
+    if (wasSelected) {
+        TreeView1->select(item);
+        TreeView1->scrollTo(m_document.model()->indexFromItem(item));
+    }
     return true;
+}
+
+void TOutline1::moveSelected(int step)
+{
+    OutlineItem *item = TreeView1->Selected();
+    if (!item)
+        return;
+    OutlineItem *parent = item->parent();
+    switch (step) {
+    case MoveUp:
+        if (item->Index() > 0)
+            moveItemTo(item, parent, item->Index() - 1);
+        break;
+    case MoveDown:
+        if (item->Index() + 1 < item->parentNode()->count())
+            moveItemTo(item, parent, item->Index() + 2);
+        break;
+    case MoveIn:
+        if (item->Index() > 0)
+            moveItemTo(item, item->parentNode()->child(item->Index() - 1), -1);
+        break;
+    case MoveOut:
+        if (parent)
+            moveItemTo(item, parent->parent(), parent->Index() + 1);
+        break;
+    }
 }
 
 bool TOutline1::renameItem(OutlineItem *item, const QString &name)

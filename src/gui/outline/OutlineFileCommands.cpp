@@ -154,6 +154,20 @@ void TOutline1::TSaveBtnClick()
     QString path = chosen.fileName;
     if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
         path += QStringLiteral(".cds");
+    saveTo(path);
+}
+
+void TOutline1::saveToOpenFile()
+{
+    if (CURRFILE_NAME.isEmpty()) {
+        TSaveBtnClick();
+        return;
+    }
+    saveTo(CURRFILE_NAME);
+}
+
+void TOutline1::saveTo(const QString &path)
+{
     try {
         SaveOutlineFile(path);
     } catch (const std::exception &error) {

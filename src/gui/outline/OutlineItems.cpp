@@ -189,9 +189,10 @@ void TOutline1::endEditing()
 void TOutline1::clearPanel()
 {
     m_editedItem = nullptr;
-    Edit1->clear();
-    Edit2->clear();
-    Memo1->clear();
+    // Set, not cleared: the fields keep no undo history of another item's texts.
+    Edit1->setText(QString());
+    Edit2->setText(QString());
+    Memo1->setPlainText(QString());
     setPanelPhoto(ItemPicture());
     m_panelPhotoPath.clear();
     Image1->hide();

@@ -3,8 +3,11 @@
 #include "outline/OutlineDelegate.h"
 #include "document/OutlineModel.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 
 OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent)
 {
@@ -19,7 +22,8 @@ OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setDragDropMode(QAbstractItemView::InternalMove);
-    setDragDropOverwriteMode(true);   // a drop lands on an item or on empty space, never between rows
+    setDragDropOverwriteMode(true);
+    setDropIndicatorShown(false);     // the view draws its own: a line between rows, a frame on a row
     setDefaultDropAction(Qt::MoveAction);
     setDragEnabled(false);            // enabled by the first left-button press (see the main window)
     setAcceptDrops(true);
@@ -123,6 +127,88 @@ void OutlineTreeView::mousePressEvent(QMouseEvent *event)
 {
     emit mousePressed(event->button(), event->position().toPoint());
     QTreeView::mousePressEvent(event);
+}
+
+OutlineTreeView::DropZone OutlineTreeView::zoneAt(const QRect &row, int y)
+{
+    const int quarter = row.height() / 4;
+    if (y < row.top() + quarter)
+        return DropZone::Before;
+    if (y >= row.bottom() + 1 - quarter)
+        return DropZone::After;
+    return DropZone::On;
+}
+
+bool OutlineTreeView::isOwnDrag(const QDropEvent *event) const
+{
+    return event->source() == this && m_model && m_model->draggedItem();
+}
+
+void OutlineTreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!isOwnDrag(event)) {
+        QTreeView::dragMoveEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    m_dropRow = index.isValid() ? visualRect(index) : QRect();
+    m_dropZone = index.isValid() ? zoneAt(m_dropRow, pos.y()) : DropZone::On;
+    viewport()->update();
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+}
+
+void OutlineTreeView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    clearDropIndicator();
+    QTreeView::dragLeaveEvent(event);
+}
+
+void OutlineTreeView::dropEvent(QDropEvent *event)
+{
+    if (!isOwnDrag(event)) {
+        QTreeView::dropEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    OutlineItem *target = m_model->itemFromIndex(index);
+    const DropZone zone = index.isValid() ? zoneAt(visualRect(index), pos.y()) : DropZone::On;
+    OutlineItem *dragged = m_model->takeDraggedItem();
+    clearDropIndicator();
+    // Not a move for the drag's source: the owner moves the item; the view must not remove rows.
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+    emit itemDropped(dragged, target, zone);
+}
+
+void OutlineTreeView::clearDropIndicator()
+{
+    m_dropRow = QRect();
+    viewport()->update();
+}
+
+void OutlineTreeView::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    if (m_dropRow.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    const int left = m_dropRow.left();
+    const int right = viewport()->width() - 1;
+    switch (m_dropZone) {
+    case DropZone::Before:
+        painter.drawLine(left, m_dropRow.top() + 1, right, m_dropRow.top() + 1);
+        break;
+    case DropZone::After:
+        painter.drawLine(left, m_dropRow.bottom(), right, m_dropRow.bottom());
+        break;
+    case DropZone::On:
+        painter.drawRect(m_dropRow.adjusted(1, 1, -2, -2));
+        break;
+    }
 }
 
 void OutlineTreeView::mouseMoveEvent(QMouseEvent *event)

@@ -24,8 +24,15 @@ public:
     void ExpandAll();
     void setExpandedItem(OutlineItem *item, bool expanded);
     OutlineItem *itemAt(const QPoint &viewportPos) const;
+    // Where a drop lands relative to the row under it: the upper and lower quarters put the
+    // dragged item before or after that row, the middle makes it a sub-item.
+    enum class DropZone { Before, On, After };
+    static DropZone zoneAt(const QRect &row, int y);
+
 signals:
     void selectedItemChanged();
+    // A dragged item of this tree was dropped: on target (nullptr: empty space), in zone.
+    void itemDropped(OutlineItem *dragged, OutlineItem *target, OutlineTreeView::DropZone zone);
     void mousePressed(Qt::MouseButton button, const QPoint &viewportPos);
     // The mouse is now over item (nullptr: over no item, or out of the view).
     void hoveredItemChanged(OutlineItem *item);
@@ -34,10 +41,18 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool isOwnDrag(const QDropEvent *event) const;
+    void clearDropIndicator();
     void setHovered(OutlineItem *item);
 
     OutlineModel *m_model = nullptr;
+    QRect m_dropRow;            // the row a drag is over (empty: none)
+    DropZone m_dropZone = DropZone::On;
     OutlineItem *m_hovered = nullptr;
 };

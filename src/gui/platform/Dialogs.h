@@ -33,8 +33,12 @@ public:
     virtual void warning(QWidget *parent, const QString &text) = 0;
     // Warning message box with Yes and No buttons; true for Yes.
     virtual bool question(QWidget *parent, const QString &text) = 0;
+    // Information message box with an OK button, for the outcome of a long operation.
+    virtual void information(QWidget *parent, const QString &text) = 0;
     virtual FileResult openFile(QWidget *parent, const FileRequest &request) = 0;
     virtual FileResult saveFile(QWidget *parent, const FileRequest &request) = 0;
+    // A folder dialog starting in `folder`; the chosen folder, or "" when cancelled.
+    virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &folder) = 0;
 
     static Dialogs &instance();
     // Installs the dialogs the program uses from now on (not owned); nullptr restores the Qt ones.

@@ -82,6 +82,23 @@ Dialogs::FileResult QtDialogs::saveFile(QWidget *parent, const FileRequest &requ
     return runFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
+void QtDialogs::information(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Vantrel"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString QtDialogs::chooseFolder(QWidget *parent, const QString &title, const QString &folder)
+{
+    QFileDialog dialog(parent, title, folder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
 QStringList QtDialogs::qtFilters(const QString &filter)
 {
     QStringList result;

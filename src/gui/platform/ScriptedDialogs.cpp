@@ -26,11 +26,26 @@ void ScriptedDialogs::cancelFile()
     m_files.enqueue(FileResult{false, QString(), 0});
 }
 
+void ScriptedDialogs::answerFolder(const QString &folder)
+{
+    m_folders.enqueue(folder);
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList result;
     for (const Shown &entry : shown) {
-        if (entry.kind == Shown::Warning || entry.kind == Shown::Question)
+        if (entry.kind == Shown::Warning || entry.kind == Shown::Question || entry.kind == Shown::Information)
+            result << entry.text;
+    }
+    return result;
+}
+
+QStringList ScriptedDialogs::informations() const
+{
+    QStringList result;
+    for (const Shown &entry : shown) {
+        if (entry.kind == Shown::Information)
             result << entry.text;
     }
     return result;
@@ -77,6 +92,20 @@ Dialogs::FileResult ScriptedDialogs::saveFile(QWidget *, const FileRequest &requ
 {
     shown.append(Shown{Shown::SaveFile, request.title, request});
     return nextFile(request);
+}
+
+void ScriptedDialogs::information(QWidget *, const QString &text)
+{
+    shown.append(Shown{Shown::Information, text, FileRequest()});
+}
+
+QString ScriptedDialogs::chooseFolder(QWidget *, const QString &title, const QString &folder)
+{
+    FileRequest request;
+    request.title = title;
+    request.folder = folder;
+    shown.append(Shown{Shown::Folder, title, request});
+    return m_folders.isEmpty() ? QString() : m_folders.dequeue();
 }
 
 Dialogs::FileResult ScriptedDialogs::nextFile(const FileRequest &request)

@@ -37,3 +37,8 @@ QString PrinterCanvas::beginFailure() const
 {
     return QStringLiteral("Cannot print on the printer \"%1\".").arg(m_printer->printerName());
 }
+
+void PrinterCanvas::cancelOutput()
+{
+    m_printer->abort();
+}

@@ -22,6 +22,7 @@ protected:
     QPagedPaintDevice &device() const override;
     void setDocumentTitle(const QString &title) override;
     QString beginFailure() const override;
+    void cancelOutput() override;
 
 private:
     std::unique_ptr<QPrinter> m_printer;

@@ -9,10 +9,13 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QSpinBox>
 
@@ -21,6 +24,8 @@ TPrntOutLne1 *PrntOutLne1 = nullptr;
 namespace {
 
 bool printersIgnored = false;
+int progressShownAfter = 1000;   // milliseconds
+const QString cancelledText = QStringLiteral("Printing cancelled: nothing printed.");
 
 // A long report keeps the window busy for a while; the cursor says so.
 class WaitCursor
@@ -81,6 +86,11 @@ void TPrntOutLne1::setPrintersIgnored(bool ignored)
     printersIgnored = ignored;
 }
 
+void TPrntOutLne1::setProgressShownAfter(int milliseconds)
+{
+    progressShownAfter = milliseconds;
+}
+
 void TPrntOutLne1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -94,10 +104,10 @@ void TPrntOutLne1::closeEvent(QCloseEvent *event)
     FormClose();
 }
 
-// The factor goes back to 3 at every showing, whatever the number box shows.
+// The report uses the factor the number box shows, the one chosen last.
 void TPrntOutLne1::FormShow()
 {
-    MULTPLYFONT = 3;
+    MULTPLYFONT = SpinBox2->value();
     const QString file = Outline1 ? Outline1->CURRFILE_NAME : QString();
     Label1->setText(file.isEmpty() ? QStringLiteral("Please Select Outline File to Print")
                                    : QStringLiteral("Print Outline - ") + file);
@@ -138,7 +148,7 @@ QString TPrntOutLne1::reportFileName() const
 }
 
 // Nothing is printed, and no file is made, when there is nothing to print: a print job
-// always has a page, so none is started.
+// always has a page, so none is started. A cancelled report leaves no file and no print job.
 void TPrntOutLne1::PrintReport()
 {
     if (!Outline1 || !Outline1->ClientDataSet1.active()) {
@@ -153,14 +163,19 @@ void TPrntOutLne1::PrintReport()
     const QString printer = printersIgnored ? QString() : PrinterCanvas::defaultPrinterName();
     if (!printer.isEmpty()) {
         PrinterCanvas canvas;
-        printOn(canvas, table);
-        setStatus(QStringLiteral("Outline Report sent to the printer ") + canvas.printerName());
+        const bool done = printOn(canvas, table);
+        setStatus(done ? QStringLiteral("Outline Report sent to the printer ") + canvas.printerName() : cancelledText);
         return;
     }
     const QString file = reportFileName();
+    bool done = false;
     {
         PdfCanvas canvas(file);
-        printOn(canvas, table);
+        done = printOn(canvas, table);
+    }
+    if (!done) {
+        setStatus(cancelledText);
+        return;
     }
     setStatus(QStringLiteral("No printer installed: Outline Report saved as ") + QDir::toNativeSeparators(file));
     LinkOpener::open(file);
@@ -168,24 +183,40 @@ void TPrntOutLne1::PrintReport()
 
 // The report walks the table to its end. The editing panel writes its edits into the current
 // record, so the record that was current before becomes current again, whatever happens.
-void TPrntOutLne1::printOn(ReportCanvas &canvas, RecordTable &table)
+// A report that takes more than a second shows its progress, with Cancel. Returns false when
+// the user cancelled it.
+bool TPrntOutLne1::printOn(ReportCanvas &canvas, RecordTable &table)
 {
     const WaitCursor busy;
+    QProgressDialog progress(QStringLiteral("Printing the Outline Report…"), QStringLiteral("Cancel"), 0,
+                             table.recordCount(), this);
+    progress.setWindowTitle(QStringLiteral("Print Outline"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(progressShownAfter);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QElapsedTimer sinceUpdate;
+    sinceUpdate.start();
+
     OutlineReport report(canvas);
     report.setFontFactor(MULTPLYFONT);
     report.setFontName(Outline1->FONT_NAME);
+    report.setProgress([&progress, &sinceUpdate](int done, int total) {
+        // The dialog is told a few times a second; each time it answers the user.
+        if (done == 1 || done == total || sinceUpdate.elapsed() >= 50) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+            sinceUpdate.restart();
+        }
+        return !progress.wasCanceled();
+    });
     const QVariant current = table.recNo() > 0 ? table.value(QStringLiteral("ID")) : QVariant();
-    const auto returnToCurrent = [&] {
+    const auto returnToCurrent = qScopeGuard([&] {
         if (!current.isNull())
             table.locate(QStringLiteral("ID"), current);
-    };
-    try {
-        report.PrintReport(table);
-    } catch (...) {
-        returnToCurrent();
-        throw;
-    }
-    returnToCurrent();
+    });
+    report.PrintReport(table);
+    return !report.cancelled();
 }
 
 void TPrntOutLne1::setStatus(const QString &text)

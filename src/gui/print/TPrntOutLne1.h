@@ -39,6 +39,8 @@ public:
     QString reportFileName() const;
     // For tests: act as if no printer were installed, so no report reaches a real printer.
     static void setPrintersIgnored(bool ignored);
+    // How long a report runs before its progress dialog shows (1000 ms; tests use 0).
+    static void setProgressShownAfter(int milliseconds);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,7 +48,7 @@ protected:
 
 private:
     void PrintReport();
-    void printOn(ReportCanvas &canvas, RecordTable &table);
+    bool printOn(ReportCanvas &canvas, RecordTable &table);
     void setStatus(const QString &text);
 };
 

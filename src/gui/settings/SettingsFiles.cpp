@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/StyleFile.h"
 #include "settings/SettingsSchemas.h"
+#include "settings/SettingsSession.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,39 +15,6 @@ namespace {
 
 const QString kFileLink = QStringLiteral("FileLink");
 constexpr int kFileLinkWidth = 250;
-
-// One operation on a settings table: binds it to its file and opens it, or starts a new, empty
-// table when there is no file. Unless the operation closes it (which writes it when it changed
-// or has no file yet), the table is released unwritten, so a failed operation writes nothing.
-class SettingsSession
-{
-public:
-    SettingsSession(RecordTable &table, const QString &path, const Schema &schema) : m_table(table)
-    {
-        m_table.close();
-        m_table.setFieldDefs(schema);
-        m_table.setFileName(path);
-        if (!QFileInfo::exists(path)) {
-            m_table.createDataSet();
-            return;
-        }
-        m_table.open();
-        if (m_table.fieldDefs() != schema) {
-            m_table.discard();
-            m_table.setFieldDefs(schema);
-            throw RecordTableError(QStringLiteral("Cannot read \"%1\": its fields are not those of this settings file.")
-                                       .arg(QDir::toNativeSeparators(path)));
-        }
-    }
-    ~SettingsSession() { m_table.discard(); }
-    SettingsSession(const SettingsSession &) = delete;
-    SettingsSession &operator=(const SettingsSession &) = delete;
-
-    void close() { m_table.close(); }
-
-private:
-    RecordTable &m_table;
-};
 
 // A settings file in the root folder, under the spelling it already has there.
 QString settingsFile(const TOutline1 &window, const QString &name)
@@ -139,7 +107,7 @@ void TOutline1::ReadOptionsFile()
             copyNumber(ClientDataSet2, QStringLiteral("FontColor"), FONT_COLOR);
             copyText(ClientDataSet2, QStringLiteral("FontName"), FONT_NAME);
         }
-        options.close();
+        options.finishReading();
     } catch (const std::exception &error) {
         reportSettingsError(QString::fromUtf8(error.what()));
     }
@@ -200,7 +168,7 @@ void TOutline1::OpenDataFileOptn(const QString &WrkPath)
             copyText(ClientDataSet3, QStringLiteral("FontName"), FONT_NAME);
             applyStyle(*this);
         }
-        options.close();
+        options.finishReading();
     } catch (const std::exception &error) {
         reportSettingsError(QString::fromUtf8(error.what()));
     }

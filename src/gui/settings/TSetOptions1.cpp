@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TSetOptions1 *SetOptions1 = nullptr;
@@ -37,6 +39,7 @@ constexpr int kButtonTop = 592;
 
 const QString needSaveMessage =
     QStringLiteral("You must Click Save button to keep additions to the current Outline or Refresh button to Cancel.");
+const QString noStartOutline = QStringLiteral("(none)");
 const QString iconHint = QStringLiteral("Double Click to Select Icon or Picture File from Computer");
 
 template <typename W>
@@ -233,7 +236,7 @@ void TSetOptions1::connectHandlers()
     auto pickStyle = [this] { ErrorReport::guarded(QStringLiteral("Style"), [this] { ListBox1Click(); }); };
     connect(ListBox1, &QListWidget::itemClicked, this, pickStyle);
     connect(ListBox1, &QListWidget::itemActivated, this, pickStyle);
-    connect(CMBTITLE, &QComboBox::currentIndexChanged, this, [this] { CMBTITLEChange(); });
+    connect(CMBTITLE, &QComboBox::activated, this, [this] { CMBTITLEChange(); });
     connect(SpinBox1, &QSpinBox::valueChanged, this, [this] { SpinBox1ChangeTracking(); });
     connect(SpinBox2, &QSpinBox::valueChanged, this, [this] { SpinBox2Change(); });
     connect(CMBFONTCLR, &QComboBox::currentIndexChanged, this, [this] { CMBFONTCLRChange(); });
@@ -319,23 +322,23 @@ void TSetOptions1::FormShow()
     ListBox1->setCurrentItem(inUse.isEmpty() ? nullptr : inUse.constFirst());
 }
 
+// The box shows the stored start-up outline, or no entry when there is none. A stored outline
+// that is no longer listed stays stored (its file may come back) and is named in the empty box.
 void TSetOptions1::fillTitles()
 {
     const TOutline1 &main = mainWindow();
-    int noted = 0;
-    CMBTITLE->blockSignals(true);
+    const QSignalBlocker quiet(CMBTITLE);
     CMBTITLE->clear();
+    int shown = -1;
     for (int i = 0; i < main.CMBTITLE->count(); ++i) {
         const QString title = main.CMBTITLE->itemText(i);
         CMBTITLE->addItem(title);
         if (title == main.START_OUTLINE)
-            noted = i;
+            shown = i;
     }
-    CMBTITLE->setCurrentIndex(-1);
-    CMBTITLE->blockSignals(false);
-    // Selecting the noted entry is a change of the selection: it runs CMBTITLEChange.
-    if (CMBTITLE->count() > 0)
-        CMBTITLE->setCurrentIndex(noted);
+    CMBTITLE->setPlaceholderText(main.START_OUTLINE.isEmpty() ? noStartOutline
+                                                              : main.START_OUTLINE + QStringLiteral(" (not found)"));
+    CMBTITLE->setCurrentIndex(shown);
 }
 
 void TSetOptions1::showFontColor(qint32 color)
@@ -412,23 +415,18 @@ bool TSetOptions1::chooseIconPicture(QLineEdit *edit, QString &iconPath)
     return true;
 }
 
+// Every entry the user picks becomes the start-up outline, also the one already shown.
 void TSetOptions1::CMBTITLEChange()
 {
-    TOutline1 &main = mainWindow();
-    const bool selected = CMBTITLE->count() > 0 && CMBTITLE->currentIndex() >= 0;
-    if (FIRST_TIME_FLG) {
-        // Showing the window never gives the program a start-up outline it did not have.
-        if (selected && !main.START_OUTLINE.isEmpty())
-            main.START_OUTLINE = CMBTITLE->currentText();
-    } else if (selected) {
-        main.START_OUTLINE = CMBTITLE->currentText();
-    }
+    if (CMBTITLE->currentIndex() >= 0)
+        mainWindow().START_OUTLINE = CMBTITLE->currentText();
     FIRST_TIME_FLG = false;
 }
 
 void TSetOptions1::ClearBtnClick()
 {
     mainWindow().START_OUTLINE.clear();
+    CMBTITLE->setPlaceholderText(noStartOutline);
     CMBTITLE->setCurrentIndex(-1);
 }
 
@@ -494,43 +492,25 @@ void TSetOptions1::RDBACKREST2Change()
     BackRestBtn->setText(QStringLiteral("Restore"));
 }
 
-QString TSetOptions1::folderOfChosenFile(const QString &path) const
-{
-    const int last = InStrRev(path, mainWindow().FILE_DELIM2);
-    return last < 0 ? path : path.left(last - 1);
-}
-
+// The folder is chosen with a folder dialog; a summary says what the run did.
 void TSetOptions1::BackRestBtnClick()
 {
     if (TabControl1->currentWidget() != TabItem3)
         return;
-    if (RDBACKREST1->isChecked()) {
-        Dialogs::FileRequest request;
-        request.title = QStringLiteral("Select Folder, Drive or Device to Backup Outline Files");
-        request.fileName = QStringLiteral("Backup.cds");
-        request.folder = WKFOLDER;
-        const Dialogs::FileResult result = Dialogs::instance().saveFile(this, request);
-        if (result.accepted) {
-            WKFOLDER = folderOfChosenFile(result.fileName);
-            runShowingPanel(&TSetOptions1::BackupAllFiles);
-            return;
-        }
-    }
-    if (RDBACKREST2->isChecked()) {
-        Dialogs::FileRequest request;
-        request.title = QStringLiteral("Select Folder, Drive or Device from Outline Files to Restore.");
-        request.filter = QStringLiteral("CDS Files|*.CDS");
-        request.fileName = QStringLiteral("Restore");
-        request.folder = WKFOLDER;
-        const Dialogs::FileResult result = Dialogs::instance().openFile(this, request);
-        if (result.accepted) {
-            WKFOLDER = folderOfChosenFile(result.fileName);
-            runShowingPanel(&TSetOptions1::RestoreAllFiles);
-        }
-    }
+    const bool backup = RDBACKREST1->isChecked();
+    const QString title = backup ? QStringLiteral("Select Folder, Drive or Device to Backup Outline Files")
+                                 : QStringLiteral("Select Folder, Drive or Device from Outline Files to Restore.");
+    const QString folder =
+        Dialogs::instance().chooseFolder(this, title, WKFOLDER.isEmpty() ? QDir::homePath() : WKFOLDER);
+    if (folder.isEmpty())
+        return;
+    WKFOLDER = folder;
+    const BackupRestore::Summary summary =
+        runShowingPanel(backup ? &TSetOptions1::BackupAllFiles : &TSetOptions1::RestoreAllFiles);
+    Dialogs::instance().information(this, summary.text());
 }
 
-void TSetOptions1::runShowingPanel(void (TSetOptions1::*run)())
+BackupRestore::Summary TSetOptions1::runShowingPanel(BackupRestore::Summary (TSetOptions1::*run)())
 {
     struct HideWhenDone
     {
@@ -540,7 +520,7 @@ void TSetOptions1::runShowingPanel(void (TSetOptions1::*run)())
     Panel1->show();
     Panel1->raise();
     Panel1->repaint();
-    (this->*run)();
+    return (this->*run)();
 }
 
 namespace {
@@ -555,16 +535,16 @@ BackupRestore copier(QWidget *parent)
 
 } // namespace
 
-void TSetOptions1::BackupAllFiles()
+BackupRestore::Summary TSetOptions1::BackupAllFiles()
 {
     const TOutline1 &main = mainWindow();
     QStringList titles;
     for (int i = 0; i < main.CMBTITLE->count(); ++i)
         titles << main.CMBTITLE->itemText(i);
-    copier(this).backupAll(titles, WKFOLDER);
+    return copier(this).backupAll(titles, WKFOLDER);
 }
 
-void TSetOptions1::RestoreAllFiles()
+BackupRestore::Summary TSetOptions1::RestoreAllFiles()
 {
     TOutline1 &main = mainWindow();
     BackupRestore restore = copier(this);
@@ -572,17 +552,11 @@ void TSetOptions1::RestoreAllFiles()
     // Opening the outline's table again leaves it on its first record: the item shown in the
     // panel is bound to its record again, or to none.
     const bool wasBound = main.recordBound();
-    auto rebind = [&main, wasBound] {
+    const auto rebind = qScopeGuard([&main, wasBound] {
         if (!wasBound)
             return;
         if (!main.ClientDataSet1.active() || !main.LocateRecord(main.WKRECNO))
             main.setRecordBound(false);
-    };
-    try {
-        restore.restoreAll(WKFOLDER);
-    } catch (...) {
-        rebind();
-        throw;
-    }
-    rebind();
+    });
+    return restore.restoreAll(WKFOLDER);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/BackupRestore.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -31,8 +33,8 @@ public:
     static QString iconPictureFilter();
 
     // ---- State ----
-    bool FIRST_TIME_FLG = true;
-    QString WKFOLDER;        // the backup folder, no trailing delimiter
+    bool FIRST_TIME_FLG = true;   // from showing the window until the user's first pick of a start-up outline
+    QString WKFOLDER;        // the backup folder last chosen
     QString HLDFOLDER;       // where the icon picture dialog starts
     int HLDFILTER_INDEX = 5; // 1-based filter of the icon picture dialog
 
@@ -101,10 +103,9 @@ private:
     void showFontColor(qint32 color);
     void showFontName(const QString &name);
     bool chooseIconPicture(QLineEdit *edit, QString &iconPath);
-    QString folderOfChosenFile(const QString &path) const;
-    void runShowingPanel(void (TSetOptions1::*run)());
-    void BackupAllFiles();
-    void RestoreAllFiles();
+    BackupRestore::Summary runShowingPanel(BackupRestore::Summary (TSetOptions1::*run)());
+    BackupRestore::Summary BackupAllFiles();
+    BackupRestore::Summary RestoreAllFiles();
 };
 
 extern TSetOptions1 *SetOptions1;

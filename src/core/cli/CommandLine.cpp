@@ -1,0 +1,252 @@
+#include "cli/CommandLine.h"
+
+#include "interchange/ImportFitting.h"
+#include "interchange/InterchangeError.h"
+#include "interchange/InterchangeFiles.h"
+#include "interchange/InterchangeFormat.h"
+#include "interchange/OutlineFileEntries.h"
+#include "interchange/EntryTreeBuilder.h"
+#include "print/OutlineReport.h"
+#include "print/PdfCanvas.h"
+#include "storage/OutlineFiles.h"
+#include "storage/RecordTable.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+
+#ifndef VANTREL_VERSION
+#define VANTREL_VERSION "1.0"
+#endif
+
+namespace {
+
+const QString kProgram = QStringLiteral("vantrel");
+
+// A failure whose message is the line the error stream gets.
+struct Failed
+{
+    QString message;
+    int status = CommandLine::Failure;
+};
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString helpText()
+{
+    return QStringLiteral(
+        "Usage: vantrel                                   open the outline window\n"
+        "       vantrel --export SOURCE.cds TARGET        export an outline file\n"
+        "       vantrel --import SOURCE TARGET.cds        import a file into a new outline file\n"
+        "\n"
+        "The format is taken from the extension of TARGET (export) or SOURCE (import):\n"
+        "  .opml  OPML outline (export and import)\n"
+        "  .md    Markdown nested list (export and import; photos go into a folder beside it)\n"
+        "  .html  web page (export); browser bookmarks file (import)\n"
+        "  .pdf   the printed outline report (export)\n"
+        "\n"
+        "Options:\n"
+        "  --format NAME   the format, whatever the extension: opml, markdown, html, bookmarks, pdf\n"
+        "                  (--format bookmarks exports the browser bookmarks file)\n"
+        "  --force         replace TARGET when it exists (otherwise an existing file is never replaced)\n"
+        "  -h, --help      show this help\n"
+        "  -v, --version   show the version\n"
+        "\n"
+        "Exit status: 0 on success, 1 when the command failed, 2 for wrong arguments.\n");
+}
+
+struct Request
+{
+    bool exporting = false;
+    QString source;
+    QString target;
+    QString format;
+    bool force = false;
+};
+
+Request parse(const QStringList &arguments, QCommandLineParser &parser)
+{
+    const QCommandLineOption exportOption(QStringLiteral("export"), QString(), QStringLiteral("source"));
+    const QCommandLineOption importOption(QStringLiteral("import"), QString(), QStringLiteral("source"));
+    const QCommandLineOption formatOption(QStringLiteral("format"), QString(), QStringLiteral("name"));
+    const QCommandLineOption forceOption(QStringLiteral("force"));
+    parser.addOptions({exportOption, importOption, formatOption, forceOption});
+    if (!parser.parse(arguments))
+        throw Failed{parser.errorText() + QStringLiteral(" (see vantrel --help)"), CommandLine::UsageError};
+
+    Request request;
+    const bool exporting = parser.isSet(exportOption);
+    const bool importing = parser.isSet(importOption);
+    if (exporting == importing)
+        throw Failed{QStringLiteral("give either --export SOURCE.cds TARGET or --import SOURCE TARGET.cds "
+                                    "(see vantrel --help)"),
+                     CommandLine::UsageError};
+    request.exporting = exporting;
+    request.source = parser.value(exporting ? exportOption : importOption);
+    const QStringList rest = parser.positionalArguments();
+    if (rest.size() != 1)
+        throw Failed{rest.isEmpty() ? QStringLiteral("the target file is missing (see vantrel --help)")
+                                    : QStringLiteral("too many files: %1").arg(rest.join(QLatin1Char(' '))),
+                     CommandLine::UsageError};
+    request.target = rest.first();
+    request.format = parser.value(formatOption);
+    request.force = parser.isSet(forceOption);
+    return request;
+}
+
+void requireNewTarget(const Request &request)
+{
+    if (!request.force && QFileInfo::exists(request.target))
+        throw Failed{QStringLiteral("\"%1\" already exists; add --force to replace it").arg(shown(request.target))};
+}
+
+// The report the print window prints, written to a PDF file; the file appears whole or not at all.
+void printReport(const QString &source, const QString &target)
+{
+    RecordTable table;
+    OutlineFiles::read(source, table);
+    table.setIndexFieldNames(QStringLiteral("ID"));
+    if (!OutlineReport::hasRecords(table))
+        throw Failed{QStringLiteral("\"%1\" has no items: there is no report to write").arg(shown(source))};
+    QTemporaryDir scratch;
+    const QString pdf = scratch.filePath(QStringLiteral("report.pdf"));
+    {
+        PdfCanvas canvas(pdf);
+        OutlineReport report(canvas);
+        report.PrintReport(table);
+    }
+    QFile written(pdf);
+    if (!written.open(QIODevice::ReadOnly))
+        throw Failed{QStringLiteral("Cannot write \"%1\": the report was not made").arg(shown(target))};
+    InterchangeFiles::writeAtomically(target, written.readAll());
+}
+
+int exportFile(const Request &request, QTextStream &out)
+{
+    const auto format = InterchangeFormats::forExport(request.target, request.format);
+    if (!format)
+        throw Failed{request.format.isEmpty()
+                         ? QStringLiteral("cannot tell the format of \"%1\" from its extension: use .opml, .md, .html "
+                                          "or .pdf, or --format")
+                               .arg(shown(request.target))
+                         : QStringLiteral("unknown format \"%1\": use opml, markdown, html, bookmarks or pdf")
+                               .arg(request.format),
+                     CommandLine::UsageError};
+    requireNewTarget(request);
+    const ImportedOutline outline = OutlineFileEntries::read(request.source);
+    if (*format == InterchangeFormat::Pdf)
+        printReport(request.source, request.target);
+    else
+        InterchangeFiles::write(request.target, *format, outline.root, request.force);
+    out << QStringLiteral("Exported %1 items from \"%2\" to \"%3\" (%4).\n")
+               .arg(outline.root.descendantCount())
+               .arg(shown(request.source), shown(request.target), InterchangeFormats::displayName(*format));
+    return CommandLine::Success;
+}
+
+int importFile(const Request &request, QTextStream &out)
+{
+    const auto format = InterchangeFormats::forImport(request.source, request.format);
+    if (!format)
+        throw Failed{request.format.isEmpty()
+                         ? QStringLiteral("cannot tell the format of \"%1\" from its extension: use .opml, .md or "
+                                          ".html (bookmarks), or --format")
+                               .arg(shown(request.source))
+                         : QStringLiteral("cannot import the format \"%1\": use opml, markdown or bookmarks")
+                               .arg(request.format),
+                     CommandLine::UsageError};
+    if (QFileInfo(request.target).suffix().compare(QLatin1String("cds"), Qt::CaseInsensitive) != 0)
+        throw Failed{QStringLiteral("the target of --import is an outline file ending in .cds, not \"%1\"")
+                         .arg(shown(request.target)),
+                     CommandLine::UsageError};
+    requireNewTarget(request);
+    ImportedOutline outline = InterchangeFiles::read(request.source, *format);
+    QStringList messages;
+    try {
+        messages = ImportFitting::fit(outline, EntryTreeBuilder::MaxLevels, EntryTreeBuilder::MaxItems);
+    } catch (const InterchangeError &error) {
+        throw Failed{QStringLiteral("Cannot import \"%1\": %2").arg(shown(request.source), error.message())};
+    }
+    OutlineFileEntries::write(request.target, outline.root);
+    out << QStringLiteral("Imported %1 items from \"%2\" into \"%3\".\n")
+               .arg(outline.root.descendantCount())
+               .arg(shown(request.source), shown(request.target));
+    for (const QString &message : messages)
+        out << message << '\n';
+    return CommandLine::Success;
+}
+
+} // namespace
+
+bool CommandLine::isCommandLine(const QStringList &arguments)
+{
+    static const QStringList options = {QStringLiteral("--export"), QStringLiteral("--import"),
+                                        QStringLiteral("--help"),   QStringLiteral("-h"),
+                                        QStringLiteral("--version"), QStringLiteral("-v"),
+                                        QStringLiteral("--format"), QStringLiteral("--force")};
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (options.contains(arguments[i].section(QLatin1Char('='), 0, 0)))
+            return true;
+    return false;
+}
+
+bool CommandLine::isCommandLine(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return isCommandLine(arguments);
+}
+
+int CommandLine::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        out << helpText();
+        return Success;
+    }
+    if (arguments.contains(QStringLiteral("--version")) || arguments.contains(QStringLiteral("-v"))) {
+        out << kProgram << ' ' << QStringLiteral(VANTREL_VERSION) << '\n';
+        return Success;
+    }
+    try {
+        QCommandLineParser parser;
+        const Request request = parse(arguments, parser);
+        return request.exporting ? exportFile(request, out) : importFile(request, out);
+    } catch (const Failed &failed) {
+        err << kProgram << ": " << failed.message << '\n';
+        return failed.status;
+    } catch (const InterchangeError &error) {
+        err << kProgram << ": " << error.message() << '\n';
+    } catch (const RecordTableError &error) {
+        err << kProgram << ": " << error.message() << '\n';
+    } catch (const std::exception &error) {
+        err << kProgram << ": " << QString::fromLocal8Bit(error.what()) << '\n';
+    }
+    return Failure;
+}
+
+int CommandLine::main(int argc, char **argv)
+{
+    // Qt's own notices (a missing runtime folder and the like) would break the rule of one line
+    // on the error stream; only its critical messages get through.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "vantrel: %s\n", qPrintable(message));
+    });
+    // The report needs fonts, which need a GUI application; no display is needed or used.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return run(QGuiApplication::arguments(), out, err);
+}

@@ -1,0 +1,280 @@
+// Everyday actions on the shown main window through real key presses and clicks: shortcuts,
+// undo and redo, reordering by keyboard and by drop, and the tree's context menu.
+#include "TestSupport.h"
+
+#include "app/TOutline1.h"
+#include "document/ItemParts.h"
+#include "document/OutlineItem.h"
+#include "document/OutlineModel.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+struct Fixture
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 window;
+    QString file = root.file(QStringLiteral("Files/Keys.cds"));
+
+    // A(A1,A2),B,C saved to Keys.cds and shown.
+    Fixture()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        add("A");
+        add("B");
+        add("C");
+        select(top(0));
+        add("A1");
+        add("A2");
+        dialogs.answerFile(file);
+        window.TSaveBtnClick();
+        select(top(0));
+        window.TreeView1->setFocus();
+    }
+    OutlineModel *model() const { return window.document().model(); }
+    OutlineItem *top(int i) const { return model()->topItem(i); }
+    void select(OutlineItem *item) { window.TreeView1->select(item); }
+    void add(const char *name)
+    {
+        window.Edit1->setText(QString::fromLatin1(name));
+        window.TAddItmBtnClick();
+    }
+    QString tree() const { return shape(model()->root()); }
+    static QString shape(const OutlineItem *node)
+    {
+        QStringList names;
+        for (int i = 0; i < node->count(); ++i) {
+            const OutlineItem *child = node->child(i);
+            names << ItemParts::name(*child) + (child->count() ? QStringLiteral("(%1)").arg(shape(child)) : QString());
+        }
+        return names.join(QLatin1Char(','));
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+    QStringList savedNames() const
+    {
+        QStringList names;
+        for (const QVariantMap &r : readRecords(file))
+            names << r[QStringLiteral("FullPath")].toString();
+        return names;
+    }
+};
+
+QStringList actionTexts(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            texts << action->text();
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestActions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ctrlSSavesWithoutDialog();
+    void ctrlSWithoutFileAsksForOne();
+    void deleteKeyThenUndoAndRedo();
+    void insertComposesChildAndReturnAdds();
+    void arrowKeysMoveSelectionAndPanel();
+    void altArrowsReorder_data();
+    void altArrowsReorder();
+    void dropZones_data();
+    void dropZones();
+    void dropBeforeAndAfterRows();
+    void contextMenus();
+    void hintsNameShortcuts();
+};
+
+void TestActions::ctrlSSavesWithoutDialog()
+{
+    Fixture f;
+    f.add("D");
+    const int shown = int(f.dialogs.shown.size());
+    f.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.shown.size(), shown);
+    QVERIFY(!f.window.NEEDSAVE_FLG);
+    QVERIFY(f.savedNames().contains(QStringLiteral("A^D")));
+}
+
+void TestActions::ctrlSWithoutFileAsksForOne()
+{
+    Fixture f;
+    f.window.NewBtnClick();
+    f.add("Fresh");
+    f.dialogs.cancelFile();
+    f.window.TreeView1->setFocus();
+    f.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Shown::SaveFile);
+    QVERIFY(f.window.NEEDSAVE_FLG);
+}
+
+void TestActions::deleteKeyThenUndoAndRedo()
+{
+    Fixture f;
+    f.dialogs.answerQuestion(true);
+    f.key(Qt::Key_Delete);
+    QCOMPARE(f.dialogs.questions().last(), QStringLiteral("Do you want to Delete this Item and Sub Items below it - A ?"));
+    QCOMPARE(f.tree(), QStringLiteral("B,C"));
+    QVERIFY(f.window.NEEDSAVE_FLG);
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.tree(), QStringLiteral("A(A1,A2),B,C"));
+    QVERIFY(!f.window.NEEDSAVE_FLG);   // back to the saved state
+    f.key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f.tree(), QStringLiteral("B,C"));
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    f.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.tree(), QStringLiteral("B,C"));
+    // The Delete key in a text field deletes text, not items.
+    f.window.Edit2->setFocus();
+    f.key(Qt::Key_Delete);
+    QCOMPARE(f.tree(), QStringLiteral("B,C"));
+}
+
+void TestActions::insertComposesChildAndReturnAdds()
+{
+    Fixture f;
+    f.select(f.top(1));
+    f.window.TreeView1->setFocus();
+    f.key(Qt::Key_Insert);
+    QCOMPARE(QApplication::focusWidget(), f.window.Edit1);
+    QTest::keyClicks(f.window.Edit1, QStringLiteral("B1"));
+    f.key(Qt::Key_Return);
+    QCOMPARE(f.tree(), QStringLiteral("A(A1,A2),B(B1),C"));
+    QCOMPARE(ItemParts::name(*f.top(1)), QStringLiteral("B"));
+}
+
+void TestActions::arrowKeysMoveSelectionAndPanel()
+{
+    Fixture f;
+    f.window.TreeView1->ExpandAll();
+    f.key(Qt::Key_Down);
+    QCOMPARE(f.window.TreeView1->Selected(), f.top(0)->child(0));
+    QCOMPARE(f.window.Edit1->text(), QStringLiteral("A1"));
+}
+
+void TestActions::altArrowsReorder_data()
+{
+    QTest::addColumn<QString>("start");   // the item selected, by path "0/1"
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("up") << "1" << int(Qt::Key_Up) << "B,A(A1,A2),C";
+    QTest::newRow("up at the top stays") << "0" << int(Qt::Key_Up) << "A(A1,A2),B,C";
+    QTest::newRow("down") << "0/0" << int(Qt::Key_Down) << "A(A2,A1),B,C";
+    QTest::newRow("down at the end stays") << "2" << int(Qt::Key_Down) << "A(A1,A2),B,C";
+    QTest::newRow("right: under the item before") << "2" << int(Qt::Key_Right) << "A(A1,A2),B(C)";
+    QTest::newRow("left: after its parent") << "0/0" << int(Qt::Key_Left) << "A(A2),A1,B,C";
+}
+
+void TestActions::altArrowsReorder()
+{
+    QFETCH(QString, start);
+    QFETCH(int, key);
+    QFETCH(QString, expected);
+    Fixture f;
+    const QStringList path = start.split(QLatin1Char('/'));
+    OutlineItem *item = f.top(path[0].toInt());
+    if (path.size() > 1)
+        item = item->child(path[1].toInt());
+    f.select(item);
+    f.window.TreeView1->setFocus();
+    f.key(key, Qt::AltModifier);
+    QCOMPARE(f.tree(), expected);
+    QCOMPARE(f.window.TreeView1->Selected(), item);
+    if (expected == QStringLiteral("A(A1,A2),B,C"))
+        return;
+    // The new order is saved, and one undo puts it back.
+    f.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.savedNames().size(), 5);
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.tree(), QStringLiteral("A(A1,A2),B,C"));
+}
+
+void TestActions::dropZones_data()
+{
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("zone");
+    // A row from 100 to 179 (80 high): quarters of 20.
+    QTest::newRow("top edge") << 100 << int(OutlineTreeView::DropZone::Before);
+    QTest::newRow("upper quarter") << 119 << int(OutlineTreeView::DropZone::Before);
+    QTest::newRow("middle") << 120 << int(OutlineTreeView::DropZone::On);
+    QTest::newRow("middle, low") << 159 << int(OutlineTreeView::DropZone::On);
+    QTest::newRow("lower quarter") << 160 << int(OutlineTreeView::DropZone::After);
+    QTest::newRow("bottom edge") << 179 << int(OutlineTreeView::DropZone::After);
+}
+
+void TestActions::dropZones()
+{
+    QFETCH(int, y);
+    QFETCH(int, zone);
+    QCOMPARE(int(OutlineTreeView::zoneAt(QRect(0, 100, 300, 80), y)), zone);
+}
+
+void TestActions::dropBeforeAndAfterRows()
+{
+    Fixture f;
+    OutlineTreeView *tree = f.window.TreeView1;
+    emit tree->itemDropped(f.top(2), f.top(0), OutlineTreeView::DropZone::Before);
+    QCOMPARE(f.tree(), QStringLiteral("C,A(A1,A2),B"));
+    emit tree->itemDropped(f.top(0), f.top(1)->child(0), OutlineTreeView::DropZone::After);
+    QCOMPARE(f.tree(), QStringLiteral("A(A1,C,A2),B"));
+    QVERIFY(f.window.NEEDSAVE_FLG);
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.tree(), QStringLiteral("A(A1,A2),B,C"));
+}
+
+void TestActions::contextMenus()
+{
+    Fixture f;
+    f.dialogs.answerQuestion(true);
+    f.window.TDelBtnClick();   // something to undo
+    std::unique_ptr<QMenu> onItem(f.window.buildContextMenu(f.top(0)));
+    const QStringList itemTexts = actionTexts(onItem.get());
+    for (const char *text : {"Add Sub-Item", "Rename", "Open Link", "Delete", "Move Up", "Move Down",
+                             "Expand All Below", "Collapse All Below"})
+        QVERIFY2(itemTexts.contains(QString::fromLatin1(text)), text);
+    QVERIFY(itemTexts.contains(QStringLiteral("Undo Delete \"A\"")));
+    std::unique_ptr<QMenu> onEmpty(f.window.buildContextMenu(nullptr));
+    const QStringList emptyTexts = actionTexts(onEmpty.get());
+    for (const char *text : {"Add Item", "Expand All", "Collapse All"})
+        QVERIFY2(emptyTexts.contains(QString::fromLatin1(text)), text);
+
+    // "Collapse All Below" on B's branch, through the menu itself.
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    f.window.TreeView1->ExpandAll();
+    std::unique_ptr<QMenu> menu(f.window.buildContextMenu(f.top(0)));
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("Collapse All Below"))
+            action->trigger();
+    }
+    QVERIFY(!f.window.TreeView1->isExpanded(f.model()->indexFromItem(f.top(0))));
+}
+
+void TestActions::hintsNameShortcuts()
+{
+    Fixture f;
+    QVERIFY(f.window.TSaveBtn->toolTip().endsWith(QStringLiteral("(Ctrl+Shift+S)")));
+    QVERIFY(f.window.NewBtn->toolTip().endsWith(QStringLiteral("(Ctrl+N)")));
+    QVERIFY(f.window.HelpBtn->toolTip().endsWith(QStringLiteral("(F1)")));
+    QVERIFY(f.window.TDelBtn->toolTip().endsWith(QStringLiteral("(Del)")));
+}
+
+QTEST_MAIN(TestActions)
+#include "tst_actions.moc"
