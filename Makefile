@@ -25,8 +25,12 @@ test: build
 bench: build
 	QT_QPA_PLATFORM=offscreen "$(BUILD)/bench/vantrel_bench"
 
+# The recovery kill test uses a recovery interval of RECOVERY_SECONDS (the program's own is 30 s).
+RECOVERY_ROUNDS ?= 30
+RECOVERY_SECONDS ?= 3
 reliability: build
 	QT_QPA_PLATFORM=offscreen "$(BUILD)/reliability/vantrel_save_kill" 200
+	QT_QPA_PLATFORM=offscreen "$(BUILD)/reliability/vantrel_recovery_kill" $(RECOVERY_ROUNDS) $(RECOVERY_SECONDS)
 
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ./fuzz/run.sh

@@ -1,6 +1,8 @@
-// Measures how Vantrel copes with large outlines: save, load, "Add Item", selection, find, the
+// Measures how Vantrel copes with large outlines: start-up of the real program with a large
+// start-up outline, its peak memory and its quit, save, load, "Add Item", selection, find, the
 // printed report, importing a folder and memory, each against a reference where one exists.
-// Run with `make bench`; prints one line per figure and whether every target is met.
+// Run with `make bench`; prints one line per figure, each target line saying whether it is met.
+#include "LaunchBench.h"
 #include "RawSqlite.h"
 #include "SyntheticOutline.h"
 
@@ -26,6 +28,7 @@
 #include <QThread>
 #include <QTextStream>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -49,22 +52,36 @@ double medianMs(int runs, const std::function<void()> &work, const std::function
     return times[times.size() / 2];
 }
 
-void report(const QString &what, double value, const QString &unit, double reference = -1, double limit = -1,
-            const QString &targetText = QString())
+QString verdict(bool met)
 {
-    QString line = QStringLiteral("%1: %2 %3").arg(what, -34).arg(value, 9, 'f', 2).arg(unit);
+    allMet = allMet && met;
+    return met ? QStringLiteral("met") : QStringLiteral("NOT MET");
+}
+
+QString figureLine(const QString &what, double value, const QString &unit)
+{
+    return QStringLiteral("%1: %2 %3").arg(what, -38).arg(value, 9, 'f', 2).arg(unit, -5);
+}
+
+// A figure, with its ratio to a reference when there is one, and whether the ratio keeps to its limit.
+void report(const QString &what, double value, const QString &unit, double reference = -1, double limit = -1)
+{
+    QString line = figureLine(what, value, unit);
     if (reference > 0) {
         const double ratio = value / reference;
         line += QStringLiteral("   reference %1 %2   ratio %3").arg(reference, 9, 'f', 2).arg(unit).arg(ratio, 5, 'f', 2);
-        if (limit > 0) {
-            const bool met = ratio <= limit;
-            allMet = allMet && met;
-            line += QStringLiteral("   target <= %1 %2").arg(limit).arg(met ? QStringLiteral("met") : QStringLiteral("MISSED"));
-        }
-    } else if (!targetText.isEmpty()) {
-        line += QStringLiteral("   ") + targetText;
+        if (limit > 0)
+            line += QStringLiteral("   target <= %1: %2").arg(limit).arg(verdict(ratio <= limit));
     }
     out << line << Qt::endl;
+}
+
+// A figure with a limit of its own.
+void reportAbsolute(const QString &what, double value, const QString &unit, double limit)
+{
+    out << figureLine(what, value, unit)
+        << QStringLiteral("   target <= %1 %2: %3").arg(limit).arg(unit, verdict(value >= 0 && value <= limit))
+        << Qt::endl;
 }
 
 void paintOnce(TOutline1 &window)
@@ -250,10 +267,79 @@ int measureMemory(const QString &path)
     return 0;
 }
 
+// Start-up of the real program: an empty start and start-up outlines of 1,000 to 32,000 items,
+// launched in turns so that a busy moment of the machine falls on all of them alike.
+void measureLaunches(const QString &folder, const QStringList &photos)
+{
+    const int sizes[] = {0, 1000, 10000, 32000};
+    constexpr int rounds = 5;
+    std::vector<double> idle[4], quit[4], peak[4];
+    for (int i = 0; i < 4; ++i)
+        LaunchBench::prepareRoot(folder + QStringLiteral("/Start%1").arg(sizes[i]), sizes[i], photos);
+    for (int round = 0; round < rounds; ++round) {
+        for (int i = 0; i < 4; ++i) {
+            const LaunchBench::Figures figures =
+                LaunchBench::launch(QCoreApplication::applicationFilePath(), QStringLiteral(VANTREL_PROGRAM),
+                                    folder + QStringLiteral("/Start%1").arg(sizes[i]));
+            if (!figures.ok)
+                out << "start with " << sizes[i] << " items: the program did not start and quit cleanly" << Qt::endl;
+            idle[i].push_back(figures.ok ? figures.idleMs : 1e9);
+            quit[i].push_back(figures.ok ? figures.quitMs : 1e9);
+            peak[i].push_back(figures.ok ? figures.peakMb : 1e9);
+        }
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double empty = median(idle[0]);
+    report(QStringLiteral("start to idle, empty"), empty, QStringLiteral("ms"));
+    for (int i = 1; i < 4; ++i)
+        report(QStringLiteral("start to idle, %1 items").arg(sizes[i]), median(idle[i]), QStringLiteral("ms"), empty,
+               sizes[i] == 32000 ? 1.5 : -1);
+    report(QStringLiteral("peak memory, empty start"), median(peak[0]), QStringLiteral("MB"));
+    for (int i = 1; i < 3; ++i)
+        report(QStringLiteral("peak memory, %1-item start").arg(sizes[i]), median(peak[i]), QStringLiteral("MB"));
+    reportAbsolute(QStringLiteral("peak memory, 32000-item start"), median(peak[3]), QStringLiteral("MB"), 100);
+    report(QStringLiteral("quit, empty"), median(quit[0]), QStringLiteral("ms"));
+    reportAbsolute(QStringLiteral("quit after a 32000-item start"), median(quit[3]), QStringLiteral("ms"), 200);
+}
+
+// "Add Item" under an expanded, selected item with `children` children.
+double measureAddUnderWideItem(int children)
+{
+    TOutline1 window;
+    window.show();
+    window.FormShow();
+    OutlineModel *model = window.TreeView1->outline();
+    model->beginUpdate();
+    window.beginPlacing();
+    window.AddToTree(QString(), QStringLiteral("Parent"), QString(), 1, 0, 0);
+    OutlineItem *parent = model->topItem(0);
+    window.setPlacementParent(parent);
+    for (int i = 0; i < children; ++i)
+        window.AddToTree(QString(), QStringLiteral("Child %1").arg(i), QStringLiteral("Description %1").arg(i), i + 2,
+                         0, 1);
+    window.endPlacing();
+    model->endUpdate();
+    window.TreeView1->ExpandAll();
+    window.TreeView1->select(parent);
+    paintOnce(window);
+    window.Edit1->setText(QStringLiteral("Added"));
+    const double ms = medianMs(7, [&] {
+        window.TAddItmBtnClick();
+        paintOnce(window);
+    });
+    window.NEEDSAVE_FLG = false;
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && std::strcmp(argv[1], "--launch-one") == 0)
+        return LaunchBench::launchOne(argv[2], argv[3]);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     VantrelApplication app(argc, argv);
     ScriptedDialogs dialogs;   // no message box may stop the benchmark
@@ -277,6 +363,11 @@ int main(int argc, char *argv[])
         window.NEEDSAVE_FLG = false;
         return 0;
     }
+    if (args.size() == 3 && args[1] == QStringLiteral("--print")) {   // the report of an outline file, to profile
+        Root root;
+        out << measurePrint(args[2], root.file(QStringLiteral("report.pdf"))) << " ms" << Qt::endl;
+        return 0;
+    }
     if (args.size() == 3 && args[1] == QStringLiteral("--find")) {   // searches in a loaded outline, to profile
         Root root;
         TOutline1 window;
@@ -298,13 +389,14 @@ int main(int argc, char *argv[])
         window.NEEDSAVE_FLG = false;
         return 0;
     }
-    if (args.size() == 3 && args[1] == QStringLiteral("--print")) {   // the report of an outline file, to profile
-        Root root;
-        out << measurePrint(args[2], root.file(QStringLiteral("report.pdf"))) << " ms" << Qt::endl;
-        return 0;
-    }
     if (args.size() == 4 && args[1] == QStringLiteral("--write")) {   // an outline file to profile with
         SyntheticOutline::writeFile(args[3], args[2].toInt(), {});
+        return 0;
+    }
+    if (args.size() == 4 && args[1] == QStringLiteral("--root")) {   // a root folder to start the program in
+        const QString folder = QDir(args[3]).absolutePath();
+        LaunchBench::prepareRoot(folder, args[2].toInt(),
+                                 SyntheticOutline::makePhotos(folder + QStringLiteral("/photos"), 20));
         return 0;
     }
 
@@ -313,20 +405,27 @@ int main(int argc, char *argv[])
     const QString files = root.file(QStringLiteral("Files"));
     QDir().mkpath(files);
     out << "Vantrel benchmark, " << QThread::idealThreadCount() << " cores; medians of several runs" << Qt::endl;
+    if (args.size() == 2 && args[1] == QStringLiteral("--start")) {   // only the start-up figures
+        measureLaunches(root.file(QStringLiteral("launch")), photos);
+        return 0;
+    }
+    measureLaunches(root.file(QStringLiteral("launch")), photos);
 
     SizeFigures at[3];
     const int sizes[3] = {1000, 10000, 32000};
     for (int i = 0; i < 3; ++i) {
         at[i] = measureSize(sizes[i], photos, files);
         report(QStringLiteral("save %1 items").arg(sizes[i]), at[i].save, QStringLiteral("ms"), at[i].saveRef,
-               i == 2 ? 3 : -1);
+               i == 2 ? 2 : -1);
         report(QStringLiteral("load %1 items").arg(sizes[i]), at[i].load, QStringLiteral("ms"), at[i].loadRef,
-               i == 2 ? 4 : -1);
+               i == 2 ? 3 : -1);
     }
     report(QStringLiteral("add at 1000 items"), at[0].add, QStringLiteral("ms"));
-    report(QStringLiteral("add at 32000 items"), at[2].add, QStringLiteral("ms"), at[0].add, 3);
+    report(QStringLiteral("add at 32000 items"), at[2].add, QStringLiteral("ms"), at[0].add, 2);
+    report(QStringLiteral("add under an item of 5000 children"), measureAddUnderWideItem(5000), QStringLiteral("ms"),
+           at[0].add, 2);
     report(QStringLiteral("select at 1000 items"), at[0].select, QStringLiteral("ms"));
-    report(QStringLiteral("select at 32000 items"), at[2].select, QStringLiteral("ms"), at[0].select, 3);
+    report(QStringLiteral("select at 32000 items"), at[2].select, QStringLiteral("ms"), at[0].select, 2);
 
     const FindFigures find1k = measureFind(1000, photos);
     const FindFigures find32k = measureFind(32000, photos);
@@ -361,13 +460,10 @@ int main(int argc, char *argv[])
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"), path});
         child.waitForFinished(-1);
         const double bytes = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble();
-        const double perItem = bytes / 32000.0;
-        const bool met = perItem > 0 && perItem <= 2048;
-        allMet = allMet && met;
-        report(QStringLiteral("memory per loaded item"), perItem, QStringLiteral("bytes"), -1, -1,
-               QStringLiteral("target <= 2048 %1").arg(met ? QStringLiteral("met") : QStringLiteral("MISSED")));
+        reportAbsolute(QStringLiteral("memory per loaded item"), bytes > 0 ? bytes / 32000.0 : -1,
+                       QStringLiteral("bytes"), 2048);
     }
 
-    out << (allMet ? "All targets met." : "Some targets MISSED.") << Qt::endl;
+    out << (allMet ? "All targets met." : "Some targets NOT MET.") << Qt::endl;
     return 0;
 }

@@ -6,7 +6,7 @@ set -e
 cd "$(dirname "$0")/.."
 FUZZ_SECONDS="${FUZZ_SECONDS:-600}"
 BUILD="${FUZZ_BUILD:-build-fuzz}"
-TARGETS="${FUZZ_TARGETS:-fuzz_recordtable fuzz_openoutline fuzz_shortcut fuzz_opml fuzz_bookmarks fuzz_markdown}"
+TARGETS="${FUZZ_TARGETS:-fuzz_recordtable fuzz_openoutline fuzz_shortcut fuzz_opml fuzz_bookmarks fuzz_markdown fuzz_operations}"
 
 if ! command -v clang++-14 >/dev/null || [ ! -d /usr/lib/llvm-14/lib/clang ] \
     || ! ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
@@ -26,13 +26,17 @@ export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$(pwd)/fuzz/lsan.supp:print_suppressions=0"
 for target in $TARGETS; do
-    mkdir -p "$BUILD/corpus/$target" "$BUILD/crashes/$target"
-    dict=""
-    [ -f "fuzz/$target.dict" ] && dict="-dict=fuzz/$target.dict"
-    case "$target" in fuzz_recordtable|fuzz_openoutline) dict="-dict=fuzz/cds.dict" ;; esac
+    mkdir -p "$BUILD/corpus/$target" "$BUILD/crashes/$target" "$BUILD/stats"
+    options=""
+    [ -f "fuzz/$target.dict" ] && options="-dict=fuzz/$target.dict"
+    case "$target" in
+    fuzz_recordtable|fuzz_openoutline) options="-dict=fuzz/cds.dict" ;;
+    # Inputs are sequences of changes: long ones reach deep outlines.
+    fuzz_operations) options="-max_len=2048 -timeout=30" ;;
+    esac
     echo "== $target for $FUZZ_SECONDS s"
     # shellcheck disable=SC2086
-    "$BUILD/fuzz/$target" "$BUILD/corpus/$target" "fuzz/corpus/$target" $dict \
-        -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 -close_fd_mask=3 \
+    VANTREL_FUZZ_STATS="$BUILD/stats/$target.txt" "$BUILD/fuzz/$target" "$BUILD/corpus/$target" "fuzz/corpus/$target" \
+        -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=10 $options -print_final_stats=1 -close_fd_mask=3 \
         -artifact_prefix="$BUILD/crashes/$target/"
 done

@@ -4,8 +4,9 @@
 set -e
 PACKAGES="g++ make cmake ninja-build pkg-config
 qt6-base-dev qt6-image-formats-plugins libgl-dev
-libsqlite3-dev sqlite3 libxml2-dev libcmark-dev
-fonts-liberation xdg-utils poppler-utils"
+libsqlite3-dev sqlite3 libxml2-dev libcmark-dev libxxhash-dev
+fonts-liberation xdg-utils poppler-utils
+desktop-file-utils librsvg2-bin"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the style files of assets/Styles from the palette table below.
 
-Each style is a Qt style sheet that the program applies to the whole application. Item texts
-in the outline tree keep the colour chosen in the options (black by default), so every style,
-dark ones included, keeps the tree's item area (TreeView1) light.
+Each style is a Qt style sheet that the program applies to the whole application. The outline
+tree (TreeView1) is coloured like every other list: its background, text and selection come from
+the palette, so a dark style has a dark tree. Item texts are drawn in the font colour chosen in the
+options wherever it reads on the row, and in the style's text colour where it would not.
 
 Run from anywhere: python3 scripts/make-styles.py
 """
@@ -61,7 +62,7 @@ QWidget {{
     selection-background-color: {highlight};
     selection-color: {highlight_text};
 }}
-QLabel, QCheckBox, QRadioButton {{
+QLabel, QCheckBox, QRadioButton, QSizeGrip {{
     background-color: transparent;
 }}
 QWidget:disabled {{
@@ -242,26 +243,35 @@ QScrollBar::add-page, QScrollBar::sub-page {{
     background: none;
 }}
 
-/* The main window's tool bar and status bar */
+/* The main window's tool bar and status bar; the size grip draws its ridges in the text colour. */
 QWidget#ToolBar1, QWidget#StatusBar1 {{
     background-color: {bars};
 }}
-QWidget#ToolBar1 QLabel, QWidget#StatusBar1 QLabel {{
+QWidget#ToolBar1 QLabel, QWidget#StatusBar1 QLabel, QWidget#StatusBar1 QSizeGrip {{
     color: {bars_text};
 }}
 
-/* The outline: item texts keep their own colour (black by default), so the item area stays light. */
+/* The panel photo: a frame, with "No photo" in it while there is none. */
+QLabel#Image1 {{
+    background-color: {base};
+    color: {disabled};
+    border: 1px solid {border};
+}}
+
+/* The outline tree, coloured as the other lists. */
 QTreeView#TreeView1 {{
-    background-color: {tree};
-    alternate-background-color: {tree_alt};
-    color: #000000;
+    background-color: {base};
+    alternate-background-color: {alt_base};
+    color: {text};
+    selection-background-color: {highlight};
+    selection-color: {highlight_text};
 }}
 QTreeView#TreeView1::item:selected {{
-    background-color: {tree_selected};
-    color: #000000;
+    background-color: {highlight};
+    color: {highlight_text};
 }}
 QTreeView#TreeView1::item:hover:!selected {{
-    background-color: {tree_hover};
+    background-color: {hover};
 }}
 """
 
@@ -285,13 +295,26 @@ def luminance(colour):
     return 0.2126 * r + 0.7152 * g + 0.0722 * b
 
 
+def relative_luminance(colour):
+    def channel(v):
+        v /= 255
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in rgb(colour))
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = relative_luminance(a), relative_luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
 def readable_on(background):
-    return "#000000" if luminance(background) > 0.55 else "#ffffff"
+    """Black or white, whichever contrasts more with the background."""
+    return "#000000" if contrast("#000000", background) >= contrast("#ffffff", background) else "#ffffff"
 
 
 def style_sheet(name, palette):
     look, window, base, text, button, highlight, border, bars = palette
-    tree = base if look == "light" else mix("#ffffff", highlight, 0.05)
     values = {
         "name": name,
         "look": look,
@@ -308,10 +331,7 @@ def style_sheet(name, palette):
         "highlight_text": readable_on(highlight),
         "disabled": mix(text, window, 0.55),
         "indicator_border": mix(border, text, 0.4),
-        "tree": tree,
-        "tree_alt": mix(tree, highlight, 0.07),
-        "tree_selected": mix("#ffffff", highlight, 0.38),
-        "tree_hover": mix("#ffffff", highlight, 0.18),
+        "hover": mix(base, highlight, 0.15),
     }
     return TEMPLATE.format(**values)
 

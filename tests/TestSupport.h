@@ -27,3 +27,8 @@ QByteArray fileBytes(const QString &file);
 void writeBytes(const QString &file, const QByteArray &bytes);
 // The records of a record table file in record order, as field name -> value.
 QList<QVariantMap> readRecords(const QString &file);
+
+// Makes something at path that is not a regular file: "fifo" (a named pipe with no writer),
+// "folder", "socket" (a Unix socket nobody accepts on) or "device" (a link to /dev/zero, which
+// never ends). Fails the running test when it cannot.
+void makeSpecialFile(const QString &kind, const QString &path);

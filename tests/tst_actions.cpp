@@ -10,6 +10,8 @@
 #include "platform/ScriptedDialogs.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -100,6 +102,8 @@ private slots:
     void dropBeforeAndAfterRows();
     void contextMenus();
     void hintsNameShortcuts();
+    void importExportFromTheWindow();
+    void droppedLinkBecomesItem();
 };
 
 void TestActions::ctrlSSavesWithoutDialog()
@@ -247,13 +251,13 @@ void TestActions::contextMenus()
     f.window.TDelBtnClick();   // something to undo
     std::unique_ptr<QMenu> onItem(f.window.buildContextMenu(f.top(0)));
     const QStringList itemTexts = actionTexts(onItem.get());
-    for (const char *text : {"Add Sub-Item", "Rename", "Open Link", "Delete", "Move Up", "Move Down",
+    for (const char *text : {"Add Sub-Item", "Rename", "Edit Link…", "Open Link", "Copy Link", "Delete", "Move Up", "Move Down",
                              "Expand All Below", "Collapse All Below"})
         QVERIFY2(itemTexts.contains(QString::fromLatin1(text)), text);
     QVERIFY(itemTexts.contains(QStringLiteral("Undo Delete \"A\"")));
     std::unique_ptr<QMenu> onEmpty(f.window.buildContextMenu(nullptr));
     const QStringList emptyTexts = actionTexts(onEmpty.get());
-    for (const char *text : {"Add Item", "Expand All", "Collapse All"})
+    for (const char *text : {"Add Item", "Expand All", "Collapse All", "Paste"})
         QVERIFY2(emptyTexts.contains(QString::fromLatin1(text)), text);
 
     // "Collapse All Below" on B's branch, through the menu itself.
@@ -274,6 +278,48 @@ void TestActions::hintsNameShortcuts()
     QVERIFY(f.window.NewBtn->toolTip().endsWith(QStringLiteral("(Ctrl+N)")));
     QVERIFY(f.window.HelpBtn->toolTip().endsWith(QStringLiteral("(F1)")));
     QVERIFY(f.window.TDelBtn->toolTip().endsWith(QStringLiteral("(Del)")));
+}
+
+void TestActions::importExportFromTheWindow()
+{
+    Fixture f;
+    // Export to OPML with Ctrl+E, then import that file under B with Ctrl+Shift+I.
+    const QString opml = f.root.file(QStringLiteral("Keys.opml"));
+    f.dialogs.answerFile(opml);
+    f.key(Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(QFileInfo::exists(opml));
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Shown::SaveFile);
+    f.select(f.top(1));
+    f.window.TreeView1->setFocus();
+    f.dialogs.answerFile(opml);
+    f.key(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.tree(), QStringLiteral("A(A1,A2),B(A(A1,A2),B,C),C"));
+    QVERIFY(f.window.NEEDSAVE_FLG);
+    // One import, one undo step.
+    f.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.tree(), QStringLiteral("A(A1,A2),B,C"));
+    // A file of no known format is refused with a message, and nothing changes.
+    const QString other = f.root.file(QStringLiteral("notes.xyz"));
+    writeBytes(other, "hello");
+    QVERIFY(!f.window.importOutlineFileAt(other, nullptr));
+    QVERIFY(f.dialogs.warnings().last().contains(QStringLiteral("notes.xyz")));
+    QCOMPARE(f.tree(), QStringLiteral("A(A1,A2),B,C"));
+}
+
+void TestActions::droppedLinkBecomesItem()
+{
+    Fixture f;
+    QMimeData data;
+    const QUrl link(QStringLiteral("https://example.org/recipes"));
+    data.setUrls({link});
+    const QString moz = link.toString() + QStringLiteral("\nGood Recipes");
+    data.setData(QStringLiteral("text/x-moz-url"),
+                 QByteArray(reinterpret_cast<const char *>(moz.utf16()), moz.size() * 2));
+    emit f.window.TreeView1->externalDropped(&data, f.top(2));
+    QCOMPARE(f.top(2)->count(), 1);
+    const OutlineItem *added = f.top(2)->child(0);
+    QCOMPARE(ItemParts::name(*added), QStringLiteral("Good Recipes"));
+    QCOMPARE(ItemParts::link(*added), link.toString());
 }
 
 QTEST_MAIN(TestActions)

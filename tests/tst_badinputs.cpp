@@ -154,6 +154,7 @@ struct Fixture {
     {
         dialogs.answerFile(file);
         window.OpnPicBtn->click();
+        QTRY_VERIFY(!window.photoPending());
     }
 };
 

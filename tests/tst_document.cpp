@@ -129,6 +129,7 @@ private slots:
     void undoRestoresEachChange();
     void undoToTheSavedStateClearsNeedsSave();
     void macroIsOneStep();
+    void clearedPhotoStaysClearedAfterRefresh();
 };
 
 void TestDocument::loadPlacesByPositionPath_data()
@@ -433,6 +434,24 @@ void TestDocument::macroIsOneStep()
     QCOMPARE(f.tree(), QStringLiteral("Top"));
     f.document.undoStack()->redo();
     QCOMPARE(f.item("Top")->count(), 50);
+// Found by the operation fuzzer: the record kept the picture's file, so after a Refresh the
+// next save read the photo from it again.
+void TestDocument::clearedPhotoStaysClearedAfterRefresh()
+{
+    Fixture f;
+    const QString picture = f.root.file(QStringLiteral("photo.png"));
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+    writeOutline(f.file, {{"A", 1, {0}}});
+    f.document.load(f.file);
+    f.document.setPhoto(f.item("A"), ItemPicture::fromFile(picture), picture);
+    f.document.clearPhoto(f.item("A"));
+    f.document.load(f.file);   // Refresh: the record changes are written back first
+    QVERIFY(ItemParts::photo(*f.item("A")).isEmpty());
+    f.document.save(f.file, nullptr);
+    f.document.load(f.file);
+    QVERIFY(ItemParts::photo(*f.item("A")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

@@ -168,6 +168,7 @@ void TestEditing::photoReplacesThumbnailBeforeComments()
     const QString path = f.photoFile(QStringLiteral("cat.png"));
     f.dialogs.answerFile(path, 5);
     f.window.OpnPicBtnClick();
+    f.window.finishPhotoChoice();
     OutlineItem *a = f.top(0);
     QCOMPARE(a->partCount(), 7);
     QCOMPARE(a->part(OutlineItem::PhotoPos).kind, ItemPart::PhotoThumbnail);
@@ -189,6 +190,7 @@ void TestEditing::photoDialogRemembersFolderAndFilter()
     QCOMPARE(f.window.HLDFILTER_INDEX, 3);
     f.dialogs.cancelFile();
     f.window.OpnPicBtnClick();
+    f.window.finishPhotoChoice();
     const Dialogs::FileRequest first = f.dialogs.shown.last().request;
     QCOMPARE(first.title, QStringLiteral("Select Photo or Icon."));
     QCOMPARE(first.filterIndex, 3);
@@ -199,8 +201,10 @@ void TestEditing::photoDialogRemembersFolderAndFilter()
     const QString path = f.photoFile(QStringLiteral("pics/dog.png"));
     f.dialogs.answerFile(path, 5);
     f.window.OpnPicBtnClick();
+    f.window.finishPhotoChoice();
     f.dialogs.cancelFile();
     f.window.OpnPicBtnClick();
+    f.window.finishPhotoChoice();
     const Dialogs::FileRequest again = f.dialogs.shown.last().request;
     QCOMPARE(again.filterIndex, 5);
     QCOMPARE(again.folder, f.root.file(QStringLiteral("pics/")));
@@ -217,7 +221,11 @@ void TestEditing::unreadablePhotoChangesNothing()
     file.write("this is text");
     file.close();
     f.dialogs.answerFile(path, 5);
-    QVERIFY_THROWS_EXCEPTION(RecordTableError, f.window.OpnPicBtnClick());
+    f.window.OpnPicBtnClick();
+    f.window.finishPhotoChoice();
+    QCOMPARE(f.dialogs.warnings().size(), 1);
+    QVERIFY2(f.dialogs.warnings().last().contains(QStringLiteral("cannot be read as a picture")),
+             qPrintable(f.dialogs.warnings().last()));
     QVERIFY(f.top(0)->TagString.isEmpty());
     QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Photo")));
     RecordTable onDisk;
@@ -234,6 +242,7 @@ void TestEditing::unselectPhotoClearsTagAndThumbnail()
         f.tree()->select(f.top(i));
         f.dialogs.answerFile(f.photoFile(QStringLiteral("p%1.png").arg(i)), 5);
         f.window.OpnPicBtnClick();
+        f.window.finishPhotoChoice();
         f.window.ClosePicBtnClick();
         OutlineItem *item = f.top(i);
         QVERIFY(item->TagString.isEmpty());
@@ -308,6 +317,7 @@ void TestEditing::newItemEditsTouchNoRecord()
     f.window.RDICON2->setChecked(true);
     f.dialogs.answerFile(f.photoFile(QStringLiteral("n.png")), 5);
     f.window.OpnPicBtnClick();
+    f.window.finishPhotoChoice();
 
     QCOMPARE(added->part(OutlineItem::NamePos).TagString, QStringLiteral("New"));
     QCOMPARE(added->part(OutlineItem::IconPos).Tag, 2);

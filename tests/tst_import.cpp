@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "app/TOutline1.h"
+#include "document/ItemParts.h"
 #include "help/THelpWin1.h"
 #include "import/DirectoryView.h"
 #include "import/FilterTable.h"
@@ -174,6 +175,7 @@ class TestImport : public QObject
     Q_OBJECT
 
 private slots:
+    void entriesThatDoNotFitAreShown();
     void shortcutReader_data();
     void shortcutReader();
     void shortcutReaderSkipsOverlongLines();
@@ -192,6 +194,9 @@ private slots:
     void viewFiltersWithoutRegardToCase();
     void missingFolderLoadsEmpty();
 
+    void toolBarPlaces_data();
+    void toolBarPlaces();
+    void toolBarClicksAtLayoutPlaces();
     void selectingShowsFullPath();
     void doubleClickOpensFocusedEntry();
     void closingRemembersFolder_data();
@@ -272,8 +277,12 @@ void TestImport::shortcutReaderCannotRead()
 {
     QTemporaryDir dir;
     QCOMPARE(ShortcutReader::ReadShortcutUrl(native(dir.filePath(QStringLiteral("missing.url")))), QString());
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.url")));
-    QCOMPARE(ShortcutReader::ReadShortcutUrl(native(dir.filePath(QStringLiteral("folder.url")))), QString());
+    // Nothing but a regular file is opened: a pipe would wait for a writer, a device never ends.
+    for (const char *kind : {"folder", "fifo", "socket", "device"}) {
+        const QString path = dir.filePath(QString::fromLatin1(kind) + QStringLiteral(".url"));
+        makeSpecialFile(QString::fromLatin1(kind), path);
+        QCOMPARE(ShortcutReader::ReadShortcutUrl(native(path)), QString());
+    }
 }
 
 void TestImport::extension_data()
@@ -473,6 +482,71 @@ void TestImport::selectingShowsFullPath()
     f.imp.CMBFILTER->setCurrentIndex(2);
     QCOMPARE(f.imp.Label1->text(), f.links + delim);
     QVERIFY(f.imp.DirectryView1->selectedEntries().isEmpty());
+}
+
+void TestImport::toolBarPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<bool>("keptAtRight");
+    QTest::newRow("Open") << "OpenBtn" << QRect(8, 8, 80, 22) << false;
+    QTest::newRow("Add Items") << "TAddItmBtn" << QRect(96, 8, 80, 22) << false;
+    QTest::newRow("Favorites arrow") << "PriorBtn" << QRect(199, 6, 25, 25) << false;
+    QTest::newRow("All users arrow") << "NextBtn" << QRect(231, 6, 25, 25) << false;
+    QTest::newRow("filter") << "CMBFILTER" << QRect(268, 7, 177, 22) << false;
+    QTest::newRow("Help") << "HelpBtn" << QRect(459, 8, 70, 22) << true;
+}
+
+// Every control of the tool bar stands at its layout's place, shown, under no other control, and
+// the Help button keeps its distance to the right edge.
+void TestImport::toolBarPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(bool, keptAtRight);
+    ImportFixture f;
+    f.imp.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.imp));
+    QCOMPARE(f.imp.size(), QSize(537, 662));
+    auto *control = f.imp.ToolBar1->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QVERIFY(control->isVisible());
+    QVERIFY(!control->toolTip().isEmpty());
+    QCOMPARE(control->geometry(), place);
+    QCOMPARE(f.imp.ToolBar1->geometry(), QRect(0, 0, 537, 40));
+    const QWidget *atCentre = f.imp.ToolBar1->childAt(place.center());
+    QVERIFY(atCentre == control || control->isAncestorOf(atCentre));
+
+    f.imp.resize(700, 662);
+    QCOMPARE(control->geometry(), keptAtRight ? place.translated(700 - 537, 0) : place);
+}
+
+void TestImport::toolBarClicksAtLayoutPlaces()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    f.addParentAndSelectIt();
+    f.imp.show();
+    f.showFolder();
+    QList<QUrl> opened;
+    LinkOpener::setRecorder([&opened](const QUrl &url) { opened << url; });
+    const auto clickAt = [&f](QPoint place) {
+        QWidget *target = f.imp.ToolBar1->childAt(place);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(f.imp.ToolBar1, place));
+    };
+
+    // Open at 8,8 opens the selected entry.
+    f.select({QStringLiteral("notes.txt")});
+    clickAt(QPoint(8 + 40, 8 + 11));
+    LinkOpener::setRecorder(nullptr);
+    QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(f.path(QStringLiteral("notes.txt")))}));
+
+    // Add Items at 96,8, also near its right end (80 wide), adds the entry under the selected item.
+    clickAt(QPoint(96 + 75, 8 + 11));
+    QCOMPARE(f.w.TreeView1->outline()->topItem(0)->count(), 1);
+    QVERIFY(f.w.NEEDSAVE_FLG);
+    QCOMPARE(f.imp.ToolBar1->childAt(QPoint(96 + 85, 8 + 11)), nullptr);   // the gap before the arrows
 }
 
 void TestImport::doubleClickOpensFocusedEntry()
@@ -884,6 +958,32 @@ void TestImport::droppedFilesAddedAsImport()
         else
             QCOMPARE(items.at(i).key, f.path(name) + (folder ? delim : QString()));
     }
+}
+
+void TestImport::entriesThatDoNotFitAreShown()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    OutlineItem *parent = f.addParentAndSelectIt();
+    f.showFolder();
+    // A name longer than a name field, and a file whose path is longer than a link field.
+    const QString longName = QString(70, QLatin1Char('n')) + QStringLiteral(".txt");
+    writeFile(f.path(longName), "long name");
+    QString deep = f.folder;
+    while (deep.size() < 260)
+        deep += delim + QString(60, QLatin1Char('d'));
+    QVERIFY(QDir().mkpath(deep));
+    writeFile(deep + delim + QStringLiteral("far.txt"), "far");
+    f.imp.importPaths({f.path(longName), deep + delim + QStringLiteral("far.txt")});
+
+    QCOMPARE(parent->count(), 1);   // the far file is refused, not added with a cut path
+    const QString name = ItemParts::name(*parent->child(0));
+    QCOMPARE(name.size(), 50);
+    QVERIFY(name.endsWith(QStringLiteral("…")));
+    QCOMPARE(ItemParts::link(*parent->child(0)), f.path(longName));
+    const QString message = f.dialogs.warnings().last();
+    QVERIFY2(message.contains(QStringLiteral("far.txt")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("shortened")), qPrintable(message));
 }
 
 QTEST_MAIN(TestImport)

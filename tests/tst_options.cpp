@@ -672,6 +672,8 @@ void TestOptions::shippedStyles()
     QTreeView tree;   // the outline's item area
     tree.setObjectName(QStringLiteral("TreeView1"));
     tree.resize(200, 150);
+    QTreeView list;   // any other list
+    list.resize(200, 150);
     QWidget window;
     window.resize(200, 150);
     QSet<QRgb> backgrounds;
@@ -679,8 +681,9 @@ void TestOptions::shippedStyles()
     int light = 0;
     for (const QString &name : TSetOptions1::styleNames()) {
         QVERIFY2(StyleFile::apply(folder + QLatin1Char('/') + name), qPrintable(name));
-        const double treeLight = luminance(tree.grab().toImage().pixel(100, 75));
-        QVERIFY2(treeLight > 0.8, qPrintable(name + QStringLiteral(": the item area is too dark for black text")));
+        // The outline is coloured as every other list of the style, dark styles included.
+        QVERIFY2(tree.grab().toImage().pixel(100, 75) == list.grab().toImage().pixel(100, 75),
+                 qPrintable(name + QStringLiteral(": the item area is not coloured as the lists")));
         const QRgb background = window.grab().toImage().pixel(100, 75);
         backgrounds.insert(background);
         dark += luminance(background) < 0.3;

@@ -99,7 +99,8 @@ void TestOutline::startCreatesFoldersAndDefaults()
     QCOMPARE(f.window.ICON_PATH2, f.window.ROOTPATH + f.window.FILE_DELIM + "Bmps" + f.window.FILE_DELIM +
                                       "DocText.png");
     QCOMPARE(f.window.FONT_COLOR, qint32(-16777216));
-    QCOMPARE(f.window.Label1->text(), QStringLiteral("."));
+    QVERIFY(f.window.Label1->text().isEmpty());
+    QVERIFY(f.window.Label3->text().isEmpty());
     f.window.Timer1Timer();
     QVERIFY(!f.window.Label2->text().isEmpty());
 }
@@ -112,8 +113,8 @@ void TestOutline::toolBarButtons_data()
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("width");
     QTest::newRow("Open") << "OpenBtn" << "Open" << "Open Outline File (Ctrl+O)" << 8 << 80;
-    QTest::newRow("Add") << "TAddItmBtn" << "Add Item" << "Add New Folder to Outline" << 96 << 80;
-    QTest::newRow("New") << "NewBtn" << "New" << "Open Outline File (Ctrl+N)" << 184 << 70;
+    QTest::newRow("Add") << "TAddItmBtn" << "Add Item" << "Add New Folder or Item to Outline" << 96 << 80;
+    QTest::newRow("New") << "NewBtn" << "New" << "Start a New, Empty Outline (Ctrl+N)" << 184 << 70;
     QTest::newRow("Save") << "TSaveBtn" << "Save" << "Save OutLine (Ctrl+Shift+S)" << 264 << 70;
     QTest::newRow("Go") << "LoadBtn" << "Go" << "Go to Web Site or File" << 696 << 75;
     QTest::newRow("Print") << "PrntBtn" << "Print" << "Print Outline (Ctrl+P)" << 780 << 80;

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "app/TOutline1.h"
+#include "document/OutlineDocument.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ScriptedDialogs.h"
@@ -28,6 +29,7 @@ struct Row
     QVariant level;
     QList<QVariant> path;
     QVariant type = QStringLiteral("1");
+    QVariant comments{};   // null unless given
 };
 
 void writeOutline(const QString &file, const QList<Row> &rows)
@@ -45,6 +47,8 @@ void writeOutline(const QString &file, const QList<Row> &rows)
         if (!row.path.isEmpty())
             table.setValue(QStringLiteral("Index"), row.path.last());
         table.setValue(QStringLiteral("Type"), row.type);
+        if (row.comments.isValid())
+            table.setValue(QStringLiteral("Comments"), row.comments);
         table.post();
     }
     table.close();
@@ -145,6 +149,7 @@ private slots:
     void emptyOutline();
     void missingFileBecomesNewOutline();
     void misplacedRecordsGoToTopLevel();
+    void loadTakesNoCommentsFromPanel();
     void corruptFileRefused_data();
     void corruptFileRefused();
     void selectionAfterSaveShowsOwnRecord();
@@ -157,6 +162,8 @@ private slots:
     void newForgetsTheFile();
     void saveNewOutlineUnderNewName();
     void startupOutlineAndClosing();
+    void startupReadsTheOutlineOnce();
+    void missingStartupOutline();
     void damagedStartupOutline();
 };
 
@@ -714,7 +721,8 @@ void TestOutlineFiles::newForgetsTheFile()
     QCOMPARE(f.window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
     QCOMPARE(f.window.WKLEVEL, 0);
     QCOMPARE(f.window.TREEITEM_COUNT, 0);
-    QVERIFY(f.window.Image1->isHidden());
+    QVERIFY(f.window.Image1->pixmap().isNull());
+    QCOMPARE(f.window.Image1->text(), QStringLiteral("No photo"));
 
     // Save proposes no name, so Return cannot replace the previous outline.
     f.add("New one");
@@ -746,6 +754,51 @@ void TestOutlineFiles::saveNewOutlineUnderNewName()
     f.window.TSaveBtn->click();
     QVERIFY(f.window.NEEDSAVE_FLG);
     QCOMPARE(readRecords(f.outline("Ideas.cds")).size(), 1);
+}
+
+// The state a single read at start leaves, compared with the state of reading it twice (the load
+// at start followed by picking its title, as the program once did).
+void TestOutlineFiles::startupReadsTheOutlineOnce()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    const QString path = root.file("Files/Start.cds");
+    writeOutline(path, {{"A", 1, {0}}, {"B", 2, {0, 0}}, {"C", 1, {1}}});
+    {
+        TOutline1 setup;
+        setup.START_OUTLINE = QStringLiteral("Start.cds");
+        setup.UpDateOptionsFile();
+        setup.TREEITEM_HEIGHT = 44;
+        setup.UpDateDataFileOptn(setup.ROOTPATH + setup.FILE_DELIM + "Files" + setup.FILE_DELIM + "Start.cds");
+    }
+    TOutline1 once;
+    QSignalSpy loads(&once.document(), &OutlineDocument::loaded);
+    once.FormShow();
+    QCOMPARE(loads.count(), 1);
+
+    TOutline1 twice;
+    twice.FormShow();
+    twice.OpenDataFile(twice.CURRFILE_NAME);
+    const int found = twice.CMBTITLE->currentIndex();
+    twice.CMBTITLE->setCurrentIndex(-1);
+    twice.CMBTITLE->setCurrentIndex(found);   // the title change: options and the outline again
+
+    for (TOutline1 *w : {&once, &twice}) {
+        QCOMPARE(shape(w->TreeView1->outline()->root()), QStringLiteral("A(B),C"));
+        QCOMPARE(w->TreeView1->outline()->topItem(0)->height, 44);
+    }
+    QCOMPARE(once.TREEITEM_HEIGHT, twice.TREEITEM_HEIGHT);
+    QCOMPARE(once.CURRFILE_NAME, twice.CURRFILE_NAME);
+    QCOMPARE(once.windowTitle(), twice.windowTitle());
+    QCOMPARE(once.CMBTITLE->currentText(), twice.CMBTITLE->currentText());
+    QCOMPARE(once.CMBTITLE->currentIndex(), twice.CMBTITLE->currentIndex());
+    QCOMPARE(name(once.TreeView1->Selected()), name(twice.TreeView1->Selected()));
+    QCOMPARE(once.Edit1->text(), twice.Edit1->text());
+    QCOMPARE(once.WKRECNO, twice.WKRECNO);
+    QCOMPARE(once.ClientDataSet1.recNo(), twice.ClientDataSet1.recNo());
+    QCOMPARE(once.ClientDataSet1.state(), twice.ClientDataSet1.state());
+    QCOMPARE(once.NEEDSAVE_FLG, twice.NEEDSAVE_FLG);
+    QCOMPARE(once.TREEITEM_COUNT, twice.TREEITEM_COUNT);
 }
 
 void TestOutlineFiles::startupOutlineAndClosing()
@@ -793,6 +846,59 @@ void TestOutlineFiles::startupOutlineAndClosing()
     QCOMPARE(again.pos(), position);
     QCOMPARE(again.size(), size);
     again.hide();
+}
+
+void TestOutlineFiles::missingStartupOutline()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    const QString path = root.file("Files/Gone.cds");
+    {
+        TOutline1 window;
+        window.START_OUTLINE = QStringLiteral("Gone.cds");
+        window.UpDateOptionsFile();
+        writeOutline(root.file("Files/Other.cds"), {{"Other item", 1, {0}}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString shownPath = window.ROOTPATH + window.FILE_DELIM + "Files" + window.FILE_DELIM + "Gone.cds";
+        QCOMPARE(dialogs.warnings(), QStringList{"The start-up outline " + shownPath + " was not found."});
+        QVERIFY(window.CURRFILE_NAME.isEmpty());
+        QVERIFY(!window.ClientDataSet1.active());
+        QCOMPARE(window.TreeView1->Count(), 0);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
+        QCOMPARE(window.CMBTITLE->currentIndex(), -1);
+        QCOMPARE(window.START_OUTLINE, QStringLiteral("Gone.cds"));
+        window.TQuitBtn->click();   // closing stores the options
+    }
+    // Nothing was created under the missing name, and the options still name it.
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(readRecords(root.file("Options.cds")).value(0).value("StrtOutLine").toString(), QStringLiteral("Gone.cds"));
+
+    // The file restored, the next start opens it again.
+    writeOutline(path, {{"Back again", 1, {0}}});
+    TOutline1 again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(dialogs.warnings().size(), 1);
+    QCOMPARE(name(again.TreeView1->outline()->topItem(0)), QStringLiteral("Back again"));
+    again.hide();
+}
+
+// Loading an outline (again, through the title box, as at every start) while the panel shows
+// another item's comments gives an item without comments no comments box.
+void TestOutlineFiles::loadTakesNoCommentsFromPanel()
+{
+    Fixture f;
+    const QString file = f.outline("Notes.cds");
+    writeOutline(file, {{"Plain", 1, {0}, "1", QString("")}, {"Noted", 1, {1}, "1", QStringLiteral("A note")}});
+
+    for (int round = 0; round < 2; ++round) {
+        f.window.Memo1->setPlainText(QStringLiteral("Comments of the item shown before"));
+        f.window.OpenDataFile(file);
+        QCOMPARE(f.top(0)->lastPart().kind == ItemPart::CommentsBox, false);
+        QCOMPARE(f.top(1)->lastPart().kind, ItemPart::CommentsBox);
+        QCOMPARE(f.top(1)->lastPart().text, QStringLiteral("A note"));
+    }
 }
 
 void TestOutlineFiles::damagedStartupOutline()

@@ -162,6 +162,7 @@ void TestPanel::photoAfterUnSelectTouchesNoItem()
     const QByteArray before = fileBytes(f.file);
     f.dialogs.answerFile(picture(f.root.file(QStringLiteral("blue.png")), Qt::blue));
     QTest::mouseClick(f.window.OpnPicBtn, Qt::LeftButton);
+    f.window.finishPhotoChoice();
     QVERIFY(!f.window.panelPhoto().isEmpty());
     QVERIFY(ItemParts::photo(*f.other()).isEmpty());
     QCOMPARE(fileBytes(f.file), before);

@@ -5,6 +5,7 @@
 #include "platform/LinkOpener.h"
 #include "platform/Paths.h"
 #include "platform/QtDialogs.h"
+#include "platform/RootFolder.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/StyleFile.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -57,6 +59,7 @@ public:
         throw std::runtime_error("box broken");
     }
     bool question(QWidget *, const QString &) override { return false; }
+    int choose(QWidget *, const Choice &choice) override { return choice.escapeButton; }
     FileResult openFile(QWidget *, const FileRequest &) override { return {}; }
     FileResult saveFile(QWidget *, const FileRequest &) override { return {}; }
     void information(QWidget *, const QString &) override {}
@@ -73,6 +76,26 @@ public:
             throw std::runtime_error("Cannot read /data/Todo.cds: not an outline file");
         return QObject::event(event);
     }
+};
+
+// Counts the events of one type that a widget receives while it lives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QWidget &widget, QEvent::Type type, int &count) : m_type(type), m_count(count)
+    {
+        widget.installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++m_count;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    int &m_count;
 };
 
 } // namespace
@@ -106,6 +129,8 @@ private slots:
     void errorWhileReportingDoesNotRecurse();
     void notifyReportsUnguardedErrors();
     void styleFileApply();
+    void sharedFolderOfInstalledProgram();
+    void seedCopiesOnlyWhatIsMissing();
 };
 
 void TestPlatform::inStrRev_data()
@@ -528,12 +553,66 @@ void TestPlatform::styleFileApply()
     const QByteArray sheet = "/* Grün */ QLabel { color: #204080; }";
     writeFile(folder.filePath(QStringLiteral("Air.Style")), "\xEF\xBB\xBF" + sheet);
 
+    QLabel label;
+    label.show();
+    int styleChanges = 0;
+    EventCounter counter(label, QEvent::StyleChange, styleChanges);
     QVERIFY(StyleFile::apply(folder.filePath(QStringLiteral("Air.Style"))));
     QCOMPARE(StyleFile::current(), QString::fromUtf8(sheet));
+    QVERIFY(styleChanges > 0);
+
+    // The same sheet again (as each outline with this style applies it) restyles nothing.
+    styleChanges = 0;
+    writeFile(folder.filePath(QStringLiteral("Same.Style")), sheet);
+    QVERIFY(StyleFile::apply(folder.filePath(QStringLiteral("Same.Style"))));
+    QVERIFY(StyleFile::apply(folder.filePath(QStringLiteral("Air.Style"))));
+    QCOMPARE(styleChanges, 0);
+
     QVERIFY(!StyleFile::apply(folder.filePath(QStringLiteral("Missing.Style"))));
     QVERIFY(!StyleFile::apply(folder.path()));
     QCOMPARE(StyleFile::current(), QString::fromUtf8(sheet));
     qApp->setStyleSheet(QString());
+}
+
+void TestPlatform::sharedFolderOfInstalledProgram()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("prefix/bin");
+    const QString dataFolder = dir.filePath("data");
+    QVERIFY(QDir().mkpath(program));
+    QVERIFY(QDir().mkpath(dataFolder + "/vantrel/Styles"));
+    QCOMPARE(RootFolder::sharedFolder(program, {dir.filePath("none"), dataFolder}), dataFolder + "/vantrel");
+    QVERIFY(QDir().mkpath(dir.filePath("prefix/share/vantrel/Bmps")));
+    QCOMPARE(RootFolder::sharedFolder(program, {dataFolder}), dir.filePath("prefix/share/vantrel"));
+    QVERIFY(RootFolder::sharedFolder(dir.filePath("x/bin"), {dir.filePath("none")}).isEmpty());
+    QCOMPARE(RootFolder::desktopRoot("/home/alice"), QStringLiteral("/home/alice/Vantrel"));
+}
+
+void TestPlatform::seedCopiesOnlyWhatIsMissing()
+{
+    QTemporaryDir dir;
+    const QString shared = dir.filePath("share");
+    const QString root = dir.filePath("home/Vantrel");
+    QVERIFY(QDir().mkpath(shared + "/Styles"));
+    QVERIFY(QDir().mkpath(shared + "/Bmps"));
+    QVERIFY(QDir().mkpath(root + "/Styles"));
+    writeBytes(shared + "/Styles/Air.Style", "shipped air");
+    writeBytes(shared + "/Styles/Dark.style", "shipped dark");
+    writeBytes(shared + "/Bmps/Open.png", "icon");
+    writeBytes(root + "/Styles/Air.Style", "my air");
+
+    QCOMPARE(RootFolder::seed(root, shared), QStringList({root + "/Bmps/Open.png", root + "/Styles/Dark.style"}));
+    QCOMPARE(fileBytes(root + "/Styles/Air.Style"), QByteArray("my air"));
+    QCOMPARE(fileBytes(root + "/Styles/Dark.style"), QByteArray("shipped dark"));
+    QVERIFY(QDir(root + "/Files").exists());
+    // Seeded again, nothing is copied: a changed file stays the user's.
+    writeBytes(root + "/Styles/Dark.style", "my dark");
+    QVERIFY(RootFolder::seed(root, shared).isEmpty());
+    QCOMPARE(fileBytes(root + "/Styles/Dark.style"), QByteArray("my dark"));
+    // No shipped files found: the folders are still made.
+    const QString bare = dir.filePath("bare");
+    QVERIFY(RootFolder::seed(bare, QString()).isEmpty());
+    QVERIFY(QDir(bare + "/Styles").exists() && QDir(bare + "/Bmps").exists());
 }
 
 int main(int argc, char **argv)

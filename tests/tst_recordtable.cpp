@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTest>
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace
@@ -142,12 +143,20 @@ private slots:
     void pictures();
     void swapExchangesTables();
 
+    void textOrderFollowsQString();
+    void editedTextsKeepTheirValues();
+
     void roundTrip();
+    void textsAsTheFileHoldsThem_data();
+    void textsAsTheFileHoldsThem();
     void fileLayout();
     void foreignSchemaIsRead();
     void closeWritesBack_data();
     void closeWritesBack();
     void discardWritesNothing();
+    void writeBackOfEdits_data();
+    void writeBackOfEdits();
+    void failedWriteBackOfEditsKeepsOldFile();
     void unreadableFiles_data();
     void unreadableFiles();
     void failedWriteKeepsOldFile_data();
@@ -592,6 +601,72 @@ void TestRecordTable::swapExchangesTables()
     used.discard();
 }
 
+// Texts are kept as UTF-8 and compared without converting them; the order must be the one
+// QString gives: letter case ignored first, then breaking ties, code units of UTF-16 otherwise.
+void TestRecordTable::textOrderFollowsQString()
+{
+    QStringList texts = {QStringLiteral("apple"), QStringLiteral("Apple"), QStringLiteral("_x"),
+                         QStringLiteral("a"),     QStringLiteral("É"),     QStringLiteral("é"),
+                         QStringLiteral("e"),     QStringLiteral("f"),     QStringLiteral("\U0001F600"),
+                         QStringLiteral("\uFFFD"), QStringLiteral("\uE000"), QStringLiteral("\u212A"),
+                         QStringLiteral("k"),     QStringLiteral("K"),     QStringLiteral("ß"),
+                         QStringLiteral("ss"),    QStringLiteral("Zebra"), QStringLiteral("zebra"),
+                         QStringLiteral(""),      QStringLiteral("\u01C5"), QStringLiteral("\u01C4x"),
+                         QStringLiteral("日本"),  QStringLiteral("\U00010400"), QStringLiteral("\U00010428")};
+    RecordTable table;
+    table.setFieldDefs(sampleSchema());
+    table.createDataSet();
+    for (const QString &text : texts)
+        addRecord(table, {{QStringLiteral("Notes"), text}});
+    table.setIndexFieldNames(QStringLiteral("Notes"));
+    QStringList ordered;
+    for (const QVariant &text : walk(table, QStringLiteral("Notes")))
+        ordered << text.toString();
+
+    std::stable_sort(texts.begin(), texts.end(), [](const QString &a, const QString &b) {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return (folded != 0 ? folded : QString::compare(a, b, Qt::CaseSensitive)) < 0;
+    });
+    QCOMPARE(ordered, texts);
+    QCOMPARE(table.findText(QStringLiteral("Notes"), QStringLiteral("\U0001F600")), 9);
+    QVERIFY(table.locate(QStringLiteral("Notes"), QStringLiteral("日本")));
+    QCOMPARE(table.value(QStringLiteral("ID")).toInt(), 22);
+    table.discard();
+}
+
+// Texts replaced many times, longer and shorter, in many records: each record keeps its own
+// latest text, in memory and in the file.
+void TestRecordTable::editedTextsKeepTheirValues()
+{
+    TempRoot root;
+    const QString path = root.file("edits.cds");
+    RecordTable table;
+    createSample(table, path);
+    constexpr int records = 200;
+    for (int i = 0; i < records; ++i)
+        addRecord(table, {{QStringLiteral("Notes"), QStringLiteral("first %1").arg(i)}});
+    auto textOf = [](int record, int round) {
+        return round % 3 == 2 ? QString() : QStringLiteral("ü%1-").arg(record).repeated(1 + (round * 7 + record) % 40);
+    };
+    for (int round = 0; round < 30; ++round) {
+        table.first();
+        for (int i = 0; i < records; ++i, table.next()) {
+            table.edit();
+            table.setValue(QStringLiteral("Notes"), textOf(i, round));
+            table.post();
+        }
+    }
+    table.saveToFile();
+    table.discard();
+    table.open();
+    table.first();
+    for (int i = 0; i < records; ++i, table.next()) {
+        QCOMPARE(table.isNull(QStringLiteral("Notes")), textOf(i, 29).isNull());
+        QCOMPARE(table.text(QStringLiteral("Notes")), textOf(i, 29));
+    }
+    table.discard();
+}
+
 void TestRecordTable::roundTrip()
 {
     TempRoot root;
@@ -638,6 +713,56 @@ void TestRecordTable::roundTrip()
     QVERIFY(!read.isNull(QStringLiteral("Notes")));
     QVERIFY(!read.hasUnwrittenChanges());
     read.discard();
+}
+
+// Whatever bytes a file holds as text read back as QString::fromUtf8() reads them, cut to a
+// String field's width in characters.
+void TestRecordTable::textsAsTheFileHoldsThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("ascii beyond the width") << QByteArray("abcdefghijklmnop");
+    QTest::newRow("two-byte characters cut") << QByteArray("éééééééééééé");
+    QTest::newRow("four-byte characters cut") << QByteArray("\xF0\x9F\x98\x80").repeated(12);
+    QTest::newRow("mixed at the edge") << QByteArray("abcdefghi\xE6\x97\xA5\xE6\x9C\xAC");
+    QTest::newRow("invalid byte") << QByteArray("ab\xFF" "cd");
+    QTest::newRow("invalid byte beyond the width") << QByteArray("abcdefghijkl\xFF");
+    QTest::newRow("truncated sequence") << QByteArray("abc\xE6\x97");
+    QTest::newRow("encoded surrogates") << QByteArray("\xED\xA0\x80").repeated(12);
+    QTest::newRow("overlong forms") << QByteArray("\xE0\x80\xAF").repeated(12);
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80").repeated(12);
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" "abc");
+    QTest::newRow("noncharacter") << QByteArray("a\xEF\xBF\xBF" "b");
+    QTest::newRow("embedded nul") << QByteArray("a\0b", 3);
+    QTest::newRow("empty") << QByteArray("");
+}
+
+void TestRecordTable::textsAsTheFileHoldsThem()
+{
+    QFETCH(QByteArray, bytes);
+
+    TempRoot root;
+    const QString path = root.file("bytes.cds");
+    writeSample(path, {QStringLiteral("x")});
+    {
+        RawDatabase raw(path);
+        const QString hex = QString::fromLatin1(bytes.toHex());
+        QVERIFY(raw.exec(QStringLiteral("UPDATE records SET Name = CAST(X'%1' AS TEXT), Notes = CAST(X'%1' AS TEXT)")
+                             .arg(hex)));
+    }
+    const QString decoded = QString::fromUtf8(bytes);
+    RecordTable table;
+    table.setFileName(path);
+    table.open();
+    QCOMPARE(table.text(QStringLiteral("Name")), cutToWidth(decoded, 10));
+    QCOMPARE(table.text(QStringLiteral("Notes")), decoded);
+    QVERIFY(!table.isNull(QStringLiteral("Notes")));
+    table.saveToFile();
+    table.discard();
+    table.open();
+    QCOMPARE(table.text(QStringLiteral("Name")), cutToWidth(decoded, 10));
+    QCOMPARE(table.text(QStringLiteral("Notes")), decoded);
+    table.discard();
 }
 
 void TestRecordTable::fileLayout()
@@ -766,6 +891,93 @@ void TestRecordTable::discardWritesNothing()
     QVERIFY(!QFile::exists(root.file("a.cds")));
     table.close(); // closing a closed table does nothing
     QVERIFY(!QFile::exists(root.file("a.cds")));
+}
+
+// A table read from a file writes back only what changed: the file afterwards holds exactly the
+// table's records, in their order, and (when the file is still the one read) its other records as
+// they were, down to their rowids.
+void TestRecordTable::writeBackOfEdits_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("names");   // in the file afterwards
+    QTest::addColumn<QStringList>("rowIds");  // in the file afterwards
+
+    QTest::newRow("one record edited") << "edit" << QStringList{"one", "TWO", "three"} << QStringList{"10", "20", "30"};
+    QTest::newRow("edited and appended") << "append" << QStringList{"one", "TWO", "three", "four"}
+                                         << QStringList{"10", "20", "30", "31"};
+    QTest::newRow("written twice") << "twice" << QStringList{"ONE", "TWO", "three", "four", "five"}
+                                   << QStringList{"10", "20", "30", "31", "32"};
+    QTest::newRow("file changed by another program") << "replaced" << QStringList{"one", "TWO", "three"}
+                                                     << QStringList{"1", "2", "3"};
+    QTest::newRow("file in WAL mode") << "wal" << QStringList{"one", "TWO", "three"} << QStringList{"1", "2", "3"};
+}
+
+void TestRecordTable::writeBackOfEdits()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, rowIds);
+
+    TempRoot root;
+    const QString path = root.file("edits.cds");
+    writeSample(path, {"one", "two", "three"});
+    {
+        // Rowids with gaps, as a file that other tools changed may have.
+        RawDatabase raw(path);
+        QVERIFY(raw.exec("UPDATE records SET rowid = rowid * 10"));
+        if (change == "wal")
+            QVERIFY(raw.exec("PRAGMA journal_mode = WAL"));
+    }
+    RecordTable table;
+    table.setFileName(path);
+    table.open();
+    table.setIndexFieldNames(QStringLiteral("ID"));
+    QVERIFY(table.locate(QStringLiteral("ID"), 2));
+    table.setValue(QStringLiteral("Name"), QStringLiteral("TWO"));
+    table.post();
+    if (change == "append" || change == "twice")
+        addRecord(table, {{QStringLiteral("Name"), QStringLiteral("four")}});
+    if (change == "twice") {
+        table.saveToFile();
+        table.first();
+        table.setValue(QStringLiteral("Name"), QStringLiteral("ONE"));
+        table.post();
+        addRecord(table, {{QStringLiteral("Name"), QStringLiteral("five")}});
+    }
+    if (change == "replaced")
+        writeSample(path, {"other", "program's", "file", "with more records"});
+    table.close();
+
+    QCOMPARE(namesInFile(path), names);
+    RawDatabase raw(path);
+    QCOMPARE(raw.rows("SELECT rowid FROM records ORDER BY rowid"), rowIds);
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList{"edits.cds"});
+}
+
+void TestRecordTable::failedWriteBackOfEditsKeepsOldFile()
+{
+    TempRoot root;
+    const QString path = root.file("Keep.cds");
+    writeSample(path, {"one", "two", "three"});
+    const QByteArray before = fileBytes(path);
+    RecordTable table;
+    table.setFileName(path);
+    table.open();
+    table.setValue(QStringLiteral("Name"), QStringLiteral("ONE"));
+    table.post();
+    addRecord(table, {{QStringLiteral("Name"), QStringLiteral("four")}});
+
+    for (int failAfter : {0, 1, 2}) {
+        RecordTable::failWritesAfterRecords(failAfter);
+        QVERIFY_THROWS_EXCEPTION(RecordTableError, table.saveToFile());
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList{"Keep.cds"});
+        QVERIFY(table.hasUnwrittenChanges());
+    }
+    RecordTable::failWritesAfterRecords(-1);
+    table.saveToFile();
+    QCOMPARE(namesInFile(path), (QStringList{"ONE", "two", "three", "four"}));
+    table.discard();
 }
 
 void TestRecordTable::unreadableFiles_data()

@@ -6,6 +6,7 @@
 #include "platform/StyleFile.h"
 #include "settings/SettingsSchemas.h"
 #include "storage/OutlineSchema.h"
+#include "storage/RecordFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -133,7 +134,8 @@ void TestSettingsFiles::programOptionsReadOverDefaults()
     }
     QCOMPARE(window.pos(), QPoint(window.WINLEFT, window.WINTOP));
     QCOMPARE(window.size(), QSize(window.WINWIDTH, window.WINHEIGHT));
-    QVERIFY(dialogs.warnings().isEmpty());
+    // The start-up outline named here has no file: that is reported, nothing else is.
+    QCOMPARE(dialogs.warnings().size(), field == QLatin1String("StrtOutLine") ? 1 : 0);
 }
 
 void TestSettingsFiles::firstCloseStoresOnlyThePosition()
@@ -189,6 +191,15 @@ void TestSettingsFiles::oneRecordAfterRepeatedWrites()
     window.FONT_COLOR = 0;
     window.ReadOptionsFile();
     QCOMPARE(window.FONT_COLOR, qint32(0xFF000000));
+
+    // Closing a window that has not moved since leaves the file alone.
+    const RecordFile::Stamp before = RecordFile::Stamp::of(root.file("Options.cds"));
+    window.SaveWindowPosition();
+    QVERIFY(RecordFile::Stamp::of(root.file("Options.cds")) == before);
+    window.WINTOP = 44;
+    window.SaveWindowPosition();
+    QVERIFY(!(RecordFile::Stamp::of(root.file("Options.cds")) == before));
+    QCOMPARE(readRecords(root.file("Options.cds"))[0]["Top"].toInt(), 44);
 }
 
 void TestSettingsFiles::outlineOptionsKeyedByExactPath()

@@ -8,6 +8,7 @@
 #include "interchange/EntryTreeBuilder.h"
 #include "print/OutlineReport.h"
 #include "print/PdfCanvas.h"
+#include "print/ReportPdf.h"
 #include "storage/OutlineFiles.h"
 #include "storage/RecordTable.h"
 
@@ -111,22 +112,11 @@ void requireNewTarget(const Request &request)
 // The report the print window prints, written to a PDF file; the file appears whole or not at all.
 void printReport(const QString &source, const QString &target)
 {
-    RecordTable table;
-    OutlineFiles::read(source, table);
-    table.setIndexFieldNames(QStringLiteral("ID"));
-    if (!OutlineReport::hasRecords(table))
-        throw Failed{QStringLiteral("\"%1\" has no items: there is no report to write").arg(shown(source))};
-    QTemporaryDir scratch;
-    const QString pdf = scratch.filePath(QStringLiteral("report.pdf"));
-    {
-        PdfCanvas canvas(pdf);
-        OutlineReport report(canvas);
-        report.PrintReport(table);
+    try {
+        ReportPdf::write(source, target);
+    } catch (const InterchangeError &error) {
+        throw Failed{QString::fromUtf8(error.what())};
     }
-    QFile written(pdf);
-    if (!written.open(QIODevice::ReadOnly))
-        throw Failed{QStringLiteral("Cannot write \"%1\": the report was not made").arg(shown(target))};
-    InterchangeFiles::writeAtomically(target, written.readAll());
 }
 
 int exportFile(const Request &request, QTextStream &out)

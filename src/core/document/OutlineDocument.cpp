@@ -14,6 +14,7 @@
 #include "storage/OutlineWalk.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <array>
 
 namespace F = OutlineFieldPos;
@@ -83,13 +84,16 @@ void OutlineDocument::setNeedsSave(bool needsSave)
 
 void OutlineDocument::load(const QString &path)
 {
-    OutlineFiles::writeBack(m_table);
+    writeBackOwnFile();
+    // Taken before the read: a change made while the file is read shows as a change later.
+    const FileFingerprint before = FileFingerprint::of(path);
     RecordTable incoming;
     OutlineFiles::read(path, incoming);
     m_table.discard();
     m_table.swap(incoming);
     m_undoStack.clear();
     buildTreeFromTable();
+    takeFingerprint(path, before);
     setFileName(path);
     setNeedsSave(false);
     // An empty outline is left browsing: a record started now would be written as an empty item
@@ -158,7 +162,7 @@ void OutlineDocument::save(const QString &path, OutlineItem *shown)
     // The open outline's unwritten record changes go to its own file first (when that is another
     // file: otherwise the save replaces it anyway).
     if (m_table.active() && !OutlineFiles::samePath(m_table.fileName(), path))
-        OutlineFiles::writeBack(m_table);
+        writeBackOwnFile();
 
     RecordTable previous;
     previous.swap(m_table);
@@ -179,6 +183,7 @@ void OutlineDocument::save(const QString &path, OutlineItem *shown)
     // Every written item is bound to its own record in the new file.
     m_highestRecNo = OutlineWalk::renumber(*m_model->root());
     m_recordBound = shown && m_table.locate(kID, shown->Tag);
+    takeFingerprint(path);
     setFileName(path);
     m_undoStack.setClean();
     setNeedsSave(false);
@@ -187,7 +192,55 @@ void OutlineDocument::save(const QString &path, OutlineItem *shown)
 
 void OutlineDocument::writeBack()
 {
+    writeBackOwnFile();
+}
+
+void OutlineDocument::restore(const QString &copyPath, const QString &fileName, const FileFingerprint &known)
+{
+    RecordTable incoming;
+    OutlineFiles::read(copyPath, incoming);
+    writeBackOwnFile();
+    m_table.discard();
+    m_table.swap(incoming);
+    buildTreeFromTable();
+    m_table.discard();
+    takeFingerprint(fileName, known);
+    setFileName(fileName);
+    setNeedsSave(true);
+    emit loaded();
+}
+
+void OutlineDocument::takeFingerprint(const QString &path)
+{
+    takeFingerprint(path, FileFingerprint::of(path));
+}
+
+void OutlineDocument::takeFingerprint(const QString &path, const FileFingerprint &fingerprint)
+{
+    m_fingerprintPath = path;
+    m_fingerprint = fingerprint;
+}
+
+bool OutlineDocument::fileChangedElsewhere(const QString &path, FileFingerprint::Check check) const
+{
+    if (m_fingerprintPath.isEmpty() || !OutlineFiles::samePath(path, m_fingerprintPath) || !QFileInfo::exists(path))
+        return false;
+    return !m_fingerprint.matches(path, check);
+}
+
+bool OutlineDocument::writeBackWouldReplaceOthers() const
+{
+    return m_table.active() && m_table.hasUnwrittenChanges() && fileChangedElsewhere(m_table.fileName());
+}
+
+void OutlineDocument::writeBackOwnFile()
+{
+    if (!m_table.active() || writeBackWouldReplaceOthers())
+        return;
+    const bool writes = m_table.hasUnwrittenChanges() || !QFileInfo::exists(m_table.fileName());
     OutlineFiles::writeBack(m_table);
+    if (writes && OutlineFiles::samePath(m_table.fileName(), m_fingerprintPath))
+        takeFingerprint(m_fingerprintPath);
 }
 
 void OutlineDocument::clear()
@@ -205,6 +258,7 @@ void OutlineDocument::clear()
     }
     m_recordBound = false;
     m_highestRecNo = 0;
+    takeFingerprint(QString(), FileFingerprint());
     setFileName(QString());
     setNeedsSave(false);
     emit cleared();
@@ -212,6 +266,8 @@ void OutlineDocument::clear()
 
 void OutlineDocument::close()
 {
+    if (writeBackWouldReplaceOthers())
+        m_table.discard();
     if (m_table.active())
         m_table.close();
 }
@@ -456,9 +512,13 @@ void OutlineDocument::writePhoto(const OutlineItem *item, const ItemPicture &pho
         m_table.clearValue(QStringLiteral("Photo"));
     else
         m_table.setPicture(QStringLiteral("Photo"), photo.image());
-    if (!photoPath.isEmpty())
-        m_table.setValue(QStringLiteral("FullPath"), photoPath);
+    // Without a photo the record forgets the picture file too: a load gives the path to the item,
+    // and a save would read the picture from that file again.
+    m_table.setValue(QStringLiteral("FullPath"), textOrNull(photoPath));
     m_table.post();
-    m_table.saveToFile(m_fileName);
+    if (!fileChangedElsewhere(m_fileName)) {
+        m_table.saveToFile(m_fileName);
+        takeFingerprint(m_fileName);
+    }
     m_table.locate(kID, item->Tag);
 }

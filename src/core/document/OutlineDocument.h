@@ -3,6 +3,7 @@
 #include "document/ItemField.h"
 #include "document/ItemStyle.h"
 #include "document/ItemValue.h"
+#include "storage/FileFingerprint.h"
 #include "storage/RecordTable.h"
 
 #include <QObject>
@@ -24,6 +25,10 @@ class OutlineModel;
 // Record binding: items loaded from the file (or written by the last save) carry the number of
 // their record in Tag. An item added since has a number that no record and no other item has,
 // so its edits change the tree only and never reach another item's record.
+//
+// Another program's changes: the document keeps the fingerprint of the file it last read or
+// wrote. It never writes its table back over that file once another program has changed it
+// (the edits stay in the tree, to be saved); a save is asked for by the user, who is asked first.
 class OutlineDocument : public QObject
 {
     Q_OBJECT
@@ -65,8 +70,22 @@ public:
     void writeBack();
     // An empty outline with no file and no table (New).
     void clear();
+    // Shows the outline kept in a recovery copy as the unsaved state of the outline file
+    // `fileName` ("" for an outline never saved). Its items get no records, so nothing reaches
+    // any outline file until a save; `known` is that file's fingerprint as the program last
+    // read or wrote it, so a save still notices another program's change since. A copy that
+    // cannot be read throws RecordTableError naming it and leaves the document as it was.
+    void restore(const QString &copyPath, const QString &fileName, const FileFingerprint &known);
     // Closes the table, writing its unwritten changes back.
     void close();
+
+    // The file last read or written and what it was then (null before the first load or save).
+    QString fingerprintPath() const { return m_fingerprintPath; }
+    const FileFingerprint &fileFingerprint() const { return m_fingerprint; }
+    // Whether path is the file the document last read or wrote and another program has changed
+    // or made it since. A file that has gone since is no change: nothing would be replaced.
+    bool fileChangedElsewhere(const QString &path,
+                              FileFingerprint::Check check = FileFingerprint::Check::Thorough) const;
 
     // ---- Record binding ----
     // Makes the record numbered recNo current; false when the table has none (then nothing is bound).
@@ -125,6 +144,11 @@ private:
     void change(OutlineItem *item, ItemField field, const ItemValue &after);
     void writePhoto(const OutlineItem *item, const ItemPicture &photo, const QString &photoPath);
 
+    void takeFingerprint(const QString &path);
+    void takeFingerprint(const QString &path, const FileFingerprint &fingerprint);
+    // Whether writing the open table to its file now would replace another program's change.
+    bool writeBackWouldReplaceOthers() const;
+    void writeBackOwnFile();
     void buildTreeFromTable();
     OutlineItem *parentOfCurrentRecord() const;
     ItemValue valueOfCurrentRecord() const;
@@ -141,4 +165,6 @@ private:
     int m_highestRecNo = 0;
     ItemStyle m_style;
     QUndoStack m_undoStack;
+    QString m_fingerprintPath;
+    FileFingerprint m_fingerprint;
 };

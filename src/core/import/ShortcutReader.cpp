@@ -1,6 +1,7 @@
 #include "import/ShortcutReader.h"
 
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -83,8 +84,9 @@ QString ReadShortcutUrl(const QString &path)
 {
     if (!isShortcutPath(path))
         return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    QString why;
+    if (!RegularFile::open(file, path, why))
         return QString();
     QByteArray buffer;
     QByteArray line;

@@ -17,7 +17,8 @@ bool isShortcutPath(const QString &path);
 
 // The value of the first line that begins with "URL" or "BASEURL" (case-sensitive, from the
 // line's first character): the trimmed line after its first "=", or the whole trimmed line
-// when it has none. "" when the path is not a shortcut file, cannot be read, or has no such line.
+// when it has none. "" when the path is not a shortcut file, cannot be read (a named pipe, a device
+// or a folder is not read at all), or has no such line.
 QString ReadShortcutUrl(const QString &path);
 
 } // namespace ShortcutReader

@@ -2,16 +2,13 @@
 
 #include "document/ItemParts.h"
 #include "document/OutlineItem.h"
+#include "document/PhotoFile.h"
 #include "platform/Paths.h"
 #include "storage/OutlineFieldPos.h"
 #include "storage/RecordTable.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
-#include <QImageReader>
 
 namespace {
 
@@ -33,59 +30,13 @@ QByteArray pngOf(const QImage &image)
                                .arg(QDir::toNativeSeparators(file), item, reason));
 }
 
-// The picture file as PNG bytes. A PNG file keeps its own bytes, once they are known to decode.
-QByteArray readPictureFile(const QString &file, const QString &item)
-{
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
-        failPicture(file, item, input.errorString());
-    const QByteArray bytes = input.readAll();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    const QImage image = reader.read();
-    if (image.isNull())
-        failPicture(file, item, reader.errorString());
-    if (format == "png")
-        return bytes;
-    const QByteArray png = pngOf(image);
-    if (png.isEmpty())
-        failPicture(file, item, QStringLiteral("it cannot be stored as PNG"));
-    return png;
-}
-
-// Picture files already read, while they are unchanged on disk: a picture that several items
-// show, or that is saved again, is decoded once. The bytes are shared with the records that hold
-// them; the cache starts afresh when it outgrows its budget.
-struct CachedPicture
-{
-    QDateTime modified;
-    qint64 size = 0;
-    QByteArray png;
-};
-
+// The picture file as stored (PNG, at most PhotoFile::kMaxSide on its longer side).
 QByteArray pictureFileAsPng(const QString &file, const QString &item)
 {
-    static QHash<QString, CachedPicture> cache;
-    static qint64 cachedBytes = 0;
-    constexpr qint64 budget = 64 * 1024 * 1024;
-
-    const QFileInfo info(file);
-    const auto found = cache.constFind(file);
-    if (found != cache.constEnd()) {
-        if (found->modified == info.lastModified() && found->size == info.size())
-            return found->png;
-        cachedBytes -= found->png.size();
-    }
-    QByteArray png = readPictureFile(file, item);
-    if (cachedBytes + png.size() > budget) {
-        cache.clear();
-        cachedBytes = 0;
-    }
-    cachedBytes += png.size();
-    cache.insert(file, {info.lastModified(), info.size(), png});
+    QString why;
+    const QByteArray png = PhotoFile::png(file, why);
+    if (png.isEmpty())
+        failPicture(file, item, why);
     return png;
 }
 

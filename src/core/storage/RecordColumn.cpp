@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QTime>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -45,10 +47,133 @@ std::optional<qint64> parsePlain(QByteArrayView text)
     return pack(year, month, day, hour, minute, second);
 }
 
-// Stored texts are never null QStrings, so an empty text reads back as an empty, not a null, QString.
-QString nonNull(const QString &text)
+// --- UTF-8 --------------------------------------------------------------------------------------
+
+// The length of the well-formed UTF-8 sequence at s (RFC 3629: no overlong forms, no surrogates,
+// nothing above U+10FFFF), or 0 when none starts there.
+int sequenceLength(const uchar *s, qsizetype left)
 {
-    return text.isNull() ? QStringLiteral("") : text;
+    const uchar lead = s[0];
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    uchar low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (left < length || s[1] < low || s[1] > high)
+        return 0;
+    for (int i = 2; i < length; ++i) {
+        if (s[i] < 0x80 || s[i] > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+// The length of the run of ASCII bytes at the start of the text.
+qsizetype asciiRun(const uchar *s, qsizetype size)
+{
+    qsizetype at = 0;
+    for (; at + 8 <= size; at += 8) {
+        quint64 word;
+        std::memcpy(&word, s + at, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (at < size && s[at] < 0x80)
+        ++at;
+    return at;
+}
+
+// The number of bytes of the first `width` characters (all when width <= 0), or none when the
+// text is not well-formed UTF-8 up to there.
+std::optional<qsizetype> wellFormedPrefix(QByteArrayView text, int width)
+{
+    const auto *s = reinterpret_cast<const uchar *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype at = asciiRun(s, size);
+    if (width > 0 && at >= width)
+        return width;
+    if (at == size)
+        return size;
+    for (qsizetype characters = at; at < size && (width <= 0 || characters < width); ++characters) {
+        const int length = sequenceLength(s + at, size - at);
+        if (length == 0)
+            return std::nullopt;
+        at += length;
+    }
+    return at;
+}
+
+// The code point of the well-formed sequence at s, which moves past it.
+char32_t decode(const uchar *&s)
+{
+    const uchar lead = *s++;
+    if (lead < 0x80)
+        return lead;
+    if (lead < 0xE0)
+        return char32_t(lead & 0x1F) << 6 | (*s++ & 0x3F);
+    if (lead < 0xF0) {
+        const char32_t point = char32_t(lead & 0x0F) << 12 | char32_t(s[0] & 0x3F) << 6 | (s[1] & 0x3F);
+        s += 2;
+        return point;
+    }
+    const char32_t point =
+        char32_t(lead & 0x07) << 18 | char32_t(s[0] & 0x3F) << 12 | char32_t(s[1] & 0x3F) << 6 | (s[2] & 0x3F);
+    s += 3;
+    return point;
+}
+
+// A number that orders code points as their UTF-16 forms order, as QString compares: characters
+// outside the basic plane (surrogate pairs) come before U+E000 to U+FFFF.
+char32_t utf16Rank(char32_t point)
+{
+    if (point < 0xD800)
+        return point;
+    if (point >= 0x10000)
+        return 0xD800 + (point - 0x10000);
+    return 0x10D800 + (point - 0xE000);
+}
+
+// Compares two well-formed UTF-8 texts as QString::compare() compares them, without converting them.
+int compareUtf8(QByteArrayView a, QByteArrayView b, Qt::CaseSensitivity cs)
+{
+    const auto *p = reinterpret_cast<const uchar *>(a.data()), *pEnd = p + a.size();
+    const auto *q = reinterpret_cast<const uchar *>(b.data()), *qEnd = q + b.size();
+    const bool fold = cs == Qt::CaseInsensitive;
+    while (p < pEnd && q < qEnd) {
+        char32_t x = 0, y = 0;
+        if (*p < 0x80 && *q < 0x80) {
+            x = *p++;
+            y = *q++;
+            if (fold) {
+                x = (x >= 'A' && x <= 'Z') ? x + 32 : x;
+                y = (y >= 'A' && y <= 'Z') ? y + 32 : y;
+            }
+        } else {
+            x = decode(p);
+            y = decode(q);
+            if (fold) {
+                x = QChar::toCaseFolded(x);
+                y = QChar::toCaseFolded(y);
+            }
+            x = utf16Rank(x);
+            y = utf16Rank(y);
+        }
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return int(p < pEnd) - int(q < qEnd);
 }
 
 } // namespace
@@ -98,6 +223,22 @@ std::optional<qint64> RecordColumn::parseDateTime(QByteArrayView text)
     return packDateTime(QDateTime::fromString(QString::fromUtf8(text), Qt::ISODate));
 }
 
+QString RecordColumn::text(int row) const
+{
+    if (m_nulls[row])
+        return QString();
+    const Span span = m_spans[row];
+    if (span.size == 0)
+        return QStringLiteral("");
+    return QString::fromUtf8(m_texts.constData() + span.offset, span.size);
+}
+
+QByteArrayView RecordColumn::utf8(int row) const
+{
+    const Span span = m_spans[row];
+    return QByteArrayView(m_texts.constData() + span.offset, span.size);
+}
+
 QVariant RecordColumn::value(int row) const
 {
     return publicValue(m_type, storedValue(row));
@@ -110,7 +251,7 @@ QVariant RecordColumn::storedValue(int row) const
     if (storesNumbers(m_type))
         return QVariant(m_numbers[row]);
     if (storesTexts(m_type))
-        return m_texts[row];
+        return text(row);
     return m_bytes[row];
 }
 
@@ -123,37 +264,55 @@ QVariant RecordColumn::publicValue(FieldType type, const QVariant &stored)
 
 void RecordColumn::append(const QVariant &stored)
 {
-    const bool null = !stored.isValid();
-    m_nulls.push_back(null);
-    if (storesNumbers(m_type)) {
-        m_numbers.push_back(null ? 0 : stored.toLongLong());
-        if (!null)
-            noteNumber(m_numbers.back());
+    if (!stored.isValid()) {
+        appendNull();
+    } else if (storesNumbers(m_type)) {
+        appendNumber(stored.toLongLong());
     } else if (storesTexts(m_type)) {
-        m_texts.push_back(null ? QString() : nonNull(stored.toString()));
+        appendText(stored.toString());
     } else {
-        m_bytes.push_back(null ? QByteArray() : stored.toByteArray());
+        appendBytes(stored.toByteArray());
     }
 }
 
 void RecordColumn::set(int row, const QVariant &stored)
 {
     const bool null = !stored.isValid();
-    m_nulls[row] = null;
     if (storesNumbers(m_type)) {
         m_numbers[row] = null ? 0 : stored.toLongLong();
         if (!null)
             noteNumber(m_numbers[row]);
     } else if (storesTexts(m_type)) {
-        m_texts[row] = null ? QString() : nonNull(stored.toString());
+        if (null)
+            dropText(row);
+        else
+            setText(row, stored.toString());
     } else {
         m_bytes[row] = null ? QByteArray() : stored.toByteArray();
     }
+    m_nulls[row] = null;
+}
+
+void RecordColumn::reserve(int rows)
+{
+    m_nulls.reserve(rows);
+    if (storesNumbers(m_type))
+        m_numbers.reserve(rows);
+    else if (storesTexts(m_type))
+        m_spans.reserve(rows);
+    else
+        m_bytes.reserve(rows);
 }
 
 void RecordColumn::appendNull()
 {
-    append(QVariant());
+    m_nulls.push_back(true);
+    if (storesNumbers(m_type))
+        m_numbers.push_back(0);
+    else if (storesTexts(m_type))
+        m_spans.push_back({});
+    else
+        m_bytes.emplace_back();
 }
 
 void RecordColumn::appendNumber(qint64 number)
@@ -166,7 +325,18 @@ void RecordColumn::appendNumber(qint64 number)
 void RecordColumn::appendText(const QString &text)
 {
     m_nulls.push_back(false);
-    m_texts.push_back(nonNull(text));
+    m_spans.push_back(storeText(text.toUtf8()));
+}
+
+void RecordColumn::appendUtf8(QByteArrayView utf8, int width)
+{
+    if (const auto size = wellFormedPrefix(utf8, width)) {
+        m_nulls.push_back(false);
+        m_spans.push_back(storeText(utf8.first(*size)));
+        return;
+    }
+    const QString text = QString::fromUtf8(utf8);
+    appendText(width > 0 ? cutToWidth(text, width) : text);
 }
 
 void RecordColumn::appendBytes(const QByteArray &bytes)
@@ -175,12 +345,50 @@ void RecordColumn::appendBytes(const QByteArray &bytes)
     m_bytes.push_back(bytes);
 }
 
-void RecordColumn::shrinkToFit()
+RecordColumn::Span RecordColumn::storeText(QByteArrayView utf8)
 {
-    m_nulls.shrink_to_fit();
-    m_numbers.shrink_to_fit();
-    m_texts.shrink_to_fit();
-    m_bytes.shrink_to_fit();
+    const Span span{m_texts.size(), utf8.size()};
+    m_texts.append(utf8);
+    return span;
+}
+
+void RecordColumn::setText(int row, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    Span &span = m_spans[row];
+    if (!m_nulls[row] && utf8.size() <= span.size) {
+        // In place: an unchanged or shorter text needs no room of its own.
+        std::copy(utf8.cbegin(), utf8.cend(), m_texts.begin() + span.offset);
+        m_unusedTextBytes += span.size - utf8.size();
+        span.size = utf8.size();
+        return;
+    }
+    dropText(row);
+    m_spans[row] = storeText(utf8);
+    if (m_unusedTextBytes > 64 * 1024 && m_unusedTextBytes > m_texts.size() / 2)
+        compactTexts();
+}
+
+void RecordColumn::dropText(int row)
+{
+    if (!m_nulls[row])
+        m_unusedTextBytes += m_spans[row].size;
+    m_spans[row] = {};
+}
+
+// Edits leave replaced texts behind in the buffer; once they make up half of it, the buffer is
+// rebuilt with the texts in use, so it stays within twice their size.
+void RecordColumn::compactTexts()
+{
+    QByteArray compact;
+    compact.reserve(m_texts.size() - m_unusedTextBytes);
+    for (Span &span : m_spans) {
+        const qsizetype offset = compact.size();
+        compact.append(m_texts.constData() + span.offset, span.size);
+        span.offset = offset;
+    }
+    m_texts = std::move(compact);
+    m_unusedTextBytes = 0;
 }
 
 void RecordColumn::noteNumber(qint64 number)
@@ -199,9 +407,9 @@ int RecordColumn::compare(int rowA, int rowB) const
         return a < b ? -1 : (b < a ? 1 : 0);
     }
     if (storesTexts(m_type)) {
-        const int folded = QString::compare(m_texts[rowA], m_texts[rowB], Qt::CaseInsensitive);
-        const int result = folded != 0 ? folded : QString::compare(m_texts[rowA], m_texts[rowB], Qt::CaseSensitive);
-        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+        const QByteArrayView a = utf8(rowA), b = utf8(rowB);
+        const int folded = compareUtf8(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded : compareUtf8(a, b, Qt::CaseSensitive);
     }
     const QByteArray &a = m_bytes[rowA], &b = m_bytes[rowB];
     return a < b ? -1 : (b < a ? 1 : 0);
@@ -226,11 +434,12 @@ int RecordColumn::find(const std::vector<int> &order, const QVariant &value) con
         return -1;
     }
     if (storesTexts(m_type)) {
-        const QString wanted = value.toString();
-        if (wanted.isNull())
+        const QString text = value.toString();
+        if (text.isNull())
             return find(order, QVariant());
+        const QByteArray wanted = text.toUtf8();
         for (int i = 0; i < count; ++i)
-            if (!m_nulls[order[i]] && m_texts[order[i]] == wanted)
+            if (!m_nulls[order[i]] && utf8(order[i]) == QByteArrayView(wanted))
                 return i;
         return -1;
     }
@@ -240,5 +449,13 @@ int RecordColumn::find(const std::vector<int> &order, const QVariant &value) con
     for (int i = 0; i < count; ++i)
         if (!m_nulls[order[i]] && m_bytes[order[i]] == wanted)
             return i;
+    return -1;
+}
+
+int RecordColumn::findUtf8(QByteArrayView wanted) const
+{
+    for (int row = 0; row < int(m_nulls.size()); ++row)
+        if (!m_nulls[row] && utf8(row) == wanted)
+            return row;
     return -1;
 }

@@ -1,5 +1,6 @@
 #include "storage/RecordFile.h"
 
+#include "platform/RegularFile.h"
 #include "storage/RecordTableError.h"
 #include "storage/SqliteDatabase.h"
 
@@ -11,10 +12,12 @@
 #include <atomic>
 #include <filesystem>
 #include <limits>
+#include <numeric>
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -93,7 +96,8 @@ Schema readSchema(SqliteDatabase &db)
     return schema;
 }
 
-void requireColumns(SqliteDatabase &db, const Schema &schema)
+// The names of the columns of `records`, in lower case; each field must have one.
+QSet<QString> requireColumns(SqliteDatabase &db, const Schema &schema)
 {
     SqliteStatement query(db, QStringLiteral("PRAGMA table_info(records)"));
     QSet<QString> columns;
@@ -103,6 +107,28 @@ void requireColumns(SqliteDatabase &db, const Schema &schema)
         if (!columns.contains(field.name.toLower()))
             failRead(db.displayName(), QStringLiteral("the table \"records\" has no column \"%1\"").arg(field.name));
     }
+    return columns;
+}
+
+// The name under which SQLite gives a row's rowid: one of its three names that no column has.
+QString rowIdName(const QSet<QString> &lowerCaseColumns)
+{
+    for (const char *name : {"rowid", "oid", "_rowid_"}) {
+        if (!lowerCaseColumns.contains(QLatin1String(name)))
+            return QLatin1String(name);
+    }
+    return QString();
+}
+
+// True when the file's header says it uses a rollback journal (not WAL): a copy of it can then be
+// changed on its own, without files beside it.
+bool inRollbackMode(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header[18] == 1 && header[19] == 1;
 }
 
 // Appends one value of the current row to its column; a value that does not fit the field is an error.
@@ -125,12 +151,8 @@ void readCell(const SqliteStatement &query, int column, const FieldDef &field, R
         values.appendNumber(number);
         return;
     }
-    if (field.type == FieldType::String && storage == SQLITE_TEXT) {
-        values.appendText(cutToWidth(query.columnText(column), field.size));
-        return;
-    }
-    if (field.type == FieldType::Memo && storage == SQLITE_TEXT) {
-        values.appendText(query.columnText(column));
+    if (RecordColumn::storesTexts(field.type) && storage == SQLITE_TEXT) {
+        values.appendUtf8(query.columnUtf8(column), field.type == FieldType::String ? field.size : 0);
         return;
     }
     if (field.type == FieldType::Blob && storage == SQLITE_BLOB) {
@@ -148,24 +170,45 @@ void readCell(const SqliteStatement &query, int column, const FieldDef &field, R
                        .arg(field.name, valueKindName(field.type)));
 }
 
-std::vector<RecordColumn> readRecords(SqliteDatabase &db, const Schema &schema, int &count)
+// The number of records, so that the columns are allocated once.
+int recordCountOf(SqliteDatabase &db)
 {
+    SqliteStatement query(db, QStringLiteral("SELECT count(*) FROM records"));
+    const qint64 count = query.step() ? query.columnInt64(0) : 0;
+    if (count > std::numeric_limits<int>::max())
+        failRead(db.displayName(), QStringLiteral("the file holds more records than a table can"));
+    return int(count);
+}
+
+// Every record, in rowid order; the rowids go into the mirror when it has a name for them.
+std::vector<RecordColumn> readRecords(SqliteDatabase &db, const Schema &schema, int &count,
+                                      RecordFile::Mirror &mirror)
+{
+    const bool withRowIds = !mirror.rowIdName.isEmpty();
     QStringList names;
+    if (withRowIds)
+        names.append(mirror.rowIdName);
     std::vector<RecordColumn> columns;
+    const int expected = recordCountOf(db);
     for (const FieldDef &field : schema) {
         names.append(quoted(field.name));
         columns.emplace_back(field.type);
+        columns.back().reserve(expected);
     }
-    SqliteStatement query(db, QStringLiteral("SELECT %1 FROM records ORDER BY rowid").arg(names.join(u", ")));
+    if (withRowIds)
+        mirror.rowIds.reserve(expected);
+    const QString order = withRowIds ? mirror.rowIdName : QStringLiteral("rowid");
+    SqliteStatement query(db, QStringLiteral("SELECT %1 FROM records ORDER BY %2").arg(names.join(u", "), order));
     const int fieldCount = int(schema.size());
+    const int first = withRowIds ? 1 : 0;
     count = 0;
     while (query.step()) {
         ++count;
+        if (withRowIds)
+            mirror.rowIds.push_back(query.columnInt64(0));
         for (int i = 0; i < fieldCount; ++i)
-            readCell(query, i, schema[i], columns[i], count, db.displayName());
+            readCell(query, first + i, schema[i], columns[i], count, db.displayName());
     }
-    for (RecordColumn &column : columns)
-        column.shrinkToFit();
     return columns;
 }
 
@@ -180,7 +223,7 @@ void bindCell(SqliteStatement &statement, int index, const RecordColumn &column,
     else if (RecordColumn::storesNumbers(column.type()))
         statement.bindInt64(index, column.number(row));
     else if (RecordColumn::storesTexts(column.type()))
-        statement.bindText(index, column.text(row));
+        statement.bindUtf8(index, column.utf8(row));
     else
         statement.bindBlob(index, column.bytes(row));
 }
@@ -218,6 +261,14 @@ void writeRecords(SqliteDatabase &db, const std::vector<RecordColumn> &columns, 
         insert.reset();
     }
     stopIfAsked(count, db.displayName());
+}
+
+QString assignments(const Schema &schema)
+{
+    QStringList parts;
+    for (int i = 0; i < int(schema.size()); ++i)
+        parts.append(QStringLiteral("%1 = ?%2").arg(quoted(schema[i].name)).arg(i + 1));
+    return parts.join(u", ");
 }
 
 std::filesystem::path filesystemPath(const QString &path)
@@ -261,22 +312,52 @@ void replaceFile(const QString &temporary, const QString &target)
 
 } // namespace
 
+RecordFile::Stamp RecordFile::Stamp::of(const QString &path)
+{
+    Stamp stamp;
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return stamp;
+    stamp.size = status.st_size;
+    stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    stamp.node = status.st_ino;
+#else
+    const QFileInfo info(path);
+    if (!info.exists())
+        return stamp;
+    stamp.size = info.size();
+    stamp.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    return stamp;
+}
+
 // Everything is read into the returned contents, so a caller can take them over in one step.
 RecordFile::Contents RecordFile::read(const QString &path)
 {
+    if (const QString why = RegularFile::problem(path); !why.isEmpty())
+        failRead(path, why);
     if (QFileInfo(path).size() == 0)
         failRead(path, QStringLiteral("the file is empty"));
+    // Taken first: a change of the file while it is read leaves a stamp that no longer matches.
+    const Stamp stamp = Stamp::of(path);
     SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
     requireTable(db, QStringLiteral("fields"));
     requireTable(db, QStringLiteral("records"));
     Contents contents;
     contents.schema = readSchema(db);
-    requireColumns(db, contents.schema);
-    contents.columns = readRecords(db, contents.schema, contents.count);
+    contents.mirror.rowIdName = rowIdName(requireColumns(db, contents.schema));
+    contents.columns = readRecords(db, contents.schema, contents.count, contents.mirror);
+    if (!inRollbackMode(path)) {
+        contents.mirror.rowIdName.clear();
+        contents.mirror.rowIds.clear();
+    }
+    contents.mirror.stamp = stamp;
     return contents;
 }
 
-void RecordFile::write(const QString &path, const Schema &schema, const std::vector<RecordColumn> &columns, int count)
+RecordFile::Mirror RecordFile::write(const QString &path, const Schema &schema,
+                                     const std::vector<RecordColumn> &columns, int count)
 {
     const QString temporary = temporaryFileName(path);
     removeTemporary(temporary);
@@ -290,6 +371,81 @@ void RecordFile::write(const QString &path, const Schema &schema, const std::vec
         removeTemporary(temporary);
         throw;
     }
+    // A new table numbers its rows 1, 2, 3, … in the order they were inserted.
+    Mirror mirror;
+    QSet<QString> names;
+    for (const FieldDef &field : schema)
+        names.insert(field.name.toLower());
+    mirror.rowIdName = rowIdName(names);
+    mirror.rowIds.resize(count);
+    std::iota(mirror.rowIds.begin(), mirror.rowIds.end(), 1);
+    mirror.stamp = Stamp::of(path);
+    return mirror;
+}
+
+void RecordFile::writeChanges(const QString &path, const Schema &schema, const std::vector<RecordColumn> &columns,
+                              int count, const std::vector<int> &changedRows, Mirror &mirror)
+{
+    const QString temporary = temporaryFileName(path);
+    removeTemporary(temporary);
+    std::vector<qint64> appended;
+    try {
+        std::error_code error;
+        std::filesystem::copy_file(filesystemPath(path), filesystemPath(temporary),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error)
+            failWrite(path, QString::fromLocal8Bit(error.message()));
+        {
+            SqliteDatabase db(temporary, SqliteDatabase::Mode::ReadWriteCreate, path);
+            writeChangedRecords(db, schema, columns, count, changedRows, mirror, appended);
+        }
+        replaceFile(temporary, path);
+    } catch (...) {
+        removeTemporary(temporary);
+        throw;
+    }
+    mirror.rowIds.insert(mirror.rowIds.end(), appended.begin(), appended.end());
+    mirror.stamp = Stamp::of(path);
+}
+
+void RecordFile::writeChangedRecords(SqliteDatabase &db, const Schema &schema,
+                                     const std::vector<RecordColumn> &columns, int count,
+                                     const std::vector<int> &changedRows, const Mirror &mirror,
+                                     std::vector<qint64> &appended)
+{
+    const int fieldCount = int(columns.size());
+    db.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = NORMAL; BEGIN"));
+    int written = 0;
+    {
+        SqliteStatement update(db, QStringLiteral("UPDATE records SET %1 WHERE %2 = ?%3")
+                                       .arg(assignments(schema), mirror.rowIdName)
+                                       .arg(fieldCount + 1));
+        for (int row : changedRows) {
+            stopIfAsked(written++, db.displayName());
+            for (int i = 0; i < fieldCount; ++i)
+                bindCell(update, i + 1, columns[i], row);
+            update.bindInt64(fieldCount + 1, mirror.rowIds[row]);
+            update.step();
+            update.reset();
+        }
+    }
+    QStringList names, marks;
+    for (int i = 0; i < fieldCount; ++i) {
+        names.append(quoted(schema[i].name));
+        marks.append(QStringLiteral("?%1").arg(i + 1));
+    }
+    SqliteStatement insert(
+        db, QStringLiteral("INSERT INTO records(%1) VALUES(%2)").arg(names.join(u", "), marks.join(u", ")));
+    for (int row = int(mirror.rowIds.size()); row < count; ++row) {
+        stopIfAsked(written++, db.displayName());
+        for (int i = 0; i < fieldCount; ++i)
+            bindCell(insert, i + 1, columns[i], row);
+        insert.step();
+        insert.reset();
+        appended.push_back(sqlite3_last_insert_rowid(db.handle()));
+    }
+    stopIfAsked(written, db.displayName());
+    db.exec(QStringLiteral("COMMIT"));
 }
 
 void RecordFile::writeDatabase(SqliteDatabase &db, const Schema &schema, const std::vector<RecordColumn> &columns,

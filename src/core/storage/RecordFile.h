@@ -14,18 +14,47 @@ class SqliteDatabase;
 class RecordFile
 {
 public:
+    // What tells one state of a file from another: a write or a replacement changes it.
+    struct Stamp
+    {
+        qint64 size = -1;
+        qint64 modified = 0; // nanoseconds
+        quint64 node = 0;    // inode
+        bool operator==(const Stamp &other) const = default;
+        static Stamp of(const QString &path);
+    };
+
+    // Where the records of a table stand in its file, while the file is as the table last read or
+    // wrote it: the rowid of each record in `records`. A write that finds the file so can change
+    // just the records that changed.
+    struct Mirror
+    {
+        std::vector<qint64> rowIds; // records 0 .. rowIds.size() - 1
+        QString rowIdName;          // "rowid", "oid" or "_rowid_", whichever no column is named; "" when none
+        Stamp stamp;
+        bool matches(const QString &path) const { return !rowIdName.isEmpty() && stamp == Stamp::of(path); }
+    };
+
     struct Contents
     {
         Schema schema;
         std::vector<RecordColumn> columns; // one per field
         int count = 0;
+        Mirror mirror;
     };
 
     // Reads a file of any list of fields; a file that is not such a database, or is damaged, throws.
     static Contents read(const QString &path);
     // Writes "<path>.saving" in the same folder and renames it over the file, so a write that
-    // fails anywhere leaves the file as it was and no temporary file behind.
-    static void write(const QString &path, const Schema &schema, const std::vector<RecordColumn> &columns, int count);
+    // fails anywhere leaves the file as it was and no temporary file behind. Returns the mirror
+    // of the file written.
+    static Mirror write(const QString &path, const Schema &schema, const std::vector<RecordColumn> &columns,
+                        int count);
+    // The same for a file that mirror.matches(): "<path>.saving" is a copy of the file in which
+    // only the changed records (rows below mirror.rowIds.size()) are rewritten and the records from
+    // there to `count` appended. On success the mirror describes the file written.
+    static void writeChanges(const QString &path, const Schema &schema, const std::vector<RecordColumn> &columns,
+                             int count, const std::vector<int> &changedRows, Mirror &mirror);
 
     static QString temporaryFileName(const QString &path); // "<path>.saving"
     // For tests: writes fail once this many records have gone to the temporary file and another
@@ -38,4 +67,7 @@ public:
 private:
     static void writeDatabase(SqliteDatabase &db, const Schema &schema, const std::vector<RecordColumn> &columns,
                               int count);
+    static void writeChangedRecords(SqliteDatabase &db, const Schema &schema, const std::vector<RecordColumn> &columns,
+                                    int count, const std::vector<int> &changedRows, const Mirror &mirror,
+                                    std::vector<qint64> &appended);
 };

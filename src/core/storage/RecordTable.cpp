@@ -59,6 +59,10 @@ std::optional<qint64> wholeNumber(const FieldDef &field, const QVariant &value)
 
 void RecordTable::setFileName(const QString &path)
 {
+    if (path != m_fileName) {
+        m_mirror = {};
+        m_fileRowChanged.clear();
+    }
     m_fileName = path;
 }
 
@@ -134,6 +138,8 @@ void RecordTable::swap(RecordTable &other) noexcept
     std::swap(m_state, other.m_state);
     std::swap(m_changed, other.m_changed);
     std::swap(m_indexFieldNames, other.m_indexFieldNames);
+    std::swap(m_mirror, other.m_mirror);
+    std::swap(m_fileRowChanged, other.m_fileRowChanged);
 }
 
 void RecordTable::discard()
@@ -159,6 +165,8 @@ void RecordTable::release()
     m_bufferModified = false;
     m_state = State::Inactive;
     m_changed = false;
+    m_mirror = {};
+    m_fileRowChanged.clear();
 }
 
 void RecordTable::adoptSchema(const Schema &schema)
@@ -170,8 +178,11 @@ void RecordTable::adoptSchema(const Schema &schema)
 }
 
 // Takes over a schema and its records (empty columns when none are given).
-void RecordTable::install(const Schema &schema, std::vector<RecordColumn> columns, int count)
+void RecordTable::install(const Schema &schema, std::vector<RecordColumn> columns, int count,
+                          RecordFile::Mirror mirror)
 {
+    m_mirror = std::move(mirror);
+    m_fileRowChanged.assign(m_mirror.rowIds.size(), false);
     adoptSchema(schema);
     if (columns.empty()) {
         for (const FieldDef &field : schema)
@@ -200,8 +211,13 @@ void RecordTable::saveToFile(const QString &path)
     requireActive();
     postPending();
     writeFile(path);
-    if (!m_fileName.isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(m_fileName).absoluteFilePath())
+    if (isOwnFile(path))
         m_changed = false;
+}
+
+bool RecordTable::isOwnFile(const QString &path) const
+{
+    return !m_fileName.isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(m_fileName).absoluteFilePath();
 }
 
 void RecordTable::failWritesAfterRecords(int records)
@@ -218,12 +234,31 @@ QString RecordTable::temporaryFileName(const QString &path)
 void RecordTable::readFile()
 {
     RecordFile::Contents contents = RecordFile::read(m_fileName);
-    install(contents.schema, std::move(contents.columns), contents.count);
+    install(contents.schema, std::move(contents.columns), contents.count, std::move(contents.mirror));
 }
 
-void RecordTable::writeFile(const QString &path) const
+void RecordTable::writeFile(const QString &path)
 {
-    RecordFile::write(path, m_schema, m_columns, m_count);
+    if (!isOwnFile(path)) {
+        RecordFile::write(path, m_schema, m_columns, m_count);
+        return;
+    }
+    if (m_mirror.matches(path) && m_mirror.rowIds.size() <= size_t(m_count)) {
+        RecordFile::writeChanges(path, m_schema, m_columns, m_count, changedFileRows(), m_mirror);
+    } else {
+        m_mirror = RecordFile::write(path, m_schema, m_columns, m_count);
+    }
+    m_fileRowChanged.assign(m_mirror.rowIds.size(), false);
+}
+
+std::vector<int> RecordTable::changedFileRows() const
+{
+    std::vector<int> rows;
+    for (int row = 0; row < int(m_fileRowChanged.size()); ++row) {
+        if (m_fileRowChanged[row])
+            rows.push_back(row);
+    }
+    return rows;
 }
 
 // --- appending and editing -----------------------------------------------------------------
@@ -275,6 +310,8 @@ void RecordTable::post()
             m_columns[i].set(m_row, m_buffer[i]);
         if (orderChanged)
             invalidateOrder();
+        if (m_row < int(m_fileRowChanged.size()))
+            m_fileRowChanged[m_row] = true;
         m_changed = true;
     } else if (m_state != State::Edit) {
         return;
@@ -463,9 +500,10 @@ int RecordTable::findText(const QString &field, const QString &text) const
     requireActive();
     const int position = requireField(field);
     const RecordColumn &column = m_columns[position];
-    const bool texts = RecordColumn::storesTexts(column.type());
+    if (RecordColumn::storesTexts(column.type()))
+        return column.findUtf8(text.toUtf8()) + 1;
     for (int row = 0; row < m_count; ++row) {
-        if (!column.isNull(row) && (texts ? column.text(row) == text : valueText(position, column.value(row)) == text))
+        if (!column.isNull(row) && valueText(position, column.value(row)) == text)
             return row + 1;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include "storage/FieldDef.h"
 #include "storage/RecordColumn.h"
+#include "storage/RecordFile.h"
 #include "storage/RecordTableError.h"
 
 #include <QHash>
@@ -19,7 +20,9 @@
 //
 // The file is an SQLite database with the tables `fields` (the schema) and `records`
 // (one column per field, rows in record order). Writes are atomic: the table goes to
-// "<file>.saving" in the same folder, which is then renamed over the file.
+// "<file>.saving" in the same folder, which is then renamed over the file. When the file is still
+// the one the table read or wrote last, "<file>.saving" is a copy of it in which only the records
+// changed since are rewritten, so writing back a few edits of a large table costs little.
 class RecordTable
 {
 public:
@@ -120,7 +123,8 @@ private:
     void requirePosition(int position) const;
     QString describedFile() const;
     void adoptSchema(const Schema &schema);
-    void install(const Schema &schema, std::vector<RecordColumn> columns, int count);
+    void install(const Schema &schema, std::vector<RecordColumn> columns, int count,
+                 RecordFile::Mirror mirror = {});
     void release();
     bool needsWriteBack() const;
     void postPending();
@@ -135,7 +139,9 @@ private:
     void ensureOrder() const;
     void goFirst();
     void readFile();
-    void writeFile(const QString &path) const;
+    void writeFile(const QString &path);
+    bool isOwnFile(const QString &path) const;
+    std::vector<int> changedFileRows() const;
 
     QString m_fileName;
     Schema m_schema;
@@ -152,5 +158,9 @@ private:
     bool m_bufferModified = false;
     State m_state = State::Inactive;
     bool m_changed = false;
+    // The bound file as last read or written, and which of the records it holds changed since:
+    // a write-back then rewrites only those (and appends the new ones).
+    RecordFile::Mirror m_mirror;
+    std::vector<bool> m_fileRowChanged;
     QString m_indexFieldNames;
 };

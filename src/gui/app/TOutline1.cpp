@@ -1,9 +1,16 @@
 #include "app/TOutline1.h"
 
+#include "app/FoldingToolBar.h"
+#include "app/GlyphButton.h"
+#include "app/SizeGrip.h"
+
 #include "help/THelpWin1.h"
 #include "import/TImport1.h"
 #include "document/OutlineModel.h"
+#include "document/RecoveryCopy.h"
 #include "outline/OutlineTreeView.h"
+#include "platform/AppIcon.h"
+#include "outline/PhotoChoice.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
@@ -20,10 +27,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QSizeGrip>
 #include <QSplitter>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,6 +42,11 @@ namespace {
 
 // Design width of the client area; controls "kept at the right edge" keep their distance to it.
 constexpr int kDesignClientWidth = 1134;
+// The panel's controls end here; a shorter panel scrolls.
+constexpr int kPanelContentHeight = 612;
+// Below this the tree would be too narrow to use; the tool bar folds long before.
+constexpr int kMinimumWidth = 640;
+constexpr int kMinimumHeight = 420;
 
 template <typename W>
 W *placed(W *widget, const char *name, int left, int top, int width, int height)
@@ -53,6 +66,7 @@ TOutline1::TOutline1(QWidget *parent)
         Outline1 = this;
     setObjectName(QStringLiteral("Outline1"));
     setWindowTitle(QStringLiteral("Pellworth Vantrel Organizer"));
+    setWindowIcon(AppIcon::icon());
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -66,7 +80,29 @@ TOutline1::TOutline1(QWidget *parent)
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(10);
     Splitter1->setChildrenCollapsible(false);
-    Splitter1->addWidget(Panel1);
+    // The panel keeps its controls at their places; when the window is shorter, it scrolls.
+    auto *panelArea = new QScrollArea;
+    panelArea->setObjectName(QStringLiteral("Panel1Scroller"));
+    panelArea->setFrameShape(QFrame::NoFrame);
+    panelArea->setWidgetResizable(true);
+    panelArea->setWidget(Panel1);
+    panelArea->setMinimumWidth(20);
+    Splitter1->addWidget(panelArea);
+    // The scroll bar, when the window is too short for the panel, widens the panel's side rather
+    // than covering the right end of its controls.
+    connect(panelArea->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this, panelArea](int, int maximum) {
+        const bool needed = maximum > 0;
+        if (needed == panelArea->property("scrollWidened").toBool())
+            return;
+        panelArea->setProperty("scrollWidened", needed);
+        const int extent = panelArea->verticalScrollBar()->sizeHint().width() * (needed ? 1 : -1);
+        QList<int> sizes = Splitter1->sizes();
+        if (sizes.size() == 2 && sizes[1] - extent > 0) {
+            sizes[0] += extent;
+            sizes[1] -= extent;
+            Splitter1->setSizes(sizes);
+        }
+    });
     Splitter1->addWidget(TreeView1);
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({230, kDesignClientWidth - 240});
@@ -76,7 +112,9 @@ TOutline1::TOutline1(QWidget *parent)
     layout->addWidget(StatusBar1);
     setCentralWidget(central);
     resize(kDesignClientWidth, 680);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
 
+    m_photoChoice = new PhotoChoice(this);
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -86,6 +124,7 @@ TOutline1::TOutline1(QWidget *parent)
     installItemActions();
     Timer1->start();
     FormCreate();
+    connectFileGuards();
 }
 
 TOutline1::~TOutline1()
@@ -101,22 +140,25 @@ TOutline1::~TOutline1()
 QPushButton *TOutline1::addToolButton(const QString &caption, const QString &hint, int left, int width)
 {
     auto *button = new QPushButton(caption, ToolBar1);
-    button->setGeometry(left, 8, width, 22);
     button->setToolTip(hint);
+    // Options, Help and Quit are kept at the right edge.
+    const bool keptAtRight = left >= 883;
+    static_cast<FoldingToolBar *>(ToolBar1)->place(button, QRect(left, 8, width, 22), keptAtRight);
     return button;
 }
 
 void TOutline1::buildToolBar()
 {
-    ToolBar1 = new QWidget;
+    ToolBar1 = new FoldingToolBar(kDesignClientWidth);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(40);
     OpenBtn = addToolButton(QStringLiteral("Open"), QStringLiteral("Open Outline File"), 8, 80);
-    TAddItmBtn = addToolButton(QStringLiteral("Add Item"), QStringLiteral("Add New Folder to Outline"), 96, 80);
-    NewBtn = addToolButton(QStringLiteral("New"), QStringLiteral("Open Outline File"), 184, 70);
+    TAddItmBtn = addToolButton(QStringLiteral("Add Item"), QStringLiteral("Add New Folder or Item to Outline"), 96, 80);
+    NewBtn = addToolButton(QStringLiteral("New"), QStringLiteral("Start a New, Empty Outline"), 184, 70);
     TSaveBtn = addToolButton(QStringLiteral("Save"), QStringLiteral("Save OutLine"), 264, 70);
     TDelBtn = addToolButton(QStringLiteral("Delete"), QStringLiteral("Delete Item or Folder from Outline"), 344, 80);
-    UndoBtn = addToolButton(QStringLiteral("UnSelect"), QStringLiteral("Start from Level 1 again"), 432, 80);
+    UndoBtn = addToolButton(QStringLiteral("UnSelect"),
+                            QStringLiteral("Unselect the Item: the next Item is added at the Top Level"), 432, 80);
     RefreshBtn = addToolButton(QStringLiteral("Refresh"), QStringLiteral("Refresh from latest save Outline"), 520, 80);
     ImprtBtn = addToolButton(
         QStringLiteral("Import"),
@@ -139,35 +181,35 @@ void TOutline1::buildStatusBar()
     StatusBar1 = new QWidget;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(30);
-    Label1 = placed(new QLabel(QStringLiteral("."), StatusBar1), "Label1", 8, 4, 681, 22);
+    Label1 = placed(new QLabel(StatusBar1), "Label1", 8, 4, 681, 22);
     Label2 = placed(new QLabel(StatusBar1), "Label2", kDesignClientWidth - 177 - 24, 4, 177, 22);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *grip = new QSizeGrip(StatusBar1);
+    auto *grip = new SizeGrip(StatusBar1);
     grip->setObjectName(QStringLiteral("SizeGrip"));
-    grip->setGeometry(kDesignClientWidth - 20, 10, 20, 20);
+    grip->move(kDesignClientWidth - grip->width(), StatusBar1->height() - grip->height());
 }
 
 void TOutline1::buildPanel()
 {
     Panel1 = new QWidget;
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setMinimumWidth(20);
-    Panel1->resize(230, 640);
+    Panel1->setMinimumSize(230, kPanelContentHeight);
+    Panel1->resize(230, kPanelContentHeight);
 
     Label4 = placed(new QLabel(QStringLiteral("Enter or Select Outline File:"), Panel1), "Label4", 5, 14, 225, 20);
     Label4->setAlignment(Qt::AlignCenter);
     CMBTITLE = placed(new QComboBox(Panel1), "CMBTITLE", 17, 40, 200, 24);
     CMBTITLE->setEditable(true);
     CMBTITLE->setInsertPolicy(QComboBox::NoInsert);
-    CMBTITLE->setToolTip(QStringLiteral("Enter or Select Folder and Set Parent Folder below."));
+    CMBTITLE->setToolTip(QStringLiteral("Select the Outline to Show"));
 
     Label5 = placed(new QLabel(QStringLiteral("Enter New Folder or Item Name:"), Panel1), "Label5", 5, 76, 225, 61);
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setWordWrap(true);
     Edit1 = placed(new QLineEdit(Panel1), "Edit1", 17, 144, 200, 22);
     Edit1->setMaxLength(50);   // the widths of the Name and Description fields
-    Edit1->setToolTip(QStringLiteral("Enter Description for Item"));
-    Label3 = placed(new QLabel(QStringLiteral("."), Panel1), "Label3", 16, 168, 201, 73);
+    Edit1->setToolTip(QStringLiteral("Enter Name of New Folder or Item"));
+    Label3 = placed(new QLabel(Panel1), "Label3", 16, 168, 201, 73);
     Label3->setAlignment(Qt::AlignCenter);
     Label3->setWordWrap(true);
     Label8 = placed(new QLabel(QStringLiteral("Enter Description:"), Panel1), "Label8", 0, 236, 225, 25);
@@ -179,14 +221,14 @@ void TOutline1::buildPanel()
     Label9->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     Memo1 = placed(new QPlainTextEdit(Panel1), "Memo1", 17, 320, 200, 73);
     Memo1->setToolTip(QStringLiteral("Enter Memo or Comments for Item"));
-    Image1 = placed(new QLabel(Panel1), "Image1", 24, 406, 137, 121);
+    Image1 = placed(new QLabel(QStringLiteral("No photo"), Panel1), "Image1", 24, 406, 137, 121);
     Image1->setAlignment(Qt::AlignCenter);
+    Image1->setFrameShape(QFrame::StyledPanel);
 
-    OpnPicBtn = placed(new QToolButton(Panel1), "OpnPicBtn", 184, 408, 23, 26);
-    OpnPicBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));   // ImageList1 picture 0, "Open"
+    // ImageList1's pictures 0 ("Open") and 1 ("Closed"), drawn in the style's button text colour.
+    OpnPicBtn = placed(new GlyphButton(GlyphButton::Glyph::OpenPhoto, Panel1), "OpnPicBtn", 184, 408, 23, 26);
     OpnPicBtn->setToolTip(QStringLiteral("Select Photo per Item"));
-    ClosePicBtn = placed(new QToolButton(Panel1), "ClosePicBtn", 184, 440, 23, 26);
-    ClosePicBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));   // picture 1, "Closed"
+    ClosePicBtn = placed(new GlyphButton(GlyphButton::Glyph::RemovePhoto, Panel1), "ClosePicBtn", 184, 440, 23, 26);
     ClosePicBtn->setToolTip(QStringLiteral("Unselect Photo per Item"));
 
     GroupBox1 = placed(new QGroupBox(QStringLiteral("Item Icon "), Panel1), "GroupBox1", 16, 528, 201, 73);
@@ -219,6 +261,17 @@ void TOutline1::connectHandlers()
     on(TQuitBtn, QStringLiteral("Quit"), &TOutline1::TQuitBtnClick);
 
     connect(Timer1, &QTimer::timeout, this, &TOutline1::Timer1Timer);
+    // A status message and a photo path belong to what was shown when they were written: neither
+    // outlives a change of the selection or of the whole tree.
+    connect(TreeView1, &OutlineTreeView::selectedItemChanged, this, [this] {
+        Label1->clear();
+        if (!TreeView1->Selected())
+            Label3->clear();
+    });
+    connect(TreeView1->outline(), &QAbstractItemModel::modelReset, this, [this] {
+        Label1->clear();
+        Label3->clear();
+    });
     connect(TreeView1, &OutlineTreeView::selectedItemChanged, this,
             [this] { ErrorReport::guarded(QStringLiteral("Selecting an item"), [this] { TreeView1Change(); }); });
     connect(TreeView1, &OutlineTreeView::mousePressed, this, [this](Qt::MouseButton button, const QPoint &pos) {
@@ -237,6 +290,8 @@ void TOutline1::connectHandlers()
     connect(&m_document, &OutlineDocument::aboutToRemoveItem, this, [this](OutlineItem *item) {
         if (m_editedItem && item->isAncestorOf(m_editedItem))
             m_editedItem = nullptr;
+        if (m_photoTarget && item->isAncestorOf(m_photoTarget))
+            m_photoTarget = nullptr;
     });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { showPanelRole(); });
     connect(m_document.model(), &OutlineModel::renameRequested, this, [this](OutlineItem *item, const QString &name) {
@@ -303,13 +358,11 @@ bool TOutline1::yieldsUndoKeys(QObject *field, const QKeyEvent *event) const
 
 void TOutline1::placeRightEdgeControls()
 {
-    const int shift = width() - kDesignClientWidth;
-    OptnBtn->move(883 + shift, 8);
-    HelpBtn->move(971 + shift, 8);
-    TQuitBtn->move(1051 + shift, 8);
+    // The tool bar places its own buttons; the status bar's message ends before the clock.
     Label2->move(width() - 177 - 24, 4);
+    Label1->resize(qMin(681, Label2->x() - 8 - Label1->x()), Label1->height());
     if (auto *grip = StatusBar1->findChild<QSizeGrip *>())
-        grip->move(width() - 20, 10);
+        grip->move(width() - grip->width(), StatusBar1->height() - grip->height());
 }
 
 void TOutline1::resizeEvent(QResizeEvent *event)
@@ -335,6 +388,8 @@ void TOutline1::paintEvent(QPaintEvent *event)
 
 void TOutline1::closeEvent(QCloseEvent *event)
 {
+    // A photo still being prepared is stored first, as if it had been ready at once.
+    finishPhotoChoice();
     bool CanClose = true;
     ErrorReport::guarded(QStringLiteral("Closing"), [&] { FormCloseQuery(CanClose); });
     if (!CanClose) {
@@ -342,6 +397,8 @@ void TOutline1::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    // A normal quit leaves nothing to recover.
+    m_recovery->discard();
     // The secondary windows go with the main window.
     for (QWidget *window : {static_cast<QWidget *>(SetOptions1), static_cast<QWidget *>(PrntOutLne1),
                             static_cast<QWidget *>(Import1), static_cast<QWidget *>(HelpWin1)}) {
@@ -399,12 +456,22 @@ void TOutline1::PrntBtnClick()
     showWindow(PrntOutLne1);
 }
 
+bool TOutline1::photoPending() const
+{
+    return m_photoChoice->pending();
+}
+
+void TOutline1::finishPhotoChoice()
+{
+    m_photoChoice->finish();
+}
+
 void TOutline1::setPanelPhoto(const ItemPicture &picture)
 {
     m_panelPhoto = picture;
     const QImage image = picture.image();
     if (image.isNull()) {
-        Image1->setPixmap(QPixmap());
+        Image1->setText(QStringLiteral("No photo"));
         return;
     }
     Image1->setPixmap(QPixmap::fromImage(image.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));

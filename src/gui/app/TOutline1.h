@@ -3,7 +3,9 @@
 #include "document/ItemFont.h"
 #include "document/ItemPicture.h"
 #include "document/OutlineDocument.h"
+#include "interchange/InterchangeFormat.h"
 #include "outline/OutlineTreeView.h"
+#include "document/PhotoFile.h"
 #include "storage/RecordTable.h"
 
 #include <QHash>
@@ -19,6 +21,11 @@ class FindBar;
 class OutlineItem;
 class QAction;
 class QMenu;
+class QMimeData;
+class QUrl;
+class PhotoChoice;
+class OutlineFileWatch;
+class RecoveryCopy;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -138,6 +145,8 @@ public:
 
     OutlineDocument &document() { return m_document; }
     const OutlineDocument &document() const { return m_document; }
+    RecoveryCopy &recoveryCopy() { return *m_recovery; }
+    OutlineFileWatch &fileWatch() { return *m_fileWatch; }
 
     // ---- Public operations ----
     // Adds an item built from the panel (comments, photo, icon) and these values: at the top
@@ -178,6 +187,11 @@ public:
     void Edit2Exit();
     void Memo1Exit();
     void OpnPicBtnClick();
+    // The rest of choosing a photo, once the chosen file is decoded (or has failed).
+    void PhotoChosen(const QString &path, int filterIndex, const PhotoFile::Prepared &photo);
+    // True while a chosen photo is being prepared; finishPhotoChoice() waits for it and shows it.
+    bool photoPending() const;
+    void finishPhotoChoice();
     void ClosePicBtnClick();
     void RDICON1Change();
     void TDelBtnClick();
@@ -230,6 +244,16 @@ public:
     void showContextMenu(const QPoint &pos);
     QAction *undoAction() const { return m_undoAction; }
     QAction *redoAction() const { return m_redoAction; }
+    // Ctrl+Shift+I: imports an OPML, bookmarks or Markdown file under the selected item (or at
+    // the top level) as one undo step. Ctrl+E: exports the outline to a format the user picks.
+    void ImportOutlineFile();
+    bool importOutlineFileAt(const QString &path, OutlineItem *parent);
+    void ExportOutline();
+    bool exportOutlineTo(const QString &path, InterchangeFormat format);
+    // Files, folders and links dropped on the tree from other programs, under target.
+    void dropFromOutside(const QMimeData *data, OutlineItem *target);
+    OutlineItem *addDroppedLink(const QUrl &link, const QString &title, OutlineItem *target);
+    static QString droppedLinkTitle(const QMimeData *data, const QUrl &link);
     // Ends the editing role (the panel was emptied or refilled for something else).
     void endEditing();
     // Empties the panel: name, description, comments, photo and photo path; ends editing.
@@ -249,6 +273,11 @@ public:
     // As the last sub-items of the selected item, or at the top level; one undo step.
     void pasteItems();
     FindBar *findBar() const { return m_findBar; }
+    // At start: offers the recovery copy that a run which did not end properly left behind,
+    // then keeps the copy of this run.
+    void offerRecovery();
+    // Offers to load the outline again from its file, which another program has changed.
+    void offerReload(const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -262,6 +291,7 @@ private:
     void buildStatusBar();
     void buildPanel();
     void connectHandlers();
+    void connectFileGuards();
     void placeRightEdgeControls();
     QPushButton *addToolButton(const QString &caption, const QString &hint, int left, int width);
     ItemPicture iconPicture(const QString &path);
@@ -289,13 +319,26 @@ private:
     enum MoveStep { MoveUp, MoveDown, MoveIn, MoveOut };
     void moveSelected(int step);
     void reportSettingsError(const QString &message);
+    // Loads the start-up outline named by CURRFILE_NAME; false (and reported) when it is missing or unreadable.
+    // withOptions: the outline's own display options are read first (its title is listed).
+    bool openStartupOutline(bool withOptions);
     // The find bar above the tree, the keys of find and of the item clipboard, the link display.
     void installItemActions();
     // Label1 shows the link of item (nullptr: of the selected item) while it has one.
     void showLinkInStatus(const OutlineItem *item);
+    // The file a save goes to, from the save dialog ("" when cancelled).
+    QString chooseSavePath(const QString &proposed);
+    // Whether a save may write path: asks first when another program has changed that file
+    // since it was opened; Save As… may choose another path.
+    bool confirmSavePath(QString &path);
+    // The title box shows the open outline's file without counting as a change of title.
+    void showCurrentTitle();
+    void recoverCopy(const QString &outline);
 
     ItemPicture m_panelPhoto;
     QString m_panelPhotoPath;   // the file the panel photo was chosen from
+    PhotoChoice *m_photoChoice = nullptr;
+    OutlineItem *m_photoTarget = nullptr;   // the item a photo being prepared is for
     std::shared_ptr<const ItemFont> m_itemFont;
     bool m_shownOnce = false;
     QAction *m_undoAction = nullptr;
@@ -309,6 +352,10 @@ private:
     QSet<QString> m_reportedSettingsErrors;   // a settings file that cannot be read is reported once
     FindBar *m_findBar = nullptr;
     QString m_statusLink;   // the link text Label1 shows for an item; "" when it shows none
+    RecoveryCopy *m_recovery = nullptr;
+    OutlineFileWatch *m_fileWatch = nullptr;
+    bool m_reloadWaiting = false;
+    FileFingerprint m_reloadAskedAbout;   // the state of the file the reload question last named
 };
 
 // The main window, which the other windows reach directly.

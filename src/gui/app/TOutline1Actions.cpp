@@ -8,6 +8,7 @@
 #include "platform/ErrorReport.h"
 
 #include <QAction>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -77,9 +78,15 @@ void TOutline1::buildActions()
                 TreeView1);
     addShortcut(QStringLiteral("Move Out"), {QKeySequence(Qt::ALT | Qt::Key_Left)}, &TOutline1::moveSelectedOut,
                 TreeView1);
+    addShortcut(QStringLiteral("Import Outline File"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+                &TOutline1::ImportOutlineFile);
+    addShortcut(QStringLiteral("Export Outline"), {QKeySequence(Qt::CTRL | Qt::Key_E)}, &TOutline1::ExportOutline);
     connect(Edit1, &QLineEdit::returnPressed, this,
             [this] { ErrorReport::guarded(QStringLiteral("Add Item"), [this] { TAddItmBtnClick(); }); });
 
+    connect(TreeView1, &OutlineTreeView::externalDropped, this, [this](const QMimeData *data, OutlineItem *target) {
+        ErrorReport::guarded(QStringLiteral("Dropping on the outline"), [&] { dropFromOutside(data, target); });
+    });
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         ErrorReport::guarded(QStringLiteral("Context menu"), [&] { showContextMenu(pos); });
@@ -150,7 +157,9 @@ QMenu *TOutline1::buildContextMenu(OutlineItem *item)
     if (item) {
         add(QStringLiteral("Add Sub-Item"), [this] { TAddItmBtnClick(); });
         add(QStringLiteral("Rename"), [this] { startRename(); });
+        add(QStringLiteral("Edit Link…"), [this] { EditLinkClick(); });
         add(QStringLiteral("Open Link"), [this] { LoadBtnClick(); })->setEnabled(!ItemParts::link(*item).isEmpty());
+        add(QStringLiteral("Copy Link"), [this] { copyLink(); })->setEnabled(!ItemParts::link(*item).isEmpty());
         add(QStringLiteral("Delete"), [this] { TDelBtnClick(); });
         menu->addSeparator();
         add(QStringLiteral("Move Up"), [this] { moveSelected(MoveUp); })->setEnabled(item->Index() > 0);
@@ -162,7 +171,11 @@ QMenu *TOutline1::buildContextMenu(OutlineItem *item)
         add(QStringLiteral("Add Item"), [this] { TAddItmBtnClick(); });
         add(QStringLiteral("Expand All"), [this] { TreeView1->ExpandAll(); });
         add(QStringLiteral("Collapse All"), [this] { TreeView1->collapseAll(); });
+        add(QStringLiteral("Paste"), [this] { pasteItems(); });
     }
+    menu->addSeparator();
+    add(QStringLiteral("Import Outline File…"), [this] { ImportOutlineFile(); });
+    add(QStringLiteral("Export Outline…"), [this] { ExportOutline(); });
     menu->addSeparator();
     menu->addAction(m_undoAction);
     menu->addAction(m_redoAction);

@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QSignalBlocker>
+#include <QFileInfo>
 
 void TOutline1::FormCreate()
 {
@@ -69,22 +71,39 @@ void TOutline1::FormShow()
     resize(WINWIDTH, WINHEIGHT);
     TREEITEM_COUNT = 0;
 
-    bool startOutlineRead = true;
+    LoadOutlineTitles();
     if (!START_OUTLINE.isEmpty()) {
         CURRFILE_NAME = ROOTPATH + FILE_DELIM + QStringLiteral("Files") + FILE_DELIM + START_OUTLINE;
-        try {
-            OpenDataFile(CURRFILE_NAME);
-        } catch (const std::exception &error) {
-            // A damaged start-up outline is reported once; the program starts without it.
+        const int found = CMBTITLE->findText(START_OUTLINE, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        // The outline is read once, with its own display options, as picking its title reads it.
+        if (!openStartupOutline(found >= 0))
             CURRFILE_NAME.clear();
-            startOutlineRead = false;
-            ErrorReport::show(QStringLiteral("Opening the start-up outline"), error);
+        else if (found >= 0) {
+            const QSignalBlocker quiet(CMBTITLE);
+            CMBTITLE->setCurrentIndex(found);
         }
     }
-    LoadOutlineTitles();
-    const int found = CMBTITLE->findText(START_OUTLINE, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (!START_OUTLINE.isEmpty() && found >= 0 && startOutlineRead)
-        CMBTITLE->setCurrentIndex(found);   // runs the title change, which loads it with its options
+    offerRecovery();
+}
+
+bool TOutline1::openStartupOutline(bool withOptions)
+{
+    // A start-up outline whose file is gone is reported, never recreated empty under its name;
+    // the options keep the name, so a file restored later opens again at the next start.
+    if (!QFileInfo(CURRFILE_NAME).isFile()) {
+        Dialogs::instance().warning(this, QStringLiteral("The start-up outline %1 was not found.").arg(CURRFILE_NAME));
+        return false;
+    }
+    try {
+        if (withOptions)
+            OpenDataFileOptn(CURRFILE_NAME);
+        OpenDataFile(CURRFILE_NAME);
+    } catch (const std::exception &error) {
+        // A damaged start-up outline is reported once; the program starts without it.
+        ErrorReport::show(QStringLiteral("Opening the start-up outline"), error);
+        return false;
+    }
+    return true;
 }
 
 void TOutline1::FormCloseQuery(bool &CanClose)

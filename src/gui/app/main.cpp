@@ -1,10 +1,32 @@
+#include "app/QuitWhenIdle.h"
 #include "app/TOutline1.h"
 #include "cli/CommandLine.h"
 #include "help/THelpWin1.h"
 #include "import/TImport1.h"
+#include "platform/AppIcon.h"
 #include "platform/ErrorReport.h"
+#include "platform/RootFolder.h"
 #include "print/TPrntOutLne1.h"
 #include "settings/TSetOptions1.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+// Started from the desktop entry, the program works in the user's own root folder, seeded with
+// the shipped icons and styles; started from a terminal, in the working directory.
+void enterRootFolder()
+{
+    if (qEnvironmentVariable("VANTREL_LAUNCH") != QLatin1String(RootFolder::kDesktopLaunch))
+        return;
+    const QString root = RootFolder::desktopRoot(QDir::homePath());
+    RootFolder::seed(root, RootFolder::sharedFolder(QCoreApplication::applicationDirPath(),
+                                                    QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)));
+    QDir::setCurrent(root);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -14,6 +36,9 @@ int main(int argc, char *argv[])
 
     VantrelApplication app(argc, argv);
     VantrelApplication::setApplicationName(QStringLiteral("Vantrel"));
+    VantrelApplication::setDesktopFileName(QStringLiteral("vantrel"));
+    VantrelApplication::setWindowIcon(AppIcon::icon());
+    enterRootFolder();
 
     // The windows are created once, in this order: the main window's creation prepares the
     // root folder and the fields the other windows read when they are created.
@@ -24,5 +49,7 @@ int main(int argc, char *argv[])
     THelpWin1 help;
 
     outline.show();
+    if (qEnvironmentVariableIsSet("VANTREL_QUIT_WHEN_IDLE"))
+        new QuitWhenIdle(outline);
     return VantrelApplication::exec();
 }

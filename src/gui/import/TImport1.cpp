@@ -32,6 +32,11 @@ TImport1 *Import1 = nullptr;
 
 namespace {
 
+// The widths of the record fields an imported entry goes into.
+constexpr int kNameWidth = 50;
+constexpr int kDescriptionWidth = 250;
+constexpr int kLinkWidth = 250;
+
 constexpr int kDesignClientWidth = 537;
 
 // The arrow of the two root buttons: one picture pointing right, turned by `degrees` clockwise.
@@ -145,10 +150,10 @@ void TImport1::buildToolBar()
     ToolBar1 = new QWidget;
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedHeight(40);
-    OpenBtn = textButton(ToolBar1, "OpenBtn", QStringLiteral("Open"), QStringLiteral("Open Outline File"),
-                         QRect(8, 8, 80, 22));
+    OpenBtn = textButton(ToolBar1, "OpenBtn", QStringLiteral("Open"),
+                         QStringLiteral("Open the Selected File or Folder with its Application"), QRect(8, 8, 80, 22));
     TAddItmBtn = textButton(ToolBar1, "TAddItmBtn", QStringLiteral("Add Items"),
-                            QStringLiteral("Add New Folder to Outline"), QRect(96, 8, 95, 22));
+                            QStringLiteral("Add the Selected Files and Folders to the Outline"), QRect(96, 8, 80, 22));
     PriorBtn = arrowButton(ToolBar1, "PriorBtn", QStringLiteral("Go to User's Favorite Web Site List"), 199, 270);
     NextBtn = arrowButton(ToolBar1, "NextBtn", QStringLiteral("Go to Files by All UserS"), 231, 90);
     CMBFILTER = new QComboBox(ToolBar1);
@@ -204,6 +209,7 @@ void TImport1::connectHandlers()
             ErrorReport::guarded(what, [this, handler] { (this->*handler)(); });
         });
     };
+    on(OpenBtn, QStringLiteral("Opening the entry"), &TImport1::OpenBtnClick);
     on(TAddItmBtn, QStringLiteral("Add Items"), &TImport1::TAddItmBtnClick);
     on(PriorBtn, QStringLiteral("Loading the Favorites folder"), &TImport1::PriorBtnClick);
     on(NextBtn, QStringLiteral("Loading the folder of all users"), &TImport1::NextBtnClick);
@@ -389,6 +395,11 @@ void TImport1::DirectryView1DblClick()
         Outline1->RunBrowser(DirectryView1->entryFullPath(focused));
 }
 
+void TImport1::OpenBtnClick()
+{
+    DirectryView1DblClick();
+}
+
 // The next showing starts where the user was: in the folder of the focused entry, or in the
 // folder shown when no entry is focused (after browsing with the path field, "Up" or a place).
 void TImport1::FormCloseQuery(bool &CanClose)
@@ -432,9 +443,40 @@ QString TImport1::ReadShortcutUrl(const QString &path) const
 OutlineItem *TImport1::addImportedItem(const QString &key, const QString &name, const QString &description)
 {
     TOutline1 &main = *Outline1;
+    // A link or path that does not fit its field would open the wrong place once cut: the entry
+    // is refused and named. Names and descriptions that do not fit are shortened visibly.
+    if (key.size() > kLinkWidth) {
+        m_refusedEntries << name;
+        return nullptr;
+    }
+    const auto fitted = [this](const QString &text, int width) {
+        if (text.size() <= width)
+            return text;
+        ++m_shortenedTexts;
+        return text.left(width - 1) + QStringLiteral("…");
+    };
     // Each item gets a record number that no record and no other item has (WKRECNO still
     // rises as before, since the counters decide where the items go).
-    return main.AddToTree(key, name, description, main.nextFreeRecNo(), main.WKINDEX, main.WKLEVEL);
+    return main.AddToTree(key, fitted(name, kNameWidth), fitted(description, kDescriptionWidth), main.nextFreeRecNo(),
+                          main.WKINDEX, main.WKLEVEL);
+}
+
+void TImport1::reportFitting()
+{
+    QStringList messages;
+    if (!m_refusedEntries.isEmpty())
+        messages << QStringLiteral("Not added, because the path or link is longer than an item's link can hold "
+                                   "(%1 characters): %2")
+                        .arg(kLinkWidth)
+                        .arg(m_refusedEntries.join(QStringLiteral(", ")));
+    if (m_shortenedTexts > 0)
+        messages << QStringLiteral("%1 names or descriptions were longer than their fields and were shortened "
+                                   "(they end in \"…\").")
+                        .arg(m_shortenedTexts);
+    m_refusedEntries.clear();
+    m_shortenedTexts = 0;
+    if (!messages.isEmpty())
+        Dialogs::instance().warning(this, messages.join(QLatin1Char('\n')));
 }
 
 void TImport1::TAddItmBtnClick()
@@ -483,6 +525,7 @@ void TImport1::addEntries(const std::vector<ImportEntry> &entries)
     }
     if (tooDeep)
         Dialogs::instance().warning(this, QStringLiteral("An outline holds at most 12 levels."));
+    reportFitting();
 }
 
 // The files are built like any imported item: from the emptied panel, with the icon chosen.

@@ -60,6 +60,7 @@ public:
     void CMBFILTERChange();
     void DirectryView1AfterSelectNode(const QModelIndex &entry);
     void DirectryView1DblClick();
+    void OpenBtnClick();   // opens the focused entry, as a double click does
     void FormCloseQuery(bool &CanClose);
     void FormClose();
     void HelpBtnClick();
@@ -92,6 +93,11 @@ private:
     void addEntries(const std::vector<ImportEntry> &entries);
     void AddFolderFiles(OutlineItem *folderItem, const std::vector<ImportEntry> &files);
     OutlineItem *addImportedItem(const QString &key, const QString &name, const QString &description);
+    // One message for the entries refused and the texts shortened since the last report.
+    void reportFitting();
+
+    QStringList m_refusedEntries;   // entries whose link or path does not fit, by name
+    int m_shortenedTexts = 0;
 };
 
 extern TImport1 *Import1;

@@ -8,10 +8,12 @@
 #include "document/ItemParts.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
+#include "outline/PhotoChoice.h"
 #include "platform/Dialogs.h"
+#include "platform/ErrorReport.h"
 #include "platform/Paths.h"
 
-#include <QImageReader>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,17 +26,6 @@ constexpr int kNameLength = 50;   // the width of a record's Name field
 const QString kPhotoFilter = QStringLiteral(
     "Bitmap | *.bmp;|Icon | *.ico;|Jpg | *.jpg;|Jpeg | *.jpeg;|Png | *.png;|Gif | *.gif;|Tif | *.tif;|Wmf | "
     "*.wmf;|All Files | *.bmp;*.ico;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.wmf");
-
-QImage readPicture(const QString &path)
-{
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        throw RecordTableError(QStringLiteral("The file %1 cannot be read as a picture: %2")
-                                   .arg(path, reader.errorString()));
-    return image;
-}
 
 } // namespace
 
@@ -79,28 +70,43 @@ void TOutline1::OpnPicBtnClick()
     const Dialogs::FileResult chosen = Dialogs::instance().openFile(this, request);
     if (!chosen.accepted)
         return;
-    const QString path = chosen.fileName;
-    OutlineItem *item = editedItem();
-    setPanelPhoto(ItemPicture::fromImage(readPicture(path)));
+    // Decoding, scaling and encoding run off the window's thread (input to the windows is held
+    // back meanwhile); PhotoChosen takes it from there, for the item the panel edits now.
+    const int filterIndex = chosen.filterIndex;
+    m_photoTarget = editedItem();
+    m_photoChoice->start(chosen.fileName, [this, filterIndex](const QString &path, const PhotoFile::Prepared &photo) {
+        ErrorReport::guarded(QStringLiteral("Select Photo"), [&] { PhotoChosen(path, filterIndex, photo); });
+    });
+}
+
+void TOutline1::PhotoChosen(const QString &path, int filterIndex, const PhotoFile::Prepared &photo)
+{
+    OutlineItem *item = m_photoTarget && editedItem() == m_photoTarget ? m_photoTarget : nullptr;
+    m_photoTarget = nullptr;
+    if (!photo.ok())
+        throw RecordTableError(
+            QStringLiteral("The file %1 cannot be read as a picture: %2").arg(QDir::toNativeSeparators(path), photo.error));
+    setPanelPhoto(ItemPicture::fromImage(photo.image));
     const int p = InStrRev(path, FILE_DELIM2);
     HLDFOLDER = p > 0 ? path.left(p) : QString();
-    HLDFILTER_INDEX = chosen.filterIndex;
-    Image1->show();
+    HLDFILTER_INDEX = filterIndex;
     m_panelPhotoPath = path;
     if (item) {
         m_document.setPhoto(item, panelPhoto(), path);
         Label3->setText(path);
     }
 }
+}
 
 void TOutline1::ClosePicBtnClick()
 {
     setPanelPhoto(ItemPicture());
     m_panelPhotoPath.clear();
-    Image1->hide();
     // The photo path tag goes too, so the next save does not bring the photo back.
-    if (OutlineItem *item = editedItem())
+    if (OutlineItem *item = editedItem()) {
         m_document.clearPhoto(item);
+        Label3->clear();
+    }
 }
 
 void TOutline1::RDICON1Change()
@@ -147,7 +153,6 @@ void TOutline1::UndoBtnClick()
     WKLEVEL = 0;
     setPanelPhoto(ItemPicture());
     m_panelPhotoPath.clear();
-    Image1->hide();
     endEditing();
 }
 

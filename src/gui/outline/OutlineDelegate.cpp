@@ -4,6 +4,7 @@
 #include "document/ItemParts.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
+#include "platform/TextContrast.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -21,9 +22,45 @@ QFont fontOf(const OutlineItem &item, const QFont &fallback)
     return font;
 }
 
-QColor colorOf(const OutlineItem &item)
+// The colours a row is painted with. The style colours the tree's background, selection and
+// text; an item's own font colour is used wherever it reads on what lies behind it.
+struct RowColors
 {
-    return item.font ? QColor::fromRgba(item.font->color) : QColor(Qt::black);
+    QColor background;
+    QColor styleText;
+    QColor boxBackground;
+    QColor boxBorder;
+    QColor boxText;
+};
+
+RowColors rowColors(const QStyleOptionViewItem &option)
+{
+    const QPalette &palette = option.palette;
+    const QPalette::ColorGroup group = option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+    const bool selected = option.state & QStyle::State_Selected;
+    RowColors colors;
+    if (selected)
+        colors.background = palette.color(group, QPalette::Highlight);
+    else if (option.features & QStyleOptionViewItem::Alternate)
+        colors.background = palette.color(group, QPalette::AlternateBase);
+    else
+        colors.background = palette.color(group, QPalette::Base);
+    colors.styleText = palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor base = palette.color(group, QPalette::Base);
+    const QColor text = palette.color(group, QPalette::Text);
+    colors.boxBackground = QColor::fromRgbF(float(base.redF() * 0.96 + text.redF() * 0.04),
+                                            float(base.greenF() * 0.96 + text.greenF() * 0.04),
+                                            float(base.blueF() * 0.96 + text.blueF() * 0.04));
+    colors.boxText = text;
+    colors.boxBorder = text;
+    colors.boxBorder.setAlphaF(0.3f);
+    return colors;
+}
+
+QColor colorOf(const OutlineItem &item, const QColor &background, const QColor &styleText)
+{
+    const QColor chosen = item.font ? QColor::fromRgba(item.font->color) : styleText;
+    return TextContrast::readableOn(chosen, background, styleText);
 }
 
 // Scaled pictures are kept in Qt's pixmap cache, so a thumbnail is decoded and scaled
@@ -44,7 +81,7 @@ QPixmap scaledPixmap(const ItemPicture &picture, const QSize &size)
 }
 
 void paintPart(QPainter *painter, const OutlineItem &item, const ItemPart &part, const QRect &row,
-               const QFont &font)
+               const QFont &font, const RowColors &colors)
 {
     if (!part.visible)
         return;
@@ -61,16 +98,16 @@ void paintPart(QPainter *painter, const OutlineItem &item, const ItemPart &part,
     case ItemPart::NameLabel:
     case ItemPart::DescriptionLabel:
         painter->setFont(font);
-        painter->setPen(colorOf(item));
+        painter->setPen(colorOf(item, colors.background, colors.styleText));
         painter->drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, part.text);
         break;
     case ItemPart::CommentsBox:
         if (rect.width() > 0 && rect.height() > 0) {
-            painter->setPen(QColor(0, 0, 0, 60));
-            painter->setBrush(QColor(255, 255, 255, 200));
+            painter->setPen(colors.boxBorder);
+            painter->setBrush(colors.boxBackground);
             painter->drawRect(rect.adjusted(0, 0, -1, -1));
             painter->setFont(font);
-            painter->setPen(colorOf(item));
+            painter->setPen(colorOf(item, colors.boxBackground, colors.boxText));
             painter->drawText(rect.adjusted(3, 2, -3, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, part.text);
         }
         break;
@@ -118,8 +155,9 @@ void OutlineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     if (m_isHighlighted && !(option.state & QStyle::State_Selected) && m_isHighlighted(item))
         painter->fillRect(option.rect, QColor(255, 214, 64, 110));
     const QFont font = fontOf(*item, option.font);
+    const RowColors colors = rowColors(background);
     for (const ItemPart &part : item->parts)
-        paintPart(painter, *item, part, option.rect, font);
+        paintPart(painter, *item, part, option.rect, font, colors);
     if (const ItemLink::Kind link = ItemLink::kind(ItemParts::link(*item)); link != ItemLink::Kind::None)
         paintLinkMark(painter, item->part(OutlineItem::IconPos).geometry.translated(option.rect.topLeft()), link);
     painter->restore();

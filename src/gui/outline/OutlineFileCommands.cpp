@@ -2,6 +2,7 @@
 #include "app/TOutline1.h"
 
 #include "document/OutlineModel.h"
+#include "document/RecoveryCopy.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
@@ -46,17 +47,6 @@ void openOutline(TOutline1 &window, const QString &path, const QString &previous
     }
 }
 
-// The title box names the outline just saved, without counting as a change of title.
-void showSavedTitle(TOutline1 &window)
-{
-    const QSignalBlocker quiet(window.CMBTITLE);
-    const QFileInfo saved(window.CURRFILE_NAME);
-    const bool inFiles = OutlineFiles::samePath(saved.absolutePath(), filesFolder(window));
-    const int found = inFiles ? window.CMBTITLE->findText(saved.fileName(), Qt::MatchFixedString) : -1;
-    window.CMBTITLE->setCurrentIndex(found);
-    window.CMBTITLE->setEditText(saved.fileName());
-}
-
 } // namespace
 
 void TOutline1::LoadOutlineTitles()
@@ -72,6 +62,16 @@ void TOutline1::LoadOutlineTitles()
     CMBTITLE->addItems(OutlineTitles::titles(files));
     CMBTITLE->setCurrentIndex(selected.isEmpty() ? -1 : CMBTITLE->findText(selected, Qt::MatchFixedString | Qt::MatchCaseSensitive));
     CMBTITLE->setEditText(text);
+}
+
+void TOutline1::showCurrentTitle()
+{
+    const QSignalBlocker quiet(CMBTITLE);
+    const QFileInfo shown(CURRFILE_NAME);
+    const bool inFiles = !CURRFILE_NAME.isEmpty() && OutlineFiles::samePath(shown.absolutePath(), filesFolder(*this));
+    const int found = inFiles ? CMBTITLE->findText(shown.fileName(), Qt::MatchFixedString) : -1;
+    CMBTITLE->setCurrentIndex(found);
+    CMBTITLE->setEditText(CURRFILE_NAME.isEmpty() ? QString() : shown.fileName());
 }
 
 bool TOutline1::IsOutlineFileExt(const QString &WrkName)
@@ -139,21 +139,29 @@ void TOutline1::OpenBtnClick()
     openOutline(*this, chosen.fileName, previousFile);
 }
 
-void TOutline1::TSaveBtnClick()
+QString TOutline1::chooseSavePath(const QString &proposed)
 {
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Save Outline");
     request.folder = filesFolder(*this);
     request.filter = kOutlineFilter;
     request.defaultSuffix = QStringLiteral("cds");
-    request.fileName = CURRFILE_NAME;
+    request.fileName = proposed;
     request.confirmOverwrite = true;
     const Dialogs::FileResult chosen = Dialogs::instance().saveFile(this, request);
     if (!chosen.accepted || chosen.fileName.isEmpty())
-        return;
+        return QString();
     QString path = chosen.fileName;
     if (QFileInfo(path).suffix().isEmpty() && !path.endsWith(QLatin1Char('.')))
         path += QStringLiteral(".cds");
+    return path;
+}
+
+void TOutline1::TSaveBtnClick()
+{
+    QString path = chooseSavePath(CURRFILE_NAME);
+    if (!confirmSavePath(path))
+        return;
     saveTo(path);
 }
 
@@ -163,7 +171,9 @@ void TOutline1::saveToOpenFile()
         TSaveBtnClick();
         return;
     }
-    saveTo(CURRFILE_NAME);
+    QString path = CURRFILE_NAME;
+    if (confirmSavePath(path))
+        saveTo(path);
 }
 
 void TOutline1::saveTo(const QString &path)
@@ -178,7 +188,7 @@ void TOutline1::saveTo(const QString &path)
     // The file named is the file just written: caption, title box and Refresh follow it.
     setWindowTitle(QStringLiteral("Pellworth Vantrel - ") + CURRFILE_NAME);
     LoadOutlineTitles();
-    showSavedTitle(*this);
+    showCurrentTitle();
 }
 
 void TOutline1::RefreshBtnClick()
@@ -192,4 +202,6 @@ void TOutline1::RefreshBtnClick()
     if (!CURRFILE_NAME.isEmpty() && QFileInfo(CURRFILE_NAME).isFile())
         OpenDataFile(CURRFILE_NAME);
     NEEDSAVE_FLG = false;
+    // Nothing is unsaved now: the recovery copy goes.
+    m_recovery->update();
 }

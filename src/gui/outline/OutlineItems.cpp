@@ -138,7 +138,6 @@ void TOutline1::showItemInPanel(OutlineItem *item)
     Memo1->setPlainText(ItemParts::comments(*item));
     setPanelPhoto(ItemParts::photo(*item));
     m_panelPhotoPath = item->TagString;
-    Image1->show();
     Label3->setText(recordBound() ? ClientDataSet1.text(QStringLiteral("FullPath")) : item->TagString);
     SKIP_FLG = true;
     ICON_TYPE = ItemParts::iconType(*item);
@@ -195,7 +194,6 @@ void TOutline1::clearPanel()
     Memo1->setPlainText(QString());
     setPanelPhoto(ItemPicture());
     m_panelPhotoPath.clear();
-    Image1->hide();
     Label3->clear();
     showPanelRole();
 }

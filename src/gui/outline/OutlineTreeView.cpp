@@ -4,6 +4,7 @@
 #include "document/OutlineModel.h"
 
 #include <QDragMoveEvent>
+#include <QMimeData>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -144,9 +145,26 @@ bool OutlineTreeView::isOwnDrag(const QDropEvent *event) const
     return event->source() == this && m_model && m_model->draggedItem();
 }
 
+void OutlineTreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!isOwnDrag(event) && event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QTreeView::dragEnterEvent(event);
+}
+
 void OutlineTreeView::dragMoveEvent(QDragMoveEvent *event)
 {
     if (!isOwnDrag(event)) {
+        if (event->mimeData()->hasUrls()) {
+            const QModelIndex index = indexAt(event->position().toPoint());
+            m_dropRow = index.isValid() ? visualRect(index) : QRect();
+            m_dropZone = DropZone::On;
+            viewport()->update();
+            event->acceptProposedAction();
+            return;
+        }
         QTreeView::dragMoveEvent(event);
         return;
     }
@@ -168,6 +186,12 @@ void OutlineTreeView::dragLeaveEvent(QDragLeaveEvent *event)
 void OutlineTreeView::dropEvent(QDropEvent *event)
 {
     if (!isOwnDrag(event)) {
+        clearDropIndicator();
+        if (event->mimeData()->hasUrls()) {
+            event->acceptProposedAction();
+            emit externalDropped(event->mimeData(), m_model->itemFromIndex(indexAt(event->position().toPoint())));
+            return;
+        }
         QTreeView::dropEvent(event);
         return;
     }

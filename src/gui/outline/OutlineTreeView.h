@@ -4,6 +4,7 @@
 
 class OutlineItem;
 class OutlineModel;
+class QMimeData;
 
 // The tree view of the outline: one column, single selection, rows as high as their items,
 // items moved by drag and drop once dragging has been enabled.
@@ -33,18 +34,22 @@ signals:
     void selectedItemChanged();
     // A dragged item of this tree was dropped: on target (nullptr: empty space), in zone.
     void itemDropped(OutlineItem *dragged, OutlineItem *target, OutlineTreeView::DropZone zone);
+    // Files, folders or links dragged from another program were dropped on target (nullptr:
+    // empty space).
+    void externalDropped(const QMimeData *data, OutlineItem *target);
     void mousePressed(Qt::MouseButton button, const QPoint &viewportPos);
     // The mouse is now over item (nullptr: over no item, or out of the view).
     void hoveredItemChanged(OutlineItem *item);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     bool isOwnDrag(const QDropEvent *event) const;
@@ -52,7 +57,7 @@ private:
     void setHovered(OutlineItem *item);
 
     OutlineModel *m_model = nullptr;
+    OutlineItem *m_hovered = nullptr;
     QRect m_dropRow;            // the row a drag is over (empty: none)
     DropZone m_dropZone = DropZone::On;
-    OutlineItem *m_hovered = nullptr;
 };

@@ -27,6 +27,15 @@ public:
         int filterIndex = 1;     // 1-based filter the user ended with
     };
 
+    // A question whose buttons are named.
+    struct Choice
+    {
+        QString text;
+        QStringList buttons;   // from left to right
+        int defaultButton = 0; // what Return chooses
+        int escapeButton = 0;  // what Escape, or closing the box, chooses
+    };
+
     virtual ~Dialogs() = default;
 
     // Warning message box with an OK button.
@@ -35,6 +44,8 @@ public:
     virtual bool question(QWidget *parent, const QString &text) = 0;
     // Information message box with an OK button, for the outcome of a long operation.
     virtual void information(QWidget *parent, const QString &text) = 0;
+    // Warning message box with the choice's buttons; returns the index of the button chosen.
+    virtual int choose(QWidget *parent, const Choice &choice) = 0;
     virtual FileResult openFile(QWidget *parent, const FileRequest &request) = 0;
     virtual FileResult saveFile(QWidget *parent, const FileRequest &request) = 0;
     // A folder dialog starting in `folder`; the chosen folder, or "" when cancelled.

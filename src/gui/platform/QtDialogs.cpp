@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -70,6 +71,22 @@ bool QtDialogs::question(QWidget *parent, const QString &text)
     // No is also the escape button, so closing the box answers No.
     QMessageBox box(QMessageBox::Warning, boxTitle, text, QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;
+}
+
+int QtDialogs::choose(QWidget *parent, const Choice &choice)
+{
+    QMessageBox box(QMessageBox::Warning, boxTitle, choice.text, QMessageBox::NoButton, parent);
+    QList<QPushButton *> buttons;
+    // One role for all, so the buttons keep the order given.
+    for (const QString &name : choice.buttons)
+        buttons << box.addButton(name, QMessageBox::ActionRole);
+    if (choice.defaultButton >= 0 && choice.defaultButton < buttons.size())
+        box.setDefaultButton(buttons[choice.defaultButton]);
+    if (choice.escapeButton >= 0 && choice.escapeButton < buttons.size())
+        box.setEscapeButton(buttons[choice.escapeButton]);
+    box.exec();
+    const int chosen = int(buttons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
+    return chosen >= 0 ? chosen : choice.escapeButton;
 }
 
 Dialogs::FileResult QtDialogs::openFile(QWidget *parent, const FileRequest &request)

@@ -8,6 +8,7 @@ class QtDialogs : public Dialogs
 public:
     void warning(QWidget *parent, const QString &text) override;
     bool question(QWidget *parent, const QString &text) override;
+    int choose(QWidget *parent, const Choice &choice) override;
     FileResult openFile(QWidget *parent, const FileRequest &request) override;
     FileResult saveFile(QWidget *parent, const FileRequest &request) override;
     void information(QWidget *parent, const QString &text) override;

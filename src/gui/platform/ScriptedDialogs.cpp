@@ -16,6 +16,11 @@ void ScriptedDialogs::answerQuestion(bool yes)
     m_answers.enqueue(yes);
 }
 
+void ScriptedDialogs::answerChoice(const QString &button)
+{
+    m_choices.enqueue(button);
+}
+
 void ScriptedDialogs::answerFile(const QString &fileName, int filterIndex)
 {
     m_files.enqueue(FileResult{true, fileName, filterIndex});
@@ -35,7 +40,8 @@ QStringList ScriptedDialogs::texts() const
 {
     QStringList result;
     for (const Shown &entry : shown) {
-        if (entry.kind == Shown::Warning || entry.kind == Shown::Question || entry.kind == Shown::Information)
+        if (entry.kind == Shown::Warning || entry.kind == Shown::Question || entry.kind == Shown::Information ||
+            entry.kind == Shown::Choice)
             result << entry.text;
     }
     return result;
@@ -71,6 +77,16 @@ QStringList ScriptedDialogs::questions() const
     return result;
 }
 
+QList<ScriptedDialogs::Shown> ScriptedDialogs::choices() const
+{
+    QList<Shown> result;
+    for (const Shown &entry : shown) {
+        if (entry.kind == Shown::Choice)
+            result << entry;
+    }
+    return result;
+}
+
 void ScriptedDialogs::warning(QWidget *, const QString &text)
 {
     shown.append(Shown{Shown::Warning, text, FileRequest()});
@@ -80,6 +96,19 @@ bool ScriptedDialogs::question(QWidget *, const QString &text)
 {
     shown.append(Shown{Shown::Question, text, FileRequest()});
     return m_answers.isEmpty() ? true : m_answers.dequeue();
+}
+
+int ScriptedDialogs::choose(QWidget *, const Choice &choice)
+{
+    shown.append(Shown{Shown::Choice, choice.text, FileRequest(), choice.buttons, choice.defaultButton});
+    if (m_choices.isEmpty())
+        return choice.defaultButton;
+    const QString button = m_choices.dequeue();
+    const int index = int(choice.buttons.indexOf(button));
+    // A script that names a button the box does not have is a fault of the test.
+    if (index < 0)
+        qFatal("ScriptedDialogs: the box \"%s\" has no button \"%s\"", qPrintable(choice.text), qPrintable(button));
+    return index;
 }
 
 Dialogs::FileResult ScriptedDialogs::openFile(QWidget *, const FileRequest &request)

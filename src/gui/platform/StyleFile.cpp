@@ -28,7 +28,10 @@ bool apply(const QString &path)
         return false;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    app->setStyleSheet(QString::fromUtf8(bytes));
+    // Setting a sheet restyles every widget; the same sheet again would only cost that time.
+    const QString sheet = QString::fromUtf8(bytes);
+    if (sheet != app->styleSheet())
+        app->setStyleSheet(sheet);
     return true;
 }
 

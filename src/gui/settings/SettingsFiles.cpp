@@ -115,13 +115,17 @@ void TOutline1::ReadOptionsFile()
 }
 
 namespace {
-// The window's place and size into the program options record being edited.
+// The window's place and size into the program options record being edited. Values it holds
+// already are left alone, so closing a window that did not move writes no file.
 void writeWindowPosition(TOutline1 &window)
 {
-    window.ClientDataSet2.setValue(QStringLiteral("Left"), window.WINLEFT);
-    window.ClientDataSet2.setValue(QStringLiteral("Top"), window.WINTOP);
-    window.ClientDataSet2.setValue(QStringLiteral("Height"), window.WINHEIGHT);
-    window.ClientDataSet2.setValue(QStringLiteral("Width"), window.WINWIDTH);
+    const std::pair<const char *, int> values[] = {
+        {"Left", window.WINLEFT}, {"Top", window.WINTOP}, {"Height", window.WINHEIGHT}, {"Width", window.WINWIDTH}};
+    for (const auto &[field, value] : values) {
+        const QString name = QLatin1String(field);
+        if (window.ClientDataSet2.isNull(name) || window.ClientDataSet2.value(name).toLongLong() != value)
+            window.ClientDataSet2.setValue(name, value);
+    }
 }
 } // namespace
 

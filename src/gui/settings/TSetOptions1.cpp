@@ -1,10 +1,12 @@
 #include "settings/TSetOptions1.h"
 
 #include "app/TOutline1.h"
+#include "outline/OutlineTreeView.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
 #include "platform/StyleFile.h"
+#include "platform/TextContrast.h"
 #include "settings/BackupRestore.h"
 #include "settings/BoundedSpinBox.h"
 #include "settings/FullWidthTabWidget.h"
@@ -63,15 +65,23 @@ TOutline1 &mainWindow()
     return *Outline1;
 }
 
-QIcon colorSwatch(const QColor &color)
+// A font colour as the outline shows it: a bar of the colour on the outline's background.
+QIcon colorSwatch(const QColor &color, const QColor &background)
 {
     QPixmap swatch(16, 16);
     swatch.fill(Qt::transparent);
     QPainter painter(&swatch);
     painter.setPen(Qt::gray);
-    painter.setBrush(color);
+    painter.setBrush(background);
     painter.drawRect(0, 0, 15, 15);
+    painter.fillRect(QRect(3, 6, 10, 4), color);
     return QIcon(swatch);
+}
+
+// The background of the outline's items in the style in use.
+QColor treeBackground()
+{
+    return Outline1 ? Outline1->TreeView1->palette().color(QPalette::Base) : QColor(Qt::white);
 }
 
 // Connects a button's click to a handler that runs guarded.
@@ -185,8 +195,16 @@ void TSetOptions1::buildGeneralTab()
     for (const QString &name : QColor::colorNames()) {
         const QColor color = QColor::fromString(name);
         if (color.alpha() != 0)   // invisible text is no choice
-            CMBFONTCLR->addItem(colorSwatch(color), name, qint32(color.rgba()));
+            CMBFONTCLR->addItem(colorSwatch(color, Qt::white), name, qint32(color.rgba()));
     }
+    FontColorSample = placed(new QLabel(QStringLiteral("Item text"), tab), "FontColorSample", 454, 260, 80, 22);
+    FontColorSample->setAlignment(Qt::AlignCenter);
+    FontColorSample->setAutoFillBackground(true);
+    FontColorWarning = placed(new QLabel(tab), "FontColorWarning", 40, 384, 480, 40);
+    FontColorWarning->setWordWrap(true);
+    FontColorWarning->setText(QStringLiteral("This font colour is hard to read on the outline's background in this "
+                                             "style: the items show in the style's text colour instead."));
+    FontColorWarning->hide();
     showFontColor(qint32(0xFF000000));
 
     Label7 = rightAlignedLabel(QStringLiteral("Select Font Name for Item:"), tab, "Label7", 300, 236);
@@ -346,11 +364,26 @@ void TSetOptions1::showFontColor(qint32 color)
     int index = CMBFONTCLR->findData(color);
     if (index < 0) {
         // A colour stored in the settings that has no name of its own.
-        CMBFONTCLR->addItem(colorSwatch(QColor::fromRgba(QRgb(quint32(color)))),
+        CMBFONTCLR->addItem(colorSwatch(QColor::fromRgba(QRgb(quint32(color))), treeBackground()),
                             QColor::fromRgba(QRgb(quint32(color))).name(QColor::HexArgb), color);
         index = CMBFONTCLR->count() - 1;
     }
     CMBFONTCLR->setCurrentIndex(index);
+    showFontColorReadability();
+}
+
+void TSetOptions1::showFontColorReadability()
+{
+    const QColor background = treeBackground();
+    for (int i = 0; i < CMBFONTCLR->count(); ++i)
+        CMBFONTCLR->setItemIcon(i, colorSwatch(QColor::fromRgba(QRgb(CMBFONTCLR->itemData(i).value<qint32>())), background));
+    const QColor chosen = CMBFONTCLR->currentIndex() >= 0
+                              ? QColor::fromRgba(QRgb(CMBFONTCLR->currentData().value<qint32>()))
+                              : QColor(Qt::black);
+    // Painted by hand: the style sheet's colours would otherwise override the sample's.
+    FontColorSample->setStyleSheet(QStringLiteral("QLabel { background-color: %1; color: %2; border: 1px solid gray; }")
+                                       .arg(background.name(), chosen.name(QColor::HexArgb)));
+    FontColorWarning->setVisible(!TextContrast::readable(chosen, background));
 }
 
 void TSetOptions1::showFontName(const QString &name)
@@ -381,6 +414,7 @@ void TSetOptions1::ListBox1Click()
     const QString name = item->text();
     StyleFile::apply(main.STYLE_PATH + name);   // a missing file changes nothing on screen
     main.STYLE_NAME = name;
+    showFontColorReadability();   // the outline's background may have changed
 }
 
 // ---- General ----
@@ -444,6 +478,7 @@ void TSetOptions1::CMBFONTCLRChange()
 {
     if (CMBFONTCLR->currentIndex() >= 0)
         mainWindow().FONT_COLOR = CMBFONTCLR->currentData().value<qint32>();
+    showFontColorReadability();
 }
 
 void TSetOptions1::FontNamePicker1FontNameSelected()

@@ -57,6 +57,8 @@ public:
     QSpinBox *SpinBox2 = nullptr;
     QLabel *Label6 = nullptr;
     QComboBox *CMBFONTCLR = nullptr;
+    QLabel *FontColorSample = nullptr;    // item text in the chosen colour on the outline's background
+    QLabel *FontColorWarning = nullptr;   // shown while that colour is hard to read there
     QLabel *Label7 = nullptr;
     QComboBox *FontNamePicker1 = nullptr;
     QCheckBox *CHKDEFAULT = nullptr;
@@ -101,6 +103,8 @@ private:
     void connectHandlers();
     void fillTitles();
     void showFontColor(qint32 color);
+    // The swatches, the sample and the warning, against the outline's background in the style in use.
+    void showFontColorReadability();
     void showFontName(const QString &name);
     bool chooseIconPicture(QLineEdit *edit, QString &iconPath);
     BackupRestore::Summary runShowingPanel(BackupRestore::Summary (TSetOptions1::*run)());

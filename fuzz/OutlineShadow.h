@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <map>
+#include <optional>
+#include <vector>
+
+// The operation fuzzer's own plain model of what an outline document must hold after each
+// change: the tree of items, the records of the open table (which edits of loaded items change
+// at once), the outline files as a load would show them, and the needs-save state. It is
+// written from the rules the program promises, not from the document's code, so the two
+// disagree where the document breaks a promise.
+class OutlineShadow
+{
+public:
+    struct Item
+    {
+        QString name;
+        QString description;
+        QString comments;
+        QString link;
+        int iconType = 1;
+        QImage photo; // what the item shows; null without a photo
+        qint64 created = 0; // seconds since the epoch
+        int tag = 0;        // record number
+        std::vector<Item> children;
+    };
+    using Tree = std::vector<Item>;
+    enum class Field { Name, Description, Comments, Link, Icon, Photo };
+
+    static constexpr int MaxLevels = 12;
+
+    const Tree &tree() const { return m_tree; }
+    bool needsSave() const { return m_needsSave; }
+    std::optional<int> fileSlot() const { return m_fileSlot; }
+    int itemCount() const;
+    // The item at this place of the depth-first walk (0 = the first top-level item).
+    Item *itemAt(int index);
+    int levelOf(int index) const;
+
+    // Each returns whether the change was made, as the document's own operation does.
+    bool add(std::optional<int> parent, Item item);
+    void remove(int index);
+    bool move(int index, std::optional<int> target, int row);
+    // A field change; `photo` applies to Photo (a null image clears). No change, no save needed.
+    bool setField(int index, Field field, const Item &value);
+    void save(int slot);
+    void load(int slot);
+    void clear();
+    void setFile(int slot, const Tree &tree) { m_files[slot] = tree; }
+
+private:
+    static Item *find(Tree &tree, int &index);
+    static Item *findTag(Tree &tree, int tag);
+    static int depth(const Item &item);
+    static int countIn(const Tree &tree);
+    static void collectTags(const Tree &tree, int &highest);
+    static void renumber(Tree &tree, int &next);
+    void writeBack();
+    Tree *parentListOf(int index, int &position);
+
+    Tree m_tree;
+    std::optional<int> m_tableSlot; // the file the open table belongs to
+    Tree m_records;                 // the open table, as a load of it would show it
+    std::map<int, Tree> m_files;    // slot -> the outline a load of the file shows
+    std::optional<int> m_fileSlot;
+    int m_highest = 0;
+    bool m_needsSave = false;
+};

@@ -1,0 +1,232 @@
+#include "document/RecoveryCopy.h"
+
+#include "document/OutlineDocument.h"
+#include "document/OutlineModel.h"
+#include "storage/OutlineFiles.h"
+#include "storage/OutlineRecordWriter.h"
+#include "storage/OutlineSchema.h"
+#include "storage/RecordTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+const QString kOutline = QStringLiteral("Outline");
+const QString kWritten = QStringLiteral("Written");
+const QString kFileKnown = QStringLiteral("FileKnown");
+const QString kFileExists = QStringLiteral("FileExists");
+const QString kFileSize = QStringLiteral("FileSize");
+const QString kFileModified = QStringLiteral("FileModified");
+const QString kFileHash = QStringLiteral("FileHash");
+
+Schema aboutFields()
+{
+    return {
+        {kOutline, FieldType::Memo, 0},         {kWritten, FieldType::DateTime, 0},
+        {kFileKnown, FieldType::Smallint, 0},   {kFileExists, FieldType::Smallint, 0},
+        {kFileSize, FieldType::Largeint, 0},    {kFileModified, FieldType::Largeint, 0},
+        {kFileHash, FieldType::Blob, 0},
+    };
+}
+
+struct About
+{
+    QString outline;
+    QDateTime written;
+    FileFingerprint fingerprint;
+};
+
+// Throws RecordTableError naming the file when it is not an About of a recovery copy.
+About readAbout(const QString &path)
+{
+    RecordTable table;
+    table.setFileName(path);
+    table.open();
+    if (table.fieldDefs() != aboutFields() || table.recordCount() != 1) {
+        table.discard();
+        throw RecordTableError(QStringLiteral("Cannot read \"%1\": it is not the description of a recovery copy.")
+                                   .arg(QDir::toNativeSeparators(path)));
+    }
+    table.first();
+    About about;
+    about.outline = table.text(kOutline);
+    about.written = table.value(kWritten).toDateTime();
+    if (table.value(kFileKnown).toInt() == 1)
+        about.fingerprint =
+            FileFingerprint::fromValues(table.value(kFileExists).toInt() == 1, table.value(kFileSize).toLongLong(),
+                                        table.value(kFileModified).toLongLong(), table.value(kFileHash).toByteArray());
+    table.discard();
+    return about;
+}
+
+void removeFile(const QString &path)
+{
+    for (const QString &file : {path, RecordTable::temporaryFileName(path)})
+        QFile::remove(file);
+}
+
+} // namespace
+
+RecoveryCopy::RecoveryCopy(OutlineDocument &document, const QString &rootPath, QObject *parent)
+    : QObject(parent), m_document(document), m_folder(QDir(rootPath).filePath(QStringLiteral(".recovery"))),
+      m_soon(new QTimer(this)), m_later(new QTimer(this))
+{
+    m_soon->setSingleShot(true);
+    m_soon->setInterval(0);
+    m_later->setSingleShot(true);
+    m_later->setInterval(interval() * 5 / 6);
+    connect(m_soon, &QTimer::timeout, this, &RecoveryCopy::update);
+    connect(m_later, &QTimer::timeout, this, &RecoveryCopy::update);
+
+    OutlineModel *model = document.model();
+    for (auto signal : {&OutlineModel::rowsInserted, &OutlineModel::rowsRemoved})
+        connect(model, signal, this, &RecoveryCopy::structureChanged);
+    connect(model, &OutlineModel::rowsMoved, this, &RecoveryCopy::structureChanged);
+    connect(model, &OutlineModel::modelReset, this, &RecoveryCopy::structureChanged);
+    connect(model, &OutlineModel::dataChanged, this, &RecoveryCopy::contentChanged);
+    for (auto signal : {&OutlineDocument::loaded, &OutlineDocument::saved, &OutlineDocument::cleared})
+        connect(&document, signal, this, &RecoveryCopy::stateChanged);
+    connect(&document, &OutlineDocument::needsSaveChanged, this, &RecoveryCopy::stateChanged);
+}
+
+RecoveryCopy::~RecoveryCopy() = default;
+
+std::chrono::milliseconds RecoveryCopy::interval()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("VANTREL_RECOVERY_SECONDS", &ok);
+    return std::chrono::seconds(ok && seconds >= 1 ? seconds : 30);
+}
+
+QString RecoveryCopy::treePath() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("Outline.recovery"));
+}
+
+QString RecoveryCopy::aboutPath() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("About.recovery"));
+}
+
+std::optional<RecoveryCopy::Found> RecoveryCopy::find() const
+{
+    if (!QFileInfo::exists(aboutPath()) || !QFileInfo::exists(treePath()))
+        return std::nullopt;
+    const About about = readAbout(aboutPath());
+    return Found{about.outline, about.written};
+}
+
+void RecoveryCopy::recover()
+{
+    const About about = readAbout(aboutPath());
+    m_document.restore(treePath(), about.outline, about.fingerprint);
+    // The pair on disk belongs to the outline now shown: it is brought up to date, never dropped first.
+    m_aboutFor = about.outline;
+}
+
+void RecoveryCopy::discard()
+{
+    m_soon->stop();
+    m_later->stop();
+    removeFiles();
+}
+
+void RecoveryCopy::removeFiles()
+{
+    removeFile(aboutPath());
+    m_aboutFor.reset();
+    removeFile(treePath());
+}
+
+void RecoveryCopy::start()
+{
+    m_started = true;
+    update();
+}
+
+void RecoveryCopy::structureChanged()
+{
+    if (m_started)
+        m_soon->start();
+}
+
+void RecoveryCopy::contentChanged()
+{
+    if (m_started && !m_later->isActive() && !m_soon->isActive())
+        m_later->start();
+}
+
+void RecoveryCopy::stateChanged()
+{
+    if (!m_started)
+        return;
+    // A save, a load or New leaves nothing unsaved: the copy goes at once. Unsaved changes
+    // (a recovered outline, the first change) are written at once.
+    if (m_document.needsSave())
+        m_soon->start();
+    else
+        discard();
+}
+
+void RecoveryCopy::update()
+{
+    m_soon->stop();
+    m_later->stop();
+    if (!m_document.needsSave()) {
+        removeFiles();
+        return;
+    }
+    try {
+        write();
+    } catch (const std::exception &error) {
+        emit writeFailed(QString::fromUtf8(error.what()));
+    }
+}
+
+void RecoveryCopy::write()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    RecordTable tree;
+    tree.setFieldDefs(OutlineSchema::fields());
+    tree.setFileName(treePath());
+    tree.createDataSet();
+    OutlineRecordWriter(tree, now).write(*m_document.model()->root());
+    if (!QDir().mkpath(m_folder))
+        throw RecordTableError(
+            QStringLiteral("Cannot create the folder \"%1\".").arg(QDir::toNativeSeparators(m_folder)));
+    // An About that describes another outline goes before the tree beside it changes.
+    if (m_aboutFor != m_document.fileName())
+        removeFiles();
+    tree.saveToFile();
+    tree.discard();
+    writeAbout(now);
+}
+
+void RecoveryCopy::writeAbout(const QDateTime &written)
+{
+    const QString outline = m_document.fileName();
+    const bool known = !outline.isEmpty() && OutlineFiles::samePath(outline, m_document.fingerprintPath()) &&
+                       !m_document.fileFingerprint().isNull();
+    const FileFingerprint &fingerprint = m_document.fileFingerprint();
+    RecordTable about;
+    about.setFieldDefs(aboutFields());
+    about.setFileName(aboutPath());
+    about.createDataSet();
+    about.append();
+    about.setValue(kOutline, outline.isEmpty() ? QVariant() : QVariant(outline));
+    about.setValue(kWritten, written);
+    about.setValue(kFileKnown, known ? 1 : 0);
+    if (known) {
+        about.setValue(kFileExists, fingerprint.exists() ? 1 : 0);
+        about.setValue(kFileSize, fingerprint.size());
+        about.setValue(kFileModified, fingerprint.modifiedMs());
+        about.setValue(kFileHash, fingerprint.hash());
+    }
+    about.post();
+    about.saveToFile();
+    about.discard();
+    m_aboutFor = outline;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <optional>
+
+class OutlineDocument;
+class QTimer;
+
+// Keeps a recovery copy of the open outline while it has unsaved changes, so that a crash, a
+// kill or a power cut loses at most the last moments of work. The copy lives in the hidden
+// ".recovery" folder of the root folder, outside the Files folder, so it is never listed as an
+// outline nor backed up. It is two record table files, each written atomically:
+//   Outline.recovery  the tree, written record by record as a save writes an outline file;
+//   About.recovery    the outline file it belongs to, that file's fingerprint as the program last
+//                     read or wrote it, and when the copy was written.
+// About is written after the tree and removed before it, so an About always describes the tree
+// beside it; a tree without an About is never offered.
+//
+// The copy is written at once after a change of the tree's structure (the changes of one turn of
+// the event loop together, so an import writes once) and at the latest 5/6 of interval() after
+// any other change, so it is never more than interval() behind. Save, Refresh, New, loading
+// another outline and a normal quit remove it: then the outline has no unsaved changes.
+class RecoveryCopy : public QObject
+{
+    Q_OBJECT
+public:
+    struct Found
+    {
+        QString outline;   // the outline file ("" for an outline never saved)
+        QDateTime written; // when the copy was last written
+    };
+
+    RecoveryCopy(OutlineDocument &document, const QString &rootPath, QObject *parent = nullptr);
+    ~RecoveryCopy() override;
+
+    // 30 seconds; the environment variable VANTREL_RECOVERY_SECONDS (whole seconds, at least 1)
+    // sets another for tests.
+    static std::chrono::milliseconds interval();
+    QString folder() const { return m_folder; }
+    QString treePath() const;
+    QString aboutPath() const;
+
+    // The copy a run that did not end properly left behind, if any. Throws RecordTableError
+    // naming the file when one is there but cannot be read.
+    std::optional<Found> find() const;
+    // Shows the copy as the document's unsaved state (OutlineDocument::restore). The copy stays
+    // until the outline is saved or refreshed, and is kept up to date from then on.
+    void recover();
+    // Removes the copy.
+    void discard();
+
+    // Starts to follow the document: call once a copy left behind has been offered (until then
+    // nothing is written or removed).
+    void start();
+    bool started() const { return m_started; }
+    // Writes the copy now when the document has unsaved changes; otherwise removes it.
+    void update();
+
+signals:
+    // A write failed; the next change tries again.
+    void writeFailed(const QString &message);
+
+private:
+    void structureChanged();
+    void contentChanged();
+    void stateChanged();
+    void write();
+    void writeAbout(const QDateTime &written);
+    void removeFiles();
+
+    OutlineDocument &m_document;
+    QString m_folder;
+    bool m_started = false;
+    // The outline the About on disk describes, when the program knows it does.
+    std::optional<QString> m_aboutFor;
+    QTimer *m_soon;  // at once, after the current turn of the event loop
+    QTimer *m_later; // at the latest 5/6 of the interval after the first change the copy lacks
+};

@@ -1,0 +1,51 @@
+#include "platform/RootFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const QStringList kShippedFolders = {QStringLiteral("Bmps"), QStringLiteral("Styles")};
+} // namespace
+
+namespace RootFolder {
+
+QString desktopRoot(const QString &homeFolder)
+{
+    return QDir(homeFolder).filePath(QStringLiteral("Vantrel"));
+}
+
+QString sharedFolder(const QString &programFolder, const QStringList &dataFolders)
+{
+    QStringList candidates = {QDir::cleanPath(programFolder + QStringLiteral("/../share/vantrel"))};
+    for (const QString &folder : dataFolders)
+        candidates.append(QDir(folder).filePath(QStringLiteral("vantrel")));
+    for (const QString &candidate : candidates) {
+        if (QFileInfo(candidate + QStringLiteral("/Styles")).isDir() || QFileInfo(candidate + QStringLiteral("/Bmps")).isDir())
+            return candidate;
+    }
+    return {};
+}
+
+QStringList seed(const QString &root, const QString &shared)
+{
+    QStringList copied;
+    const QDir rootDir(root);
+    for (const QString &folder : {QStringLiteral("Files"), QStringLiteral("Bmps"), QStringLiteral("Styles")})
+        rootDir.mkpath(folder);
+    if (shared.isEmpty())
+        return copied;
+    for (const QString &folder : kShippedFolders) {
+        const QDir from(QDir(shared).filePath(folder));
+        for (const QFileInfo &file : from.entryInfoList(QDir::Files)) {
+            const QString target = rootDir.filePath(folder + QLatin1Char('/') + file.fileName());
+            if (QFileInfo::exists(target))
+                continue;   // the user's own file, or one seeded before
+            if (QFile::copy(file.filePath(), target))
+                copied.append(target);
+        }
+    }
+    return copied;
+}
+
+} // namespace RootFolder

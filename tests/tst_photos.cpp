@@ -1,0 +1,179 @@
+// Photos chosen for items: scaled to at most 2,048 pixels, stored as PNG, made ready off the
+// window's thread while the window keeps painting and holds back input.
+#include "TestSupport.h"
+
+#include "app/TOutline1.h"
+#include "document/OutlineModel.h"
+#include "document/PhotoFile.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/ScriptedDialogs.h"
+#include "storage/OutlineSchema.h"
+#include "storage/RecordTable.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QImage picture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(x * 255 / width, y * 255 / height, (x ^ y) & 0xFF);
+    }
+    return image;
+}
+
+QSize decodedSize(const QByteArray &png)
+{
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    return reader.size();
+}
+
+// A shown main window with an outline file of two top-level items, the first one selected.
+struct Fixture
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 window;
+    QString file = root.file(QStringLiteral("Files/Pictures.cds"));
+
+    Fixture()
+    {
+        window.show();
+        RecordTable table;
+        table.setFieldDefs(OutlineSchema::fields());
+        table.setFileName(file);
+        table.createDataSet();
+        for (int i = 0; i < 2; ++i) {
+            table.append();
+            table.setValue(QStringLiteral("Name"), QStringLiteral("Item %1").arg(i));
+            table.setValue(QStringLiteral("Level"), 1);
+            table.setValue(QStringLiteral("Index1"), i);
+            table.setValue(QStringLiteral("Type"), QStringLiteral("1"));
+            table.post();
+        }
+        table.close();
+        window.OpenDataFile(file);
+        QCoreApplication::processEvents();
+    }
+
+    OutlineItem *top(int i) const { return window.TreeView1->outline()->topItem(i); }
+
+    QString photo(const QString &name, int width, int height, const char *format = nullptr)
+    {
+        const QString path = root.file(name);
+        if (!picture(width, height).save(path, format))
+            qWarning("cannot write %s", qPrintable(path));
+        return path;
+    }
+};
+
+} // namespace
+
+class TestPhotos : public QObject
+{
+    Q_OBJECT
+private slots:
+    void preparedPhotos_data();
+    void preparedPhotos();
+    void choosingDoesNotBlockTheWindow();
+    void closingWaitsForThePhoto();
+};
+
+void TestPhotos::preparedPhotos_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<bool>("keepsBytes");
+
+    QTest::newRow("small PNG keeps its bytes") << "small.png" << QSize(100, 50) << QSize(100, 50) << true;
+    QTest::newRow("PNG at the limit") << "limit.png" << QSize(2048, 1000) << QSize(2048, 1000) << true;
+    QTest::newRow("wide PNG") << "wide.png" << QSize(4000, 1000) << QSize(2048, 512) << false;
+    QTest::newRow("tall JPEG") << "tall.jpg" << QSize(1000, 3000) << QSize(682, 2048) << false;
+    QTest::newRow("small bitmap") << "small.bmp" << QSize(300, 200) << QSize(300, 200) << false;
+}
+
+void TestPhotos::preparedPhotos()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(QSize, stored);
+    QFETCH(bool, keepsBytes);
+
+    TempRoot root;
+    const QString path = root.file(name);
+    QVERIFY(picture(size.width(), size.height()).save(path));
+    const PhotoFile::Prepared photo = PhotoFile::prepare(path);
+    QVERIFY2(photo.ok(), qPrintable(photo.error));
+    QCOMPARE(photo.image.size(), stored);
+    QVERIFY(photo.png.startsWith("\x89PNG"));
+    QCOMPARE(decodedSize(photo.png), stored);
+    QCOMPARE(photo.png == fileBytes(path), keepsBytes);
+    QString why;
+    QCOMPARE(PhotoFile::png(path, why), photo.png);
+}
+
+// A photo larger than the limit: while it is made ready the window holds back clicks and keys
+// and shows a busy cursor; then the item selected when it was chosen shows it, and the record,
+// the outline file and a later save hold it scaled.
+void TestPhotos::choosingDoesNotBlockTheWindow()
+{
+    Fixture f;
+    const QString path = f.photo(QStringLiteral("camera.jpg"), 4000, 3000, "JPEG");
+    f.window.TreeView1->select(f.top(0));
+    f.dialogs.answerFile(path, 3);
+    const QString name = f.window.Edit1->text();
+    f.window.OpnPicBtn->click();
+
+    QVERIFY(f.window.photoPending());
+    QVERIFY(QApplication::overrideCursor());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    const QRect second = f.window.TreeView1->visualRect(f.window.TreeView1->outline()->indexFromItem(f.top(1)));
+    QTest::mouseClick(f.window.TreeView1->viewport(), Qt::LeftButton, {}, second.center());
+    QTest::keyClicks(f.window.Edit1, QStringLiteral("typed"));
+    QCOMPARE(f.window.TreeView1->Selected(), f.top(0));
+    QCOMPARE(f.window.Edit1->text(), name);
+
+    QTRY_VERIFY(!f.window.photoPending());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(f.dialogs.warnings().isEmpty());
+    OutlineItem *item = f.top(0);
+    QCOMPARE(item->TagString, path);
+    QCOMPARE(item->part(OutlineItem::PhotoPos).picture.image().size(), QSize(2048, 1536));
+    QCOMPARE(f.window.panelPhoto().image().size(), QSize(2048, 1536));
+    QCOMPARE(f.window.ClientDataSet1.picture(QStringLiteral("Photo")).size(), QSize(2048, 1536));
+    QCOMPARE(readRecords(f.file)[0]["FullPath"].toString(), path);
+    QCOMPARE(decodedSize(readRecords(f.file)[0]["Photo"].toByteArray()), QSize(2048, 1536));
+
+    f.window.SaveOutlineFile(f.file);
+    QCOMPARE(decodedSize(readRecords(f.file)[0]["Photo"].toByteArray()), QSize(2048, 1536));
+}
+
+void TestPhotos::closingWaitsForThePhoto()
+{
+    Fixture f;
+    const QString path = f.photo(QStringLiteral("late.png"), 300, 200);
+    f.window.TreeView1->select(f.top(1));
+    f.dialogs.answerFile(path, 5);
+    f.window.OpnPicBtn->click();
+    QVERIFY(f.window.photoPending());
+    QVERIFY(f.window.close());
+    QVERIFY(!f.window.photoPending());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(readRecords(f.file)[1]["FullPath"].toString(), path);
+    QCOMPARE(f.window.HLDFILTER_INDEX, 5);
+}
+
+QTEST_MAIN(TestPhotos)
+#include "tst_photos.moc"
