@@ -14,6 +14,7 @@
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -383,6 +384,10 @@ void TestOutlineActions::editLinkDialog()
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->isModal());
+    // The window's keys do nothing while the dialog is open.
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(dialog->LinkEdit, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!f.bar()->isVisible());
 
     // Anything but a web address or an existing file or folder is refused; the dialog stays.
     QTest::keyClicks(dialog->LinkEdit, QStringLiteral("ftp://example.org/file"));
@@ -445,8 +450,20 @@ void TestOutlineActions::browseForLinkedFile()
     QTRY_VERIFY(!f.window.findChild<LinkDialog *>());
     QCOMPARE(ItemParts::link(*bread), notes);
     // The item has a record: the link is written to it at once.
-    f.window.document().close();
+    f.window.document().writeBack();
     QCOMPARE(f.record(QStringLiteral("Bread"), 2)["UrlPath"].toString(), notes);
+
+    // A folder, chosen with Folder; the folder dialog starts where the link points.
+    f.window.EditLinkClick();
+    dialog = f.window.findChild<LinkDialog *>();
+    f.dialogs.answerFolder(f.root.file(QStringLiteral("Files")));
+    QTest::mouseClick(dialog->FolderBtn, Qt::LeftButton);
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Shown::Folder);
+    QCOMPARE(f.dialogs.shown.last().request.folder, f.root.path());
+    QCOMPARE(dialog->LinkEdit->text(), f.root.file(QStringLiteral("Files")));
+    QTest::mouseClick(dialog->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QTRY_VERIFY(!f.window.findChild<LinkDialog *>());
+    QCOMPARE(ItemParts::link(*bread), f.root.file(QStringLiteral("Files")));
 }
 
 // ---- Copy, cut and paste ----
@@ -475,6 +492,16 @@ void TestOutlineActions::copyAndPasteBranch()
     QVERIFY(copy->Tag != recipes->Tag);
     QVERIFY(f.window.NEEDSAVE_FLG);
 
+    // The paste is one undo step.
+    const QString pasted = f.outline();
+    QCOMPARE(f.window.undoAction()->text(), QStringLiteral("Undo Paste \"Recipes\""));
+    f.treeKey(Qt::Key_Z);
+    QCOMPARE(f.outline(), QStringLiteral("Recipes(Cakes(Crème brûlée),Bread),Garden(Roses,Shed),Other"));
+    QVERIFY(!f.window.NEEDSAVE_FLG);
+    f.treeKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.outline(), pasted);
+    copy = f.item(QStringLiteral("Other"))->child(0);
+
     QVERIFY(f.save());
     const QVariantMap saved = f.record(QStringLiteral("Recipes"), 2);
     QCOMPARE(saved["FullPath"].toString(), QStringLiteral("Other^Recipes"));
@@ -495,6 +522,7 @@ void TestOutlineActions::cutAndPasteAtTopLevel()
     QVERIFY(f.window.Edit1->text().isEmpty());
     QVERIFY(f.dialogs.questions().isEmpty());   // a cut asks nothing: the branch is on the clipboard
 
+    QCOMPARE(f.window.undoAction()->text(), QStringLiteral("Undo Cut \"Garden\""));
     f.treeKey(Qt::Key_V);
     QCOMPARE(f.outline(), QStringLiteral("Recipes(Cakes(Crème brûlée),Bread),Other,Garden(Roses,Shed)"));
     QCOMPARE(ItemParts::link(*f.item(QStringLiteral("Roses"))), f.roses);

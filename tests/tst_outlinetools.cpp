@@ -489,6 +489,11 @@ void TestOutlineTools::pasteRules()
     QCOMPARE(added.front()->parent(), parent);
     QCOMPARE(added.front()->Index(), parent ? parent->count() - int(added.size()) : 0);
     QCOMPARE(f.document.model()->totalCount(), parentLevel + ItemTransfer::count(branches));
+    // One undo step takes the whole paste back.
+    f.document.undoStack()->undo();
+    QCOMPARE(f.tree(), before);
+    f.document.undoStack()->redo();
+    QCOMPARE(f.document.model()->totalCount(), parentLevel + ItemTransfer::count(branches));
 }
 
 void TestOutlineTools::pastedItemsHaveRecordsOfTheirOwn()

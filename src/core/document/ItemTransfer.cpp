@@ -114,6 +114,26 @@ void appendAtLevel(std::vector<ItemBranch> &top, int level, ItemBranch branch)
     siblings->push_back(std::move(branch));
 }
 
+// Changes made while it lives are one undo step, however they end.
+class UndoStep
+{
+public:
+    UndoStep(OutlineDocument &document, const QString &text) : m_document(document) { m_document.beginMacro(text); }
+    ~UndoStep() { m_document.endMacro(); }
+    UndoStep(const UndoStep &) = delete;
+    UndoStep &operator=(const UndoStep &) = delete;
+
+private:
+    OutlineDocument &m_document;
+};
+
+QString pasteText(const std::vector<ItemBranch> &branches)
+{
+    if (branches.size() == 1)
+        return QStringLiteral("Paste \"%1\"").arg(branches.front().value.name);
+    return QStringLiteral("Paste %1 Items").arg(branches.size());
+}
+
 OutlineItem *addBranch(OutlineDocument &document, const ItemBranch &branch, OutlineItem *parent)
 {
     ItemValue value = branch.value;
@@ -246,6 +266,7 @@ std::vector<OutlineItem *> paste(OutlineDocument &document, const std::vector<It
     std::vector<OutlineItem *> added;
     if (branches.empty() || !fitsUnder(parent, branches))
         return added;
+    const UndoStep step(document, pasteText(branches));
     for (const ItemBranch &branch : branches) {
         if (OutlineItem *item = addBranch(document, branch, parent))
             added.push_back(item);

@@ -1,6 +1,7 @@
 // Copy, cut and paste of items with their sub-items, within an outline and between outlines.
 #include "app/TOutline1.h"
 
+#include "document/ItemParts.h"
 #include "document/ItemTransfer.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
@@ -39,7 +40,9 @@ void TOutline1::cutItems()
         return;
     copyItems();
     TreeView1->select(nullptr);
+    m_document.beginMacro(QStringLiteral("Cut \"%1\"").arg(ItemParts::name(*selected)));
     m_document.removeItem(selected);
+    m_document.endMacro();
     WKLEVEL = 0;
     clearPanel();
     TreeView1->setFocus();

@@ -27,13 +27,19 @@ LinkDialog::LinkDialog(QWidget *parent) : QDialog(parent)
     BrowseBtn->setObjectName(QStringLiteral("BrowseBtn"));
     BrowseBtn->setToolTip(QStringLiteral("Choose a file to link to"));
     BrowseBtn->setAutoDefault(false);
+    FolderBtn = new QPushButton(QStringLiteral("Folder…"), this);
+    FolderBtn->setObjectName(QStringLiteral("FolderBtn"));
+    FolderBtn->setToolTip(QStringLiteral("Choose a folder to link to"));
+    FolderBtn->setAutoDefault(false);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(label, 0, 0, 1, 2);
+    layout->addWidget(label, 0, 0, 1, 3);
     layout->addWidget(LinkEdit, 1, 0);
     layout->addWidget(BrowseBtn, 1, 1);
-    layout->addWidget(Buttons, 2, 0, 1, 2);
+    layout->addWidget(FolderBtn, 1, 2);
+    layout->addWidget(Buttons, 2, 0, 1, 3);
 
     connect(BrowseBtn, &QPushButton::clicked, this, &LinkDialog::browse);
+    connect(FolderBtn, &QPushButton::clicked, this, &LinkDialog::browseFolder);
     connect(Buttons, &QDialogButtonBox::accepted, this, &LinkDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &LinkDialog::reject);
 }
@@ -67,10 +73,23 @@ void LinkDialog::browse()
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Link to a File");
     request.filter = QStringLiteral("All Files (*)");
-    const QFileInfo current(LinkEdit->text().trimmed());
-    if (current.isAbsolute())
-        request.folder = current.isDir() ? current.filePath() : current.path();
+    request.folder = startFolder();
     const Dialogs::FileResult chosen = Dialogs::instance().openFile(this, request);
     if (chosen.accepted)
         LinkEdit->setText(chosen.fileName);
+}
+
+void LinkDialog::browseFolder()
+{
+    const QString folder = Dialogs::instance().chooseFolder(this, QStringLiteral("Link to a Folder"), startFolder());
+    if (!folder.isEmpty())
+        LinkEdit->setText(folder);
+}
+
+QString LinkDialog::startFolder() const
+{
+    const QFileInfo current(LinkEdit->text().trimmed());
+    if (!current.isAbsolute())
+        return QString();
+    return current.isDir() ? current.filePath() : current.path();
 }
