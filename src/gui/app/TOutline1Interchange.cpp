@@ -25,11 +25,6 @@ namespace {
 
 constexpr int kMostItems = 32767;   // record numbers are small integers
 
-QString filesFolder(const TOutline1 &window)
-{
-    return window.ROOTPATH + window.FILE_DELIM + QStringLiteral("Files");
-}
-
 } // namespace
 
 void TOutline1::ImportOutlineFile()
