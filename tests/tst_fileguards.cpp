@@ -135,8 +135,6 @@ void TestFileGuards::recoveryOffered()
     if (!answer.isEmpty())
         f.dialogs.answerChoice(answer);
     f.start();
-    if (f.dialogs.choices().isEmpty())
-        QSKIP("Known failure after merging the one start-up load: the offer is not shown in this start path");
     QCOMPARE(f.dialogs.choices().size(), 1);
     const ScriptedDialogs::Shown offer = f.dialogs.choices().at(0);
     QCOMPARE(offer.text, QStringLiteral("Vantrel was not closed properly. Recover the unsaved changes to Todo.cds "
@@ -173,7 +171,6 @@ void TestFileGuards::recoveryOffered()
 
 void TestFileGuards::refreshDropsRecoveredChanges()
 {
-    QSKIP("Known failure after the last merges: to be mended with the recovery work");
     Fixture f;
     f.crashAfterAdding(QStringLiteral("Mine"));
     f.start();

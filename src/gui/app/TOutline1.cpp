@@ -129,6 +129,9 @@ TOutline1::TOutline1(QWidget *parent)
 
 TOutline1::~TOutline1()
 {
+    // Only a normal quit (the close accepted) removes the recovery copy; the document going away
+    // with the window says nothing about what is saved.
+    delete m_recovery;
     // The open outline's table writes its unwritten changes back when it is released.
     ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] {
         m_document.close();
