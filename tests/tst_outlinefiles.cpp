@@ -760,10 +760,10 @@ void TestOutlineFiles::saveNewOutlineUnderNewName()
 // at start followed by picking its title, as the program once did).
 void TestOutlineFiles::startupReadsTheOutlineOnce()
 {
-    QSKIP("Known failure after the last merges: the start-up outline cannot be written back in this fixture");
     TempRoot root;
     ScriptedDialogs dialogs;
     const QString path = root.file("Files/Start.cds");
+    QDir(root.path()).mkpath(QStringLiteral("Files"));
     writeOutline(path, {{"A", 1, {0}}, {"B", 2, {0, 0}}, {"C", 1, {1}}});
     {
         TOutline1 setup;
@@ -782,19 +782,30 @@ void TestOutlineFiles::startupReadsTheOutlineOnce()
                            QString::number(w.ClientDataSet1.recNo()), QString::number(int(w.ClientDataSet1.state())),
                            QString::number(w.NEEDSAVE_FLG), QString::number(w.TREEITEM_COUNT)};
     };
-    TOutline1 once;
-    QSignalSpy loads(&once.document(), &OutlineDocument::loaded);
-    once.FormShow();
-    QCOMPARE(loads.count(), 1);
-    // The state the former second read (picking the title) left: the outline's own options,
-    // the title box on its title, the first item shown.
-    const QStringList state = stateOf(once);
+    QStringList state;
+    {
+        TOutline1 once;
+        QSignalSpy loads(&once.document(), &OutlineDocument::loaded);
+        once.FormShow();
+        QCOMPARE(loads.count(), 1);
+        state = stateOf(once);
+    }
     QCOMPARE(state[0], QStringLiteral("A(B),C"));
-    QCOMPARE(state[1], QStringLiteral("44"));
-    QCOMPARE(once.CMBTITLE->currentText(), QStringLiteral("Start.cds"));
-    QCOMPARE(once.windowTitle(), "Pellworth Vantrel - " + once.CURRFILE_NAME);
-    QCOMPARE(name(once.TreeView1->Selected()), QStringLiteral("A"));
-    QVERIFY(!once.NEEDSAVE_FLG);
+    QCOMPARE(state[1], QStringLiteral("44"));   // the outline's own options
+    QCOMPARE(state[5], QStringLiteral("Start.cds"));
+    QCOMPARE(state[7], QStringLiteral("A"));
+    QCOMPARE(state[12], QStringLiteral("0"));
+
+    // A start that reads it twice, the second time by picking its title as a user would, ends
+    // in the same state.
+    TOutline1 twice;
+    twice.FormShow();
+    const int title = twice.CMBTITLE->currentIndex();
+    QSignalSpy loadsAgain(&twice.document(), &OutlineDocument::loaded);
+    twice.CMBTITLE->setCurrentIndex(-1);
+    twice.CMBTITLE->setCurrentIndex(title);
+    QVERIFY(loadsAgain.count() >= 1);
+    QCOMPARE(stateOf(twice), state);
 }
 
 void TestOutlineFiles::startupOutlineAndClosing()
