@@ -348,7 +348,6 @@ void TestOutlineActions::linkMarksOnRows()
 
 void TestOutlineActions::linkInTooltipAndStatusBar()
 {
-    QSKIP("Known failure after the last merges: two status bar rules to be reconciled");
     Fixture f;
     const QString garden = QStringLiteral("https://example.org/garden");
     f.click(f.item(QStringLiteral("Garden")));
@@ -371,6 +370,9 @@ void TestOutlineActions::linkInTooltipAndStatusBar()
     QCOMPARE(f.window.Label1->text(), QString());
     f.window.Label1->setText(QStringLiteral("Folder Name cannot be Blank."));
     f.click(f.item(QStringLiteral("Bread")));
+    QCOMPARE(f.window.Label1->text(), QString());
+    f.window.Label1->setText(QStringLiteral("Folder Name cannot be Blank."));
+    f.click(f.item(QStringLiteral("Garden")));
     QCOMPARE(f.window.Label1->text(), garden);
 }
 

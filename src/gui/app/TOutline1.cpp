@@ -265,11 +265,12 @@ void TOutline1::connectHandlers()
 
     connect(Timer1, &QTimer::timeout, this, &TOutline1::Timer1Timer);
     // A status message and a photo path belong to what was shown when they were written: neither
-    // outlives a change of the selection or of the whole tree.
+    // outlives a change of the selection or of the whole tree. The newly selected item's link shows.
     connect(TreeView1, &OutlineTreeView::selectedItemChanged, this, [this] {
         Label1->clear();
         if (!TreeView1->Selected())
             Label3->clear();
+        ErrorReport::guarded(QStringLiteral("Showing the link"), [this] { showLinkInStatus(nullptr); });
     });
     connect(TreeView1->outline(), &QAbstractItemModel::modelReset, this, [this] {
         Label1->clear();

@@ -57,9 +57,6 @@ void TOutline1::installItemActions()
     connect(TreeView1, &OutlineTreeView::hoveredItemChanged, this, [this](OutlineItem *item) {
         ErrorReport::guarded(QStringLiteral("Showing the link"), [&] { showLinkInStatus(item); });
     });
-    connect(TreeView1, &OutlineTreeView::selectedItemChanged, this, [this] {
-        ErrorReport::guarded(QStringLiteral("Showing the link"), [this] { showLinkInStatus(nullptr); });
-    });
     connect(&m_document, &OutlineDocument::itemChanged, this, [this](OutlineItem *item) {
         if (item == TreeView1->Selected())
             ErrorReport::guarded(QStringLiteral("Showing the link"), [this] { showLinkInStatus(nullptr); });
