@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTextStream>
+#include <QAction>
 #include <QTimer>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -397,6 +398,41 @@ double measureAddUnderWideItem(int children)
     return ms;
 }
 
+// Undo of deleting a branch of `items` items (an item and its sub-items), as Ctrl+Z does it,
+// until the tree is painted again.
+double measureUndoDelete(int items)
+{
+    TOutline1 window;
+    window.show();
+    window.FormShow();
+    OutlineDocument &document = window.document();
+    window.updateItemStyle();
+    document.model()->beginUpdate();
+    ItemValue value;
+    value.name = QStringLiteral("Branch");
+    OutlineItem *branch = document.addItem(value, nullptr);
+    for (int i = 1; i < items; ++i) {
+        value.name = QStringLiteral("Sub-item %1").arg(i);
+        value.description = QStringLiteral("Description %1").arg(i);
+        document.addItem(value, branch);
+    }
+    document.model()->endUpdate();
+    window.TreeView1->ExpandAll();
+    paintOnce(window);
+    const double ms = medianMs(
+        5,
+        [&] {
+            window.undoAction()->trigger();
+            paintOnce(window);
+        },
+        [&] {
+            document.removeItem(branch);
+            paintOnce(window);
+        });
+    window.NEEDSAVE_FLG = false;
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -487,6 +523,7 @@ int main(int argc, char *argv[])
     report(QStringLiteral("add at 32000 items"), at[2].add, QStringLiteral("ms"), at[0].add, 2);
     report(QStringLiteral("add under an item of 5000 children"), measureAddUnderWideItem(5000), QStringLiteral("ms"),
            at[0].add, 2);
+    report(QStringLiteral("undo of deleting 1000 items"), measureUndoDelete(1000), QStringLiteral("ms"));
     report(QStringLiteral("select at 1000 items"), at[0].select, QStringLiteral("ms"));
     report(QStringLiteral("select at 32000 items"), at[2].select, QStringLiteral("ms"), at[0].select, 2);
     {
