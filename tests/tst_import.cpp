@@ -469,7 +469,7 @@ void TestImport::selectingShowsFullPath()
 {
     ImportFixture f;
     f.makeFolderTree();
-    QCOMPARE(f.imp.Label1->text(), QStringLiteral("."));
+    QCOMPARE(f.imp.Label1->text(), QString());   // no stray mark before anything is selected
     f.showFolder();
     f.select({QStringLiteral("notes.txt")});
     QCOMPARE(f.imp.Label1->text(), f.path(QStringLiteral("notes.txt")));

@@ -194,7 +194,7 @@ void TImport1::buildStatusBar()
     StatusBar1 = new QWidget;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(28);
-    Label1 = new QLabel(QStringLiteral("."), StatusBar1);
+    Label1 = new QLabel(StatusBar1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 0, 617, 28);
     auto *grip = new QSizeGrip(StatusBar1);

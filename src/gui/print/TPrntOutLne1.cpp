@@ -54,7 +54,7 @@ TPrntOutLne1::TPrntOutLne1(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("PrntOutLne1"));
     setWindowTitle(QStringLiteral("Print Outline"));
 
-    Label1 = placed(new QLabel(QStringLiteral("."), this), "Label1", 56, 48, 337, 49);
+    Label1 = placed(new QLabel(this), "Label1", 56, 48, 337, 49);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     Label18 = placed(new QLabel(QStringLiteral("Select Font Size for Printout:"), this), "Label18", 64, 164, 207, 23);
