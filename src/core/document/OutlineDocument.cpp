@@ -55,7 +55,11 @@ private:
 OutlineDocument::OutlineDocument(QObject *parent) : QObject(parent), m_model(new OutlineModel(this))
 {
     m_undoStack.setUndoLimit(UndoLimit);
-    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) { setNeedsSave(!clean); });
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        setNeedsSave(!clean);
+        if (clean)
+            writeBackAtCleanState();
+    });
 }
 
 OutlineDocument::~OutlineDocument()
@@ -232,6 +236,18 @@ bool OutlineDocument::fileChangedElsewhere(const QString &path, FileFingerprint:
 bool OutlineDocument::writeBackWouldReplaceOthers() const
 {
     return m_table.active() && m_table.hasUnwrittenChanges() && fileChangedElsewhere(m_table.fileName());
+}
+
+void OutlineDocument::writeBackAtCleanState()
+{
+    // Undo back to the saved state leaves nothing unsaved, so no recovery copy is kept: the
+    // records the undone edits wrote back go to the file now, as they would at a quit (a photo
+    // choice may have written the file while the edits were still in its records).
+    try {
+        writeBackOwnFile();
+    } catch (const std::exception &) {
+        // The records stay unwritten and the next write-back (a load, a save, the quit) reports it.
+    }
 }
 
 void OutlineDocument::writeBackOwnFile()

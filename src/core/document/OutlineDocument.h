@@ -153,6 +153,7 @@ private:
     // Whether writing the open table to its file now would replace another program's change.
     bool writeBackWouldReplaceOthers() const;
     void writeBackOwnFile();
+    void writeBackAtCleanState();
     void buildTreeFromTable();
     OutlineItem *parentOfCurrentRecord() const;
     ItemValue valueOfCurrentRecord() const;
