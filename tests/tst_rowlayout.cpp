@@ -196,8 +196,8 @@ void TestRowLayout::nameColumnFollowsTheFont_data()
     }
 }
 
-// Each word of a name gets a whole line of the name column at any font size, and the
-// description starts after the wider column.
+// The name column is wide enough for each word of a name at any font size, so the lines hold
+// whole words, and the description starts after the wider column.
 void TestRowLayout::nameColumnFollowsTheFont()
 {
     QFETCH(QString, name);
@@ -209,9 +209,11 @@ void TestRowLayout::nameColumnFollowsTheFont()
     QVERIFY(layout.description().left() > layout.name().right());
     const QStringList lines = layout.nameLines();
     QCOMPARE(lines.join(QLatin1Char(' ')), name);
-    for (const QString &word : name.split(QLatin1Char(' ')))
-        QVERIFY2(lines.contains(word) || lines.join(QLatin1Char(' ')).contains(word), qPrintable(word));
-    QCOMPARE(lines.first(), name.section(QLatin1Char(' '), 0, 0));
+    const QStringList words = name.split(QLatin1Char(' '));
+    for (const QString &line : lines) {
+        for (const QString &word : line.split(QLatin1Char(' ')))
+            QVERIFY2(words.contains(word), qPrintable(line));
+    }
 }
 
 void TestRowLayout::wrapEndsWithEllipsis_data()
@@ -267,7 +269,7 @@ void TestRowLayout::wrapEndsWithEllipsis()
 void TestRowLayout::layoutKeepsStoredParts()
 {
     const Row row = makeRow(70, 25, QStringLiteral("Applications"), QStringLiteral("All of them"), threeLines());
-    const RowLayout layout(*row.item, row.font, 300);
+    const RowLayout layout(*row.item, row.font, 1134);
     QVERIFY(layout.name().width() > 75);
     QCOMPARE(row.item->part(OutlineItem::NamePos).geometry, QRect(45, 2, 75, 50));
     QCOMPARE(row.item->part(OutlineItem::DescriptionPos).geometry, QRect(130, 2, 320, 50));

@@ -161,7 +161,7 @@ void RowLayout::placeRows()
 {
     // The icon stands level with the name's first line.
     m_icon.moveTop(qMax(m_icon.top(), m_name.top() + (m_lineHeight - m_icon.height()) / 2));
-    int height = qMax({m_item.height, 2 * m_name.top() + m_lineHeight, m_photo.bottom() + 1 + m_photo.top()});
+    int height = std::max({m_item.height, 2 * m_name.top() + m_lineHeight, m_photo.bottom() + 1 + m_photo.top()});
     if (m_hasComments) {
         const int lines = int(wrap(ItemParts::comments(m_item), m_font, commentsText().width(), MaxCommentLines).size());
         const int textHeight = lines > 0 ? (lines - 1) * lineSpacing() + m_lineHeight : 0;
