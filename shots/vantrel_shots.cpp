@@ -93,10 +93,14 @@ int renderRows(TOutline1 &window, const QString &root, const QString &output)
         window.FONT_SIZE = look.font;
         window.OpenDataFile(file);
         // The deepest items are the ones that run out of room.
-        OutlineItem *deepest = window.TreeView1->outline()->topItem(0);
+        OutlineModel *model = window.TreeView1->outline();
+        OutlineItem *deepest = model->topItem(model->rowCount() - 1);
         while (deepest->count() > 0)
             deepest = deepest->child(0);
-        window.TreeView1->scrollTo(window.TreeView1->outline()->indexFromItem(deepest));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        window.TreeView1->scrollTo(window.TreeView1->outline()->indexFromItem(deepest),
+                                   QAbstractItemView::PositionAtBottom);
         const QString title = QStringLiteral("height %1 font %2 %3x%4")
                                   .arg(look.height).arg(look.font).arg(look.size.width()).arg(look.size.height());
         const QImage image = shoot(window);

@@ -130,12 +130,19 @@ void TestRowLayout::partsStayInsideTheRow()
     QVERIFY(layout.comments().left() > layout.photo().right());
     QVERIFY2(layout.comments().right() < width,
              qPrintable(QStringLiteral("comments right %1 of %2").arg(layout.comments().right()).arg(width)));
-    // Whenever the name, the thumbnail and a box of twenty characters fit side by side, they do.
+    // Whenever the name, a description of eight characters, the thumbnail and a box of twenty
+    // characters fit side by side, they do; with less room the box keeps twelve characters as
+    // long as the name, the thumbnail and such a box fit.
     const int average = QFontMetrics(row.font).averageCharWidth();
-    const int needed = layout.name().right() + 1 + 10 + layout.photo().width() + 10 + qMax(120, 20 * average) + 4;
-    if (needed <= width)
+    const int fixed = layout.name().right() + 1 + 10 + layout.photo().width() + 10 + 4;
+    if (fixed + 8 * average + qMax(120, 20 * average) <= width) {
         QVERIFY2(layout.comments().width() >= qMax(120, 20 * average),
                  qPrintable(QStringLiteral("comments width %1").arg(layout.comments().width())));
+        QVERIFY(layout.description().width() >= 8 * average);
+    } else if (fixed + 12 * average <= width) {
+        QVERIFY2(layout.comments().width() >= 12 * average,
+                 qPrintable(QStringLiteral("comments width %1").arg(layout.comments().width())));
+    }
 }
 
 void TestRowLayout::rowHoldsItsContent_data()
@@ -177,12 +184,13 @@ void TestRowLayout::rowHoldsItsContent()
         return;
     QVERIFY(layout.comments().bottom() < layout.height());
     const QStringList lines = layout.commentsLines();
-    const int needed = int(RowLayout::wrap(comments, row.font, layout.commentsText().width(), 1000).size());
+    const QStringList all = RowLayout::wrap(comments, row.font, layout.commentsText().width(), 1000);
+    const int needed = int(all.size());
     QCOMPARE(lines.size(), qMin(needed, int(RowLayout::MaxCommentLines)));
     QVERIFY((lines.size() - 1) * metrics.lineSpacing() + metrics.height() <= layout.commentsText().height());
     for (const QString &line : lines)
         QVERIFY2(metrics.horizontalAdvance(line) <= layout.commentsText().width(), qPrintable(line));
-    QCOMPARE(lines.last().endsWith(QChar(0x2026)), needed > RowLayout::MaxCommentLines);
+    QCOMPARE(lines.last().endsWith(QChar(0x2026)), needed > RowLayout::MaxCommentLines || all.last().endsWith(QChar(0x2026)));
 }
 
 void TestRowLayout::nameColumnFollowsTheFont_data()
@@ -235,6 +243,8 @@ void TestRowLayout::wrapEndsWithEllipsis_data()
                                       << QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
     QTest::newRow("more lines than shown") << QStringLiteral("one\ntwo\nthree") << 20 << 2
                                            << QStringList{QStringLiteral("one"), QString(more)};
+    QTest::newRow("word wider than the line") << QStringLiteral("Applications and more") << 5 << 3
+                                              << QStringList{QString(more)};
     QTest::newRow("empty") << QString() << 20 << 3 << QStringList();
     QTest::newRow("no room") << QStringLiteral("Garden") << 0 << 3 << QStringList();
 }

@@ -15,7 +15,9 @@ constexpr int kRightMargin = 4;    // kept free at the view's right edge
 constexpr int kBottomMargin = 4;   // below a comments box that made the row grow
 constexpr int kNameChars = 14;     // the name column holds about this many average characters
 constexpr int kDescriptionChars = 8;
-constexpr int kBoxChars = 20;
+constexpr int kBoxChars = 20;      // a comments box that has room is at least this wide
+constexpr int kFewWordsChars = 12;
+constexpr int kFewChars = 4;
 
 QRect storedPlace(const OutlineItem &item, ItemPart::Kind kind, const QRect &fallback)
 {
@@ -88,18 +90,19 @@ QStringList RowLayout::wrap(const QString &text, const QFont &font, int width, i
     const QString flat = withoutBreaks(text);
     QTextLayout layout(flat, font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
+    const QFontMetrics metrics(font);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         const int end = line.textStart() + line.textLength();
         const bool more = !shownLine(flat.mid(end)).isEmpty();
-        if (lines.size() == maxLines - 1 && more) {
-            // The last line shown holds the start of the rest and ends in "…".
+        // A word wider than the line, or the last line shown while more follows: the line holds
+        // the start of the rest and ends in "…".
+        if (line.naturalTextWidth() > width || (lines.size() == maxLines - 1 && more)) {
             QString rest = flat.mid(line.textStart());
             rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            const QFontMetrics metrics(font);
             QString shown = metrics.elidedText(rest, Qt::ElideRight, width);
             if (!shown.endsWith(QChar(0x2026)))
                 shown = metrics.elidedText(shownLine(flat.mid(line.textStart(), line.textLength())) + QChar(0x2026),
@@ -128,11 +131,12 @@ void RowLayout::placeColumns(int rowWidth)
     int descriptionWidth = storedDescription.width();
     int side = storedPhoto.height();
     int boxGap = qMax(kMinBoxGap, storedBox.left() - storedPhoto.left() - storedPhoto.width());
-    const int leastBox = m_hasComments ? qMax(120, kBoxChars * average) : 0;
+    int leastBox = m_hasComments ? qMax(120, kBoxChars * average) : 0;
 
     // What does not fit gives way in this order: the description down to a few characters, the
-    // gap before the comments box, the rest of the description, the name's extra width. The
-    // thumbnail and the comments box then take what is left, up to the right edge.
+    // gap before the comments box, the comments box down to a few words, the whole description,
+    // the comments box down to a few characters, the name's extra width. The thumbnail and the
+    // comments box then take what is left, up to the right edge.
     const int right = rowWidth - kRightMargin;
     auto overflow = [&] {
         const int used = storedName.left() + nameWidth + kLabelGap + descriptionWidth + side +
@@ -140,9 +144,14 @@ void RowLayout::placeColumns(int rowWidth)
         return qMax(0, used - right);
     };
     giveWay(descriptionWidth, qMin(descriptionWidth, kDescriptionChars * average), overflow());
-    if (m_hasComments)
+    if (m_hasComments) {
         giveWay(boxGap, kMinBoxGap, overflow());
-    giveWay(descriptionWidth, 0, overflow());
+        giveWay(leastBox, qMin(leastBox, kFewWordsChars * average), overflow());
+    }
+    if (overflow() > 0)
+        descriptionWidth = 0;   // a description of a letter or two tells nothing
+    if (m_hasComments)
+        giveWay(leastBox, qMin(leastBox, kFewChars * average), overflow());
     giveWay(nameWidth, qMin(nameWidth, storedName.width()), overflow());
 
     m_name = QRect(storedName.left(), storedName.top(), nameWidth, storedName.height());
