@@ -1,5 +1,7 @@
 #include "OperationRunner.h"
 
+#include <QUndoStack>
+
 #include "ByteSource.h"
 
 #include "document/ItemParts.h"
@@ -190,6 +192,7 @@ void OperationRunner::reset()
     m_shadow = OutlineShadow();
     m_shadow.setFile(0, m_startTree);
     m_steps.clear();
+    m_loadedContents.clear();
     m_problem.clear();
     m_made = 0;
 }
@@ -233,12 +236,14 @@ void OperationRunner::step(ByteSource &source)
 {
     const int count = m_shadow.itemCount();
     // The changes in proportions a user might make them; New is rare, as it drops everything.
-    enum Kind { Add, Import, Delete, Move, Rename, Describe, Comment, Link, Icon, Photo, Save, Load, Refresh, New };
-    static const Kind kinds[32] = {Add,     Add,      Add,      Add,     Add,     Import,  Import, Delete,
-                                   Delete,  Move,     Move,     Move,    Rename,  Rename,  Describe, Describe,
-                                   Comment, Comment,  Link,     Icon,    Icon,    Photo,   Photo,  Photo,
-                                   Save,    Save,     Load,     Refresh, Refresh, New,     Add,    Move};
-    Kind kind = kinds[source.pick(32)];
+    enum Kind { Add, Import, Delete, Move, Rename, Describe, Comment, Link, Icon, Photo, Save, Load, Refresh, New,
+                Undo, Redo, UndoAll };
+    static const Kind kinds[40] = {Add,     Add,     Add,      Add,     Add,     Import,  Import, Delete,
+                                   Delete,  Move,    Move,     Move,    Rename,  Rename,  Describe, Describe,
+                                   Comment, Comment, Link,     Icon,    Icon,    Photo,   Photo,  Photo,
+                                   Save,    Save,    Load,     Refresh, Refresh, New,     Add,    Move,
+                                   Undo,    Undo,    Undo,     Undo,    Redo,    Redo,    Redo,   UndoAll};
+    Kind kind = kinds[source.pick(40)];
     if (count == 0 && kind >= Delete && kind <= Photo)
         kind = Add;
     if (count >= kMostItems && kind <= Import)
@@ -311,7 +316,41 @@ void OperationRunner::step(ByteSource &source)
         m_document->clear();
         m_shadow.clear();
         break;
+    case Undo:
+        note(QStringLiteral("undo"));
+        undoOrRedo(true);
+        break;
+    case Redo:
+        note(QStringLiteral("redo"));
+        undoOrRedo(false);
+        break;
+    case UndoAll:
+        note(QStringLiteral("undo everything"));
+        while (m_problem.isEmpty() && undoOrRedo(true)) {
+        }
+        // Unless the oldest steps were dropped at the limit, that is the outline as it was loaded.
+        if (m_problem.isEmpty() && !m_shadow.droppedSteps() && contents(*m_document) != m_loadedContents)
+            m_problem = QStringLiteral("undoing everything does not give back the loaded outline: ") +
+                        difference(contents(*m_document), m_loadedContents);
+        break;
     }
+    if (kind == Load || kind == New || (kind == Refresh && m_shadow.fileSlot()))
+        m_loadedContents = contents(*m_document);
+}
+
+bool OperationRunner::undoOrRedo(bool undo)
+{
+    QUndoStack *stack = m_document->undoStack();
+    const bool possible = undo ? stack->canUndo() : stack->canRedo();
+    if (undo)
+        stack->undo();
+    else
+        stack->redo();
+    if (possible != (undo ? m_shadow.undo() : m_shadow.redo()))
+        m_problem = QStringLiteral("the document %1 %2 a step the shadow %3")
+                        .arg(possible ? QStringLiteral("had") : QStringLiteral("had no"), undo ? u"undo" : u"redo",
+                             possible ? QStringLiteral("lacks") : QStringLiteral("has"));
+    return possible;
 }
 
 void OperationRunner::addItems(ByteSource &source, int count)

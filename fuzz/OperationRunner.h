@@ -14,13 +14,14 @@ class OutlineItem;
 class RecoveryCopy;
 
 // Plays a fuzz input as a long sequence of the changes a user makes to an outline (add,
-// delete, move, rename, each field, photo, icon, import, save, load, Refresh, New) on an
+// delete, move, rename, each field, photo, icon, import, save, load, Refresh, New, undo, redo) on an
 // outline document, makes the same change to an OutlineShadow, and checks after every step
 // that the document keeps its promises:
 //   - it holds exactly the outline the shadow holds: nothing dropped, nothing changed that was
 //     not asked for, every field and photo as set, each item its own record number;
 //   - no item lies deeper than 12 levels, and no two items share a record number;
-//   - its needs-save state and file are the shadow's;
+//   - its needs-save state and file are the shadow's; undo and redo step through the same changes,
+//     and undoing everything gives back the outline as it was loaded;
 //   - what a save writes loads back as the same outline: the recovery copy (written as a save
 //     writes a file) restores to the same outline while there are unsaved changes, and is gone
 //     otherwise, when the outline file loads back as the outline shown.
@@ -41,6 +42,8 @@ private:
     void step(ByteSource &source);
     void addItems(ByteSource &source, int count);
     void changeField(ByteSource &source, int index, OutlineShadow::Field field);
+    // Undoes or redoes one step in both; returns whether the document had one to take.
+    bool undoOrRedo(bool undo);
     QString check();
     QString compareWithShadow() const;
     QString checkRoundTrip();
@@ -55,6 +58,7 @@ private:
     OutlineShadow::Tree m_startTree;
     QByteArray m_startFile;
     QStringList m_steps;
+    QStringList m_loadedContents; // the outline as the last load, New or Refresh left it
     QString m_problem; // found while a step ran
     int m_made = 0;
 };

@@ -1,5 +1,7 @@
 #include "OutlineShadow.h"
 
+#include <functional>
+
 namespace {
 
 bool sameList(const OutlineShadow::Tree *a, const OutlineShadow::Tree *b)
@@ -105,7 +107,9 @@ bool OutlineShadow::add(std::optional<int> parent, Item item)
 {
     if (parent && levelOf(*parent) >= MaxLevels)
         return false;
+    recordStep();
     item.tag = ++m_highest;
+    item.id = ++m_nextId;
     item.children.clear();
     Tree &list = parent ? itemAt(*parent)->children : m_tree;
     list.push_back(std::move(item));
@@ -115,8 +119,10 @@ bool OutlineShadow::add(std::optional<int> parent, Item item)
 
 void OutlineShadow::remove(int index)
 {
+    recordStep();
     int position = 0;
     Tree *list = parentListOf(index, position);
+    markAway((*list)[position]);
     list->erase(list->begin() + position);
     m_needsSave = true;
 }
@@ -129,14 +135,15 @@ bool OutlineShadow::move(int index, std::optional<int> target, int row)
         return false; // onto itself or below itself
     if ((target ? levelOf(*target) : 0) + depth(moved) > MaxLevels)
         return false;
-    m_needsSave = true;
 
     int source = 0;
     Tree *from = parentListOf(index, source);
     Tree *to = target ? &itemAt(*target)->children : &m_tree;
     int destination = (row < 0 || row > int(to->size())) ? int(to->size()) : row;
     if (sameList(from, to) && (destination == source || destination == source + 1))
-        return true; // already there
+        return true; // already there: nothing changes
+    m_needsSave = true;
+    recordStep();
     const bool withinOneList = sameList(from, to);
     Item taken = std::move((*from)[source]);
     from->erase(from->begin() + source);
@@ -171,6 +178,7 @@ bool OutlineShadow::setField(int index, Field field, const Item &value)
                       (field == Field::Icon && item.iconType == value.iconType);
     if (same)
         return false;
+    recordStep();
     apply(item);
     // An item with a record of the open table changes its record at once.
     if (m_tableSlot) {
@@ -214,6 +222,8 @@ void OutlineShadow::save(int slot)
     m_tableSlot = slot;
     m_fileSlot = slot;
     m_needsSave = false;
+    m_cleanIndex = int(m_undo.size());
+    ++m_epoch;
 }
 
 void OutlineShadow::load(int slot)
@@ -227,6 +237,8 @@ void OutlineShadow::load(int slot)
     m_highest = 0;
     collectTags(m_tree, m_highest);
     m_needsSave = false;
+    giveIds(m_tree);
+    forgetSteps();
 }
 
 void OutlineShadow::clear()
@@ -238,4 +250,113 @@ void OutlineShadow::clear()
     m_fileSlot.reset();
     m_highest = 0;
     m_needsSave = false;
+    forgetSteps();
+}
+
+void OutlineShadow::giveIds(Tree &tree)
+{
+    for (Item &item : tree) {
+        item.id = ++m_nextId;
+        giveIds(item.children);
+    }
+}
+
+void OutlineShadow::forgetSteps()
+{
+    m_undo.clear();
+    m_redo.clear();
+    m_away.clear();
+    m_cleanIndex = 0;
+    m_dropped = false;
+    ++m_epoch;
+}
+
+void OutlineShadow::recordStep()
+{
+    m_redo.clear();
+    if (m_cleanIndex > int(m_undo.size()))
+        m_cleanIndex = -1; // the saved state was undone and is now replaced
+    m_undo.push_back(m_tree);
+    if (int(m_undo.size()) > UndoLimit) {
+        m_undo.erase(m_undo.begin());
+        m_dropped = true;
+        m_cleanIndex = m_cleanIndex > 0 ? m_cleanIndex - 1 : -1;
+    }
+}
+
+bool OutlineShadow::undo()
+{
+    if (m_undo.empty())
+        return false;
+    Tree target = std::move(m_undo.back());
+    m_undo.pop_back();
+    m_redo.push_back(m_tree);
+    restore(std::move(target));
+    return true;
+}
+
+bool OutlineShadow::redo()
+{
+    if (m_redo.empty())
+        return false;
+    Tree target = std::move(m_redo.back());
+    m_redo.pop_back();
+    m_undo.push_back(m_tree);
+    restore(std::move(target));
+    return true;
+}
+
+void OutlineShadow::restore(Tree target)
+{
+    std::map<int, const Item *> current;
+    const std::function<void(const Tree &)> collect = [&](const Tree &tree) {
+        for (const Item &item : tree) {
+            current[item.id] = &item;
+            collect(item.children);
+        }
+    };
+    collect(m_tree);
+
+    std::map<int, bool> kept;
+    const std::function<void(Tree &)> settle = [&](Tree &tree) {
+        for (Item &item : tree) {
+            kept[item.id] = true;
+            if (const auto now = current.find(item.id); now != current.end()) {
+                item.tag = now->second->tag;
+                const Item &before = *now->second;
+                const bool fieldsChanged = item.name != before.name || item.description != before.description ||
+                                           item.comments != before.comments || item.link != before.link ||
+                                           item.iconType != before.iconType || item.photo != before.photo;
+                if (fieldsChanged && m_tableSlot) {
+                    if (Item *record = findTag(m_records, item.tag)) {
+                        record->name = item.name;
+                        record->description = item.description;
+                        record->comments = item.comments;
+                        record->link = item.link;
+                        record->iconType = item.iconType;
+                        record->photo = item.photo;
+                    }
+                }
+            } else if (const auto away = m_away.find(item.id); away != m_away.end() && away->second.epoch == m_epoch) {
+                item.tag = away->second.tag;
+            } else {
+                item.tag = ++m_highest;
+            }
+            settle(item.children);
+        }
+    };
+    settle(target);
+    for (const auto &[id, item] : current) {
+        if (!kept.count(id))
+            m_away[id] = {item->tag, m_epoch};
+    }
+    m_tree = std::move(target);
+    m_needsSave = int(m_undo.size()) != m_cleanIndex;
+}
+
+void OutlineShadow::markAway(const Item &branch)
+{
+    m_away[branch.id] = {branch.tag, m_epoch};
+    for (const Item &child : branch.children)
+        markAway(child);
 }

@@ -24,12 +24,14 @@ public:
         QImage photo; // what the item shows; null without a photo
         qint64 created = 0; // seconds since the epoch
         int tag = 0;        // record number
+        int id = 0;         // which item this is, across undo and redo
         std::vector<Item> children;
     };
     using Tree = std::vector<Item>;
     enum class Field { Name, Description, Comments, Link, Icon, Photo };
 
     static constexpr int MaxLevels = 12;
+    static constexpr int UndoLimit = 200;
 
     const Tree &tree() const { return m_tree; }
     bool needsSave() const { return m_needsSave; }
@@ -45,6 +47,12 @@ public:
     bool move(int index, std::optional<int> target, int row);
     // A field change; `photo` applies to Photo (a null image clears). No change, no save needed.
     bool setField(int index, Field field, const Item &value);
+    // Undo and redo step through the changes made since the last load, New or Refresh (at most
+    // UndoLimit of them); each returns whether there was a step to take.
+    bool undo();
+    bool redo();
+    // Whether steps were dropped at the limit since the last load, New or Refresh.
+    bool droppedSteps() const { return m_dropped; }
     void save(int slot);
     void load(int slot);
     void clear();
@@ -58,6 +66,15 @@ private:
     static void collectTags(const Tree &tree, int &highest);
     static void renumber(Tree &tree, int &next);
     void writeBack();
+    // Called before each change that is made: the tree as it was becomes the step to undo.
+    void recordStep();
+    void forgetSteps();
+    // The tree becomes `target` (a state before or after the current one): items that stay
+    // keep their record numbers and write changed fields through to their records; items that
+    // come back keep theirs unless a save has numbered the records afresh since they went.
+    void restore(Tree target);
+    void giveIds(Tree &tree);
+    void markAway(const Item &branch);
     Tree *parentListOf(int index, int &position);
 
     Tree m_tree;
@@ -67,4 +84,12 @@ private:
     std::optional<int> m_fileSlot;
     int m_highest = 0;
     bool m_needsSave = false;
+    std::vector<Tree> m_undo;  // the states before each change, the latest last
+    std::vector<Tree> m_redo;  // the states undone, the latest undone last
+    int m_cleanIndex = 0;      // m_undo's size at the last load or save; -1 when it cannot come back
+    int m_epoch = 0;           // how many times the records were numbered afresh
+    struct Away { int tag; int epoch; };
+    std::map<int, Away> m_away; // items out of the tree: their record number and when they left
+    int m_nextId = 0;
+    bool m_dropped = false;
 };

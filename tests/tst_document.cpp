@@ -128,6 +128,7 @@ private slots:
     void undoRestoresEachChange_data();
     void undoRestoresEachChange();
     void undoToTheSavedStateClearsNeedsSave();
+    void itemsBroughtBackAfterASaveGetRecordsOfTheirOwn();
     void macroIsOneStep();
     void clearedPhotoStaysClearedAfterRefresh();
 };
@@ -418,6 +419,29 @@ void TestDocument::undoToTheSavedStateClearsNeedsSave()
     // A load clears the stack: nothing of the previous outline can be undone into this one.
     f.document.load(f.file);
     QCOMPARE(f.document.undoStack()->count(), 0);
+}
+
+// A save numbers the records afresh: an item deleted before it and brought back by undo must not
+// take the number of an item that was saved, or its edits would land in that item's record.
+void TestDocument::itemsBroughtBackAfterASaveGetRecordsOfTheirOwn()
+{
+    Fixture f;
+    writeOutline(f.file, {{"A", 1, {0}}, {"B", 1, {1}}, {"C", 1, {2}}});
+    f.document.load(f.file);
+    f.document.removeItem(f.item("A"));
+    f.document.save(f.file, nullptr);   // B and C are records 1 and 2 now
+    f.document.undoStack()->undo();
+    QSet<int> tags;
+    for (const char *name : {"A", "B", "C"})
+        tags.insert(f.item(name)->Tag);
+    QCOMPARE(tags.size(), 3);
+    QVERIFY(!f.document.hasRecord(f.item("A")));
+    f.document.setName(f.item("A"), QStringLiteral("Renamed"));
+    f.document.close();
+    const QList<QVariantMap> records = readRecords(f.file);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0]["Name"].toString(), QStringLiteral("B"));
+    QCOMPARE(records[1]["Name"].toString(), QStringLiteral("C"));
 }
 
 void TestDocument::macroIsOneStep()

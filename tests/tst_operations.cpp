@@ -44,7 +44,6 @@ void TestOperations::keptSequences()
 
 void TestOperations::randomSequences()
 {
-    QSKIP("Known failure after the last merges: the shadow model predates undo clean state");
     QTemporaryDir folder;
     OperationRunner runner(folder.path());
     QRandomGenerator random(20);

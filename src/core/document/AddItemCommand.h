@@ -25,4 +25,5 @@ private:
     OutlineItem *m_item;
     OutlineItem *m_parent;
     int m_row;
+    int m_takenAtEpoch;
 };

@@ -182,6 +182,7 @@ void OutlineDocument::save(const QString &path, OutlineItem *shown)
     previous.discard();
     // Every written item is bound to its own record in the new file.
     m_highestRecNo = OutlineWalk::renumber(*m_model->root());
+    ++m_recordEpoch;
     m_recordBound = shown && m_table.locate(kID, shown->Tag);
     takeFingerprint(path);
     setFileName(path);
@@ -440,13 +441,23 @@ void OutlineDocument::setLink(OutlineItem *item, const QString &link)
 
 // ---- What the commands do ----
 
-OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, OutlineItem *parent, int row)
+OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, OutlineItem *parent, int row,
+                                         int takenAtEpoch)
 {
+    if (takenAtEpoch != m_recordEpoch)
+        numberAfresh(*item);
     item->TagFloat = parent ? float(parent->Index()) : 0;
     OutlineItem *added = m_model->insertItem(parent, row, std::move(item));
     setNeedsSave(true);
     emit itemAdded(added);
     return added;
+}
+
+void OutlineDocument::numberAfresh(OutlineItem &branch)
+{
+    branch.Tag = ++m_highestRecNo;
+    for (int i = 0; i < branch.count(); ++i)
+        numberAfresh(*branch.child(i));
 }
 
 std::unique_ptr<OutlineItem> OutlineDocument::takeItem(OutlineItem *item)

@@ -136,7 +136,11 @@ private:
     friend class MoveItemCommand;
     friend class ChangeItemCommand;
     // What the commands do and undo.
-    OutlineItem *insertItem(std::unique_ptr<OutlineItem> item, OutlineItem *parent, int row);
+    // A save numbers the records afresh; a branch taken out before it has lost its records, so it
+    // comes back with new numbers instead of numbers that now belong to other items.
+    int recordEpoch() const { return m_recordEpoch; }
+    OutlineItem *insertItem(std::unique_ptr<OutlineItem> item, OutlineItem *parent, int row, int takenAtEpoch);
+    void numberAfresh(OutlineItem &branch);
     std::unique_ptr<OutlineItem> takeItem(OutlineItem *item);
     void relocate(OutlineItem *item, OutlineItem *parent, int row);
     void relocateToIndex(OutlineItem *item, OutlineItem *parent, int index);
@@ -163,6 +167,7 @@ private:
     bool m_needsSave = false;
     bool m_recordBound = false;
     int m_highestRecNo = 0;
+    int m_recordEpoch = 0;
     ItemStyle m_style;
     QUndoStack m_undoStack;
     QString m_fingerprintPath;

@@ -17,9 +17,10 @@ void RemoveItemCommand::redo()
     m_parent = m_item->parent();
     m_row = m_item->Index();
     m_kept = m_document.takeItem(m_item);
+    m_takenAtEpoch = m_document.recordEpoch();
 }
 
 void RemoveItemCommand::undo()
 {
-    m_document.insertItem(std::move(m_kept), m_parent, m_row);
+    m_document.insertItem(std::move(m_kept), m_parent, m_row, m_takenAtEpoch);
 }

@@ -23,4 +23,5 @@ private:
     OutlineItem *m_item;
     OutlineItem *m_parent;
     int m_row;
+    int m_takenAtEpoch = 0;
 };
