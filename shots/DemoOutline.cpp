@@ -101,4 +101,30 @@ void build(TOutline1 &window, const QString &file)
     window.OpenDataFile(file);
 }
 
+void buildDeep(TOutline1 &window, const QString &file)
+{
+    const QImage fjord = landscape(QColor(110, 160, 210), QColor(70, 120, 90), 180);
+    const QImage dusk = landscape(QColor(230, 150, 110), QColor(90, 80, 110), 60);
+    const char *const names[] = {"Applications", "Kitchen renovation", "Cabinets and worktops", "Suppliers",
+                                 "Oak fronts", "Samples", "Returned samples", "Invoices", "March",
+                                 "Second week", "Thursday", "Delivery note"};
+    const char *const comments[] = {
+        "One line of comments",
+        "Flights booked\nCar from Bergen\nFerry from Bodø: book early",
+        "A long note that goes on: measure the wall twice, order the fronts in oak, ask for the soft-close "
+        "hinges, check the delivery date against the holiday, call the plumber about the sink, keep the old "
+        "handles for the garden shed, and write down every serial number before the boxes go out."};
+    QList<OutlineItem *> parents(13, nullptr);
+    for (int level = 1; level <= 12; ++level) {
+        const Entry entry{level, names[level - 1], "A description that is longer than its column on screen",
+                          comments[level % 3], "", level % 2 ? fjord : dusk};
+        parents[level] = addEntry(window, parents[level - 1], entry);
+        const Entry sibling{level, "Sibling", "Short", "", "", {}};
+        if (level > 1)
+            addEntry(window, parents[level - 1], sibling);
+    }
+    window.SaveOutlineFile(file);
+    window.OpenDataFile(file);
+}
+
 } // namespace DemoOutline

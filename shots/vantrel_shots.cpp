@@ -1,11 +1,14 @@
 // Renders the main window with a real outline to PNG files, with no display needed:
 //   vantrel_shots styles <assets folder> <output folder>   one picture per style and contact-sheet.png
 //   vantrel_shots readme <assets folder> <output file> [WxH] the README's screenshot (default 1150x750)
+//   vantrel_shots rows <assets folder> <output folder>     an outline twelve levels deep at several
+//                                                          item heights, fonts and window sizes
 // The program works in a temporary root folder seeded from the assets folder.
 #include "ContactSheet.h"
 #include "DemoOutline.h"
 
 #include "app/TOutline1.h"
+#include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ErrorReport.h"
@@ -74,6 +77,42 @@ int renderStyles(TOutline1 &window, const QString &stylesFolder, const QString &
     return shots.isEmpty() ? 1 : 0;
 }
 
+// The deep outline at each item height and font size in two window sizes, and a contact sheet.
+int renderRows(TOutline1 &window, const QString &root, const QString &output)
+{
+    const QString file = root + QStringLiteral("/Files/Deep.cds");
+    DemoOutline::buildDeep(window, file);
+    QDir().mkpath(output);
+    struct Look { int height; int font; QSize size; };
+    const QList<Look> looks = {{35, 12, {1150, 750}}, {35, 20, {1150, 750}}, {150, 20, {1150, 750}},
+                               {70, 25, {800, 600}},  {35, 20, {800, 600}},  {250, 8, {1920, 1080}}};
+    QList<ContactSheet::Shot> shots;
+    for (const Look &look : looks) {
+        window.resize(look.size);
+        window.TREEITEM_HEIGHT = look.height;
+        window.FONT_SIZE = look.font;
+        window.OpenDataFile(file);
+        // The deepest items are the ones that run out of room.
+        OutlineModel *model = window.TreeView1->outline();
+        OutlineItem *deepest = model->topItem(model->rowCount() - 1);
+        while (deepest->count() > 0)
+            deepest = deepest->child(0);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        window.TreeView1->scrollTo(window.TreeView1->outline()->indexFromItem(deepest),
+                                   QAbstractItemView::PositionAtBottom);
+        const QString title = QStringLiteral("height %1 font %2 %3x%4")
+                                  .arg(look.height).arg(look.font).arg(look.size.width()).arg(look.size.height());
+        const QImage image = shoot(window);
+        image.save(output + QLatin1Char('/') + QString(title).replace(QLatin1Char(' '), QLatin1Char('-')) +
+                   QStringLiteral(".png"));
+        shots.append({title, image.scaled(1150, 750, Qt::KeepAspectRatio, Qt::SmoothTransformation)});
+    }
+    ContactSheet::compose(shots, 2, 900).save(output + QStringLiteral("/contact-sheet.png"));
+    QTextStream(stdout) << shots.size() << " pictures in " << output << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -81,8 +120,8 @@ int main(int argc, char *argv[])
     VantrelApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4 || args.size() > 5 ||
-        (args[1] != QLatin1String("styles") && args[1] != QLatin1String("readme"))) {
-        QTextStream(stderr) << "usage: vantrel_shots styles|readme <assets folder> <output> [WxH]\n";
+        (args[1] != QLatin1String("styles") && args[1] != QLatin1String("readme") && args[1] != QLatin1String("rows"))) {
+        QTextStream(stderr) << "usage: vantrel_shots styles|readme|rows <assets folder> <output> [WxH]\n";
         return 2;
     }
     const QString assets = QDir(args[2]).absolutePath();
@@ -98,6 +137,10 @@ int main(int argc, char *argv[])
     prepare(window, root.path());
     if (args[1] == QLatin1String("styles"))
         return renderStyles(window, root.filePath(QStringLiteral("Styles")), output);
+    if (args[1] == QLatin1String("rows")) {
+        StyleFile::apply(root.filePath(QStringLiteral("Styles/Air.Style")));
+        return renderRows(window, root.path(), output);
+    }
 
     StyleFile::apply(root.filePath(QStringLiteral("Styles/Air.Style")));
     const QStringList size = args.value(4, QStringLiteral("1150x750")).split(QLatin1Char('x'));

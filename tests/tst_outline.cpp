@@ -4,6 +4,7 @@
 
 #include "app/TOutline1.h"
 #include "document/OutlineModel.h"
+#include "document/RowLayout.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ScriptedDialogs.h"
 #include "storage/OutlineSchema.h"
@@ -85,6 +86,8 @@ private slots:
     void selectionWithTableClosedCopiesFromTree();
     void newItemNeverBorrowsRecord();
     void clickOnCurrentRowShowsIt();
+    void deepRowsHoldTheirContent_data();
+    void deepRowsHoldTheirContent();
 };
 
 void TestOutline::startCreatesFoldersAndDefaults()
@@ -312,6 +315,93 @@ void TestOutline::clickOnCurrentRowShowsIt()
     f.window.Edit1->setText(QStringLiteral("Milk"));
     f.window.TAddItmBtnClick();
     QCOMPARE(f.top(0)->count(), 1);
+}
+
+void TestOutline::deepRowsHoldTheirContent_data()
+{
+    QTest::addColumn<int>("itemHeight");
+    QTest::addColumn<int>("fontSize");
+
+    QTest::newRow("height 35 font 20") << 35 << 20;
+    QTest::newRow("height 70 font 12") << 70 << 12;
+    QTest::newRow("height 150 font 25") << 150 << 25;
+}
+
+// An outline twelve levels deep, each item with a photo and three lines of comments: at every
+// depth the view's row holds the whole laid out row, whose thumbnail and comments box end
+// inside the viewport; this still holds after the window is made narrower; the branch arrow
+// of a tall expanded row stands level with the name's first line.
+void TestOutline::deepRowsHoldTheirContent()
+{
+    QFETCH(int, itemHeight);
+    QFETCH(int, fontSize);
+
+    Fixture f;
+    f.window.resize(1150, 750);
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    f.window.TREEITEM_HEIGHT = itemHeight;
+    f.window.FONT_SIZE = fontSize;
+    QImage photo(240, 180, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    OutlineItem *parent = nullptr;
+    for (int level = 1; level <= 12; ++level) {
+        f.window.TreeView1->select(parent);
+        f.window.Edit1->setText(QStringLiteral("Kitchen renovation %1").arg(level));
+        f.window.Edit2->setText(QStringLiteral("A description longer than its column on the screen"));
+        f.window.Memo1->setPlainText(QStringLiteral("Flights booked\nCar from Bergen\nFerry from Bodø"));
+        f.window.setPanelPhoto(ItemPicture::fromImage(photo));
+        f.window.TAddItmBtnClick();
+        parent = parent ? parent->child(0) : f.top(0);
+    }
+    OutlineTreeView *tree = f.window.TreeView1;
+    tree->ExpandAll();
+
+    for (int width : {1150, 800}) {
+        f.window.resize(width, 750);
+        QCoreApplication::processEvents();
+        QTest::qWait(50);
+        const QFont viewFont = tree->font();
+        for (OutlineItem *item = f.top(0); item; item = item->count() ? item->child(0) : nullptr) {
+            const QModelIndex index = tree->outline()->indexFromItem(item);
+            tree->scrollTo(index);
+            const QRect row = tree->visualRect(index);
+            const RowLayout layout(*item, RowLayout::fontOf(*item, viewFont), tree->viewport()->width() - row.left());
+            const QString where = QStringLiteral("width %1 level %2").arg(width).arg(item->Level());
+            QVERIFY2(row.height() >= layout.height(), qPrintable(where));
+            QVERIFY2(row.height() >= itemHeight, qPrintable(where));
+            QVERIFY2(layout.photo().height() == itemHeight - 4 && layout.photo().bottom() < row.height(), qPrintable(where));
+            QVERIFY2(layout.comments().bottom() < row.height(), qPrintable(where));
+            QVERIFY2(row.left() + layout.comments().right() < tree->viewport()->width(), qPrintable(where));
+            QVERIFY2(row.left() + layout.photo().right() < tree->viewport()->width(), qPrintable(where));
+        }
+    }
+
+    // The arrow: the pixels of the branch column that differ from the row's background at its
+    // bottom stand within the band of the name's first line.
+    OutlineItem *expanded = f.top(0);
+    const QModelIndex index = tree->outline()->indexFromItem(expanded);
+    tree->scrollTo(index);
+    tree->select(expanded->child(0));
+    QCoreApplication::processEvents();
+    const QRect row = tree->visualRect(index);
+    const QImage shot = tree->viewport()->grab().toImage();
+    const int band = RowLayout::firstLineBand(*expanded, RowLayout::fontOf(*expanded, tree->font()));
+    QVERIFY(row.height() > band);
+    const QRgb background = shot.pixel(row.left() - tree->indentation() / 2, row.bottom() - 1);
+    int top = -1;
+    int bottom = -1;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left() - tree->indentation(); x < row.left(); ++x) {
+            if (qAbs(qGray(shot.pixel(x, y)) - qGray(background)) > 40) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+    }
+    QVERIFY2(top >= 0, "no branch arrow drawn");
+    QVERIFY2(top >= row.top() && bottom < row.top() + band,
+             qPrintable(QStringLiteral("arrow %1..%2 in row %3, band %4").arg(top).arg(bottom).arg(row.top()).arg(band)));
 }
 
 QTEST_MAIN(TestOutline)

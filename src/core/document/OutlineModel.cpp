@@ -4,10 +4,29 @@
 #include "document/ItemParts.h"
 
 #include <QMimeData>
+#include <QTextDocument>
 
 namespace {
+
 const char *const kMimeType = "application/x-vantrel-outline-item";
+
+// The item's whole texts, which its row may show shortened: the name in bold, the description,
+// the comments with their line breaks, and where the link leads.
+QString toolTipOf(const OutlineItem &item)
+{
+    QStringList paragraphs;
+    if (const QString name = ItemParts::name(item); !name.isEmpty())
+        paragraphs << QStringLiteral("<p><b>%1</b></p>").arg(name.toHtmlEscaped());
+    for (const QString &text : {ItemParts::description(item), ItemParts::comments(item)}) {
+        if (!text.isEmpty())
+            paragraphs << Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+    }
+    if (const QString link = ItemParts::link(item); !link.isEmpty())
+        paragraphs << QStringLiteral("<p><i>%1</i></p>").arg(ItemLink::shownText(link).toHtmlEscaped());
+    return paragraphs.join(QString());
 }
+
+} // namespace
 
 OutlineModel::OutlineModel(QObject *parent) : QAbstractItemModel(parent), m_root(std::make_unique<OutlineItem>()) {}
 
@@ -171,9 +190,9 @@ QVariant OutlineModel::data(const QModelIndex &index, int role) const
         if (item->partCount() > OutlineItem::NamePos)
             return item->part(OutlineItem::NamePos).text;
     }
-    if (role == Qt::ToolTipRole && item->partCount() > OutlineItem::IconPos) {
-        const QString link = ItemParts::link(*item);
-        return link.isEmpty() ? QVariant() : QVariant(ItemLink::shownText(link));
+    if (role == Qt::ToolTipRole && item->partCount() > OutlineItem::DescriptionPos) {
+        const QString tip = toolTipOf(*item);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
     return {};
 }

@@ -4,23 +4,15 @@
 #include "document/ItemParts.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
+#include "document/RowLayout.h"
 #include "platform/TextContrast.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QTreeView>
 
 namespace {
-
-QFont fontOf(const OutlineItem &item, const QFont &fallback)
-{
-    QFont font = fallback;
-    if (item.font) {
-        font.setFamily(item.font->family);
-        font.setPixelSize(qMax(1, item.font->size));
-    }
-    return font;
-}
 
 // The colours a row is painted with. The style colours the tree's background, selection and
 // text; an item's own font colour is used wherever it reads on what lies behind it.
@@ -80,40 +72,79 @@ QPixmap scaledPixmap(const ItemPicture &picture, const QSize &size)
     return pixmap;
 }
 
-void paintPart(QPainter *painter, const OutlineItem &item, const ItemPart &part, const QRect &row,
-               const QFont &font, const RowColors &colors)
+void paintLines(QPainter *painter, const QRect &rect, const QStringList &lines, const QFontMetrics &metrics)
+{
+    int baseline = rect.top() + metrics.ascent();
+    for (const QString &line : lines) {
+        painter->drawText(QPoint(rect.left(), baseline), line);
+        baseline += metrics.lineSpacing();
+    }
+}
+
+void paintPicture(QPainter *painter, const ItemPicture &picture, const QRect &rect)
+{
+    if (picture.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
+        return;
+    const QPixmap pixmap = scaledPixmap(picture, rect.size());
+    if (!pixmap.isNull())
+        painter->drawPixmap(rect.topLeft(), pixmap);
+}
+
+void paintPart(QPainter *painter, const OutlineItem &item, const ItemPart &part, const RowLayout &layout,
+               const QPoint &origin, const RowColors &colors)
 {
     if (!part.visible)
         return;
-    const QRect rect = part.geometry.translated(row.topLeft());
+    const QFontMetrics metrics(layout.font());
+    painter->setFont(layout.font());
     switch (part.kind) {
     case ItemPart::IconImage:
+        paintPicture(painter, part.picture, layout.icon().translated(origin));
+        break;
     case ItemPart::PhotoThumbnail:
-        if (!part.picture.isEmpty() && rect.width() > 0 && rect.height() > 0) {
-            const QPixmap pixmap = scaledPixmap(part.picture, rect.size());
-            if (!pixmap.isNull())
-                painter->drawPixmap(rect.topLeft(), pixmap);
-        }
+        paintPicture(painter, part.picture, layout.photo().translated(origin));
         break;
     case ItemPart::NameLabel:
-    case ItemPart::DescriptionLabel:
-        painter->setFont(font);
         painter->setPen(colorOf(item, colors.background, colors.styleText));
-        painter->drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, part.text);
+        paintLines(painter, layout.name().translated(origin), layout.nameLines(), metrics);
         break;
-    case ItemPart::CommentsBox:
-        if (rect.width() > 0 && rect.height() > 0) {
-            painter->setPen(colors.boxBorder);
-            painter->setBrush(colors.boxBackground);
-            painter->drawRect(rect.adjusted(0, 0, -1, -1));
-            painter->setFont(font);
-            painter->setPen(colorOf(item, colors.boxBackground, colors.boxText));
-            painter->drawText(rect.adjusted(3, 2, -3, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, part.text);
-        }
+    case ItemPart::DescriptionLabel:
+        painter->setPen(colorOf(item, colors.background, colors.styleText));
+        paintLines(painter, layout.description().translated(origin), layout.descriptionLines(), metrics);
         break;
+    case ItemPart::CommentsBox: {
+        const QRect box = layout.comments().translated(origin);
+        if (box.width() <= 0 || box.height() <= 0)
+            break;
+        painter->setPen(colors.boxBorder);
+        painter->setBrush(colors.boxBackground);
+        painter->drawRect(box.adjusted(0, 0, -1, -1));
+        painter->setPen(colorOf(item, colors.boxBackground, colors.boxText));
+        paintLines(painter, layout.commentsText().translated(origin), layout.commentsLines(), metrics);
+        break;
+    }
     default:
         break;
     }
+}
+
+// The width a row has from its indentation to the view's right edge. Worked out from the
+// item's depth, not from the row's rectangle, so that the size hint (which has no rectangle)
+// and the painting lay the row out alike.
+int rowWidth(const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const auto *view = qobject_cast<const QTreeView *>(option.widget);
+    if (!view)
+        return option.rect.width();
+    int depth = view->rootIsDecorated() ? 1 : 0;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        ++depth;
+    return view->viewport()->width() - depth * view->indentation();
+}
+
+RowLayout layoutOf(const OutlineItem &item, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    return RowLayout(item, RowLayout::fontOf(item, option.font), rowWidth(option, index));
 }
 
 // A chain of two links under the item's icon; a broken one, red and apart, when the link's file is gone.
@@ -154,19 +185,19 @@ void OutlineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->setClipRect(option.rect);
     if (m_isHighlighted && !(option.state & QStyle::State_Selected) && m_isHighlighted(item))
         painter->fillRect(option.rect, QColor(255, 214, 64, 110));
-    const QFont font = fontOf(*item, option.font);
+    const RowLayout layout = layoutOf(*item, option, index);
     const RowColors colors = rowColors(background);
     for (const ItemPart &part : item->parts)
-        paintPart(painter, *item, part, option.rect, font, colors);
+        paintPart(painter, *item, part, layout, option.rect.topLeft(), colors);
     if (const ItemLink::Kind link = ItemLink::kind(ItemParts::link(*item)); link != ItemLink::Kind::None)
-        paintLinkMark(painter, item->part(OutlineItem::IconPos).geometry.translated(option.rect.topLeft()), link);
+        paintLinkMark(painter, layout.icon().translated(option.rect.topLeft()), link);
     painter->restore();
 }
 
-QSize OutlineDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+QSize OutlineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *item = static_cast<const OutlineItem *>(index.internalPointer());
-    return QSize(600, item ? item->height : 65);
+    return QSize(600, item ? layoutOf(*item, option, index).height() : 65);
 }
 
 void OutlineDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
@@ -177,8 +208,10 @@ void OutlineDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionVi
         QStyledItemDelegate::updateEditorGeometry(editor, option, index);
         return;
     }
-    // Over the name label, wide enough to type a longer name, one line high.
-    const QRect name = item->part(OutlineItem::NamePos).geometry.translated(option.rect.topLeft());
+    // Over the name label, wide enough to type a longer name, one line high, inside the view.
+    const QRect name = layoutOf(*item, option, index).name().translated(option.rect.topLeft());
     const int height = editor->sizeHint().height();
-    editor->setGeometry(name.left(), name.top(), qMax(name.width(), 240), height);
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const int right = view ? view->viewport()->width() : option.rect.right() + 1;
+    editor->setGeometry(name.left(), name.top(), qMax(qMin(qMax(name.width(), 240), right - name.left()), 40), height);
 }

@@ -5,9 +5,10 @@
 
 class OutlineItem;
 
-// Paints an outline item's parts at their geometry over the style's own drawing of the row, with
-// a mark on the icon of an item that has a link (a broken one when its file is gone) and the
-// highlight of the items a search found; opens the inline editor of a rename over the name label.
+// Paints an outline item's parts where RowLayout places them on screen, over the style's own
+// drawing of the row, and makes each row as high as that layout. Adds a mark on the icon of an
+// item that has a link (a broken one when its file is gone) and the highlight of the items a
+// search found; opens the inline editor of a rename over the name label.
 class OutlineDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

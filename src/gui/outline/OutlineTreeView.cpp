@@ -2,6 +2,7 @@
 
 #include "outline/OutlineDelegate.h"
 #include "document/OutlineModel.h"
+#include "document/RowLayout.h"
 
 #include <QDragMoveEvent>
 #include <QMimeData>
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent)
 {
@@ -233,6 +235,34 @@ void OutlineTreeView::paintEvent(QPaintEvent *event)
         painter.drawRect(m_dropRow.adjusted(1, 1, -2, -2));
         break;
     }
+}
+
+void OutlineTreeView::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    // The comments wrap to the row's width, so a row's height follows the view's width.
+    if (viewport()->width() != m_laidOutWidth) {
+        m_laidOutWidth = viewport()->width();
+        scheduleDelayedItemsLayout();
+    }
+}
+
+void OutlineTreeView::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const
+{
+    const OutlineItem *item = m_model ? m_model->itemFromIndex(index) : nullptr;
+    const int band = item ? RowLayout::firstLineBand(*item, RowLayout::fontOf(*item, font())) : rect.height();
+    const int below = rect.height() - band;
+    if (below <= 0) {
+        QTreeView::drawBranches(painter, rect, index);
+        return;
+    }
+    // The style centres the arrow in the rectangle it is given. One that reaches as far above
+    // the row as the row goes on below the band puts the arrow level with the name's first
+    // line, and its background still covers the whole row.
+    painter->save();
+    painter->setClipRect(rect, Qt::IntersectClip);
+    QTreeView::drawBranches(painter, rect.adjusted(0, -below, 0, 0), index);
+    painter->restore();
 }
 
 void OutlineTreeView::mouseMoveEvent(QMouseEvent *event)

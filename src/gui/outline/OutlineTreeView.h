@@ -6,8 +6,9 @@ class OutlineItem;
 class OutlineModel;
 class QMimeData;
 
-// The tree view of the outline: one column, single selection, rows as high as their items,
-// items moved by drag and drop once dragging has been enabled.
+// The tree view of the outline: one column, single selection, rows as high as their items' laid
+// out parts (so a change of width lays the rows out again), the branch arrow level with the
+// name's first line, items moved by drag and drop once dragging has been enabled.
 class OutlineTreeView : public QTreeView
 {
     Q_OBJECT
@@ -48,6 +49,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 
@@ -58,6 +61,7 @@ private:
 
     OutlineModel *m_model = nullptr;
     OutlineItem *m_hovered = nullptr;
+    int m_laidOutWidth = -1;    // the viewport width the rows' heights were worked out for
     QRect m_dropRow;            // the row a drag is over (empty: none)
     DropZone m_dropZone = DropZone::On;
 };
