@@ -360,7 +360,9 @@ void TestOutlineActions::linkInTooltipAndStatusBar()
     QTRY_COMPARE(f.window.Label1->text(), f.gone + QStringLiteral(" (not found)"));
     QHelpEvent tip(QEvent::ToolTip, shed, viewport->mapToGlobal(shed));
     QApplication::sendEvent(viewport, &tip);
-    QTRY_COMPARE(QToolTip::text(), f.gone + QStringLiteral(" (not found)"));
+    // The tooltip holds the item's whole texts, its link last.
+    QTRY_VERIFY(QToolTip::text().contains((f.gone + QStringLiteral(" (not found)")).toHtmlEscaped()));
+    QVERIFY(QToolTip::text().contains(QStringLiteral("<b>Shed</b>")));
     QTest::mouseMove(viewport, f.rowOf(f.item(QStringLiteral("Bread"))).topLeft() + QPoint(60, 10));
     QTRY_COMPARE(f.window.Label1->text(), garden);
 
