@@ -214,6 +214,8 @@ private:
                 m_dialogs.answerFile(m_root + (random(2) ? QStringLiteral("/Pictures/red.png")
                                                          : QStringLiteral("/Pictures/blue.png")));
                 m_window.OpnPicBtnClick();
+                // The photo is made ready off the window; the change is done when the item shows it.
+                m_window.finishPhotoChoice();
             }
         } else {
             say(QStringLiteral("saving %1 %2").arg(now()).arg(digest(model())));

@@ -8,7 +8,7 @@
 #include "platform/ScriptedDialogs.h"
 #include "storage/OutlineSchema.h"
 #include "storage/OutlineTitles.h"
-#include "storage/OutlineWalk.h"
+#include "document/OutlineWalk.h"
 #include "settings/SettingsSchemas.h"
 
 #include <QComboBox>

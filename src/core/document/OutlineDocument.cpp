@@ -9,9 +9,9 @@
 #include "document/OutlineModel.h"
 #include "storage/OutlineFieldPos.h"
 #include "storage/OutlineFiles.h"
-#include "storage/OutlineRecordWriter.h"
+#include "document/OutlineRecordWriter.h"
 #include "storage/OutlineSchema.h"
-#include "storage/OutlineWalk.h"
+#include "document/OutlineWalk.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "document/OutlineDocument.h"
 #include "document/OutlineModel.h"
 #include "storage/OutlineFiles.h"
-#include "storage/OutlineRecordWriter.h"
+#include "document/OutlineRecordWriter.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 

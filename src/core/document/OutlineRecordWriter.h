@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/OutlineWalk.h"
+#include "document/OutlineWalk.h"
 
 #include <QDateTime>
 #include <QString>

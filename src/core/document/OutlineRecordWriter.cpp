@@ -1,4 +1,4 @@
-#include "storage/OutlineRecordWriter.h"
+#include "document/OutlineRecordWriter.h"
 
 #include "document/ItemParts.h"
 #include "document/OutlineItem.h"

@@ -1,4 +1,4 @@
-#include "storage/OutlineWalk.h"
+#include "document/OutlineWalk.h"
 
 #include "document/OutlineItem.h"
 
