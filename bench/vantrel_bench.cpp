@@ -7,6 +7,7 @@
 #include "SyntheticOutline.h"
 
 #include "app/TOutline1.h"
+#include "document/RecoveryCopy.h"
 #include "document/OutlineDocument.h"
 #include "import/DirectoryView.h"
 #include "import/TImport1.h"
@@ -112,7 +113,7 @@ OutlineItem *deepestLastItem(OutlineTreeView *tree)
 
 struct SizeFigures
 {
-    double save = 0, saveRef = 0, load = 0, loadRef = 0, add = 0, select = 0;
+    double save = 0, saveRef = 0, load = 0, loadRef = 0, add = 0, select = 0, recovery = 0;
 };
 
 SizeFigures measureSize(int items, const QStringList &photos, const QString &folder)
@@ -144,6 +145,9 @@ SizeFigures measureSize(int items, const QStringList &photos, const QString &fol
         window.TAddItmBtnClick();
         paintOnce(window);
     });
+    // The recovery copy the unsaved changes are kept in (written after structural changes, at
+    // most once a second, and within the recovery interval after other changes).
+    figures.recovery = medianMs(3, [&] { window.recoveryCopy().update(); });
 
     std::vector<OutlineItem *> choices;
     for (int i = 0; i < tree->Count() && choices.size() < 9; i += qMax(1, tree->Count() / 9))
@@ -520,6 +524,8 @@ int main(int argc, char *argv[])
                i == 2 ? 3 : -1);
     }
     report(QStringLiteral("add at 1000 items"), at[0].add, QStringLiteral("ms"));
+    report(QStringLiteral("recovery copy of 1000 items"), at[0].recovery, QStringLiteral("ms"));
+    report(QStringLiteral("recovery copy of 32000 items"), at[2].recovery, QStringLiteral("ms"));
     report(QStringLiteral("add at 32000 items"), at[2].add, QStringLiteral("ms"), at[0].add, 2);
     report(QStringLiteral("add under an item of 5000 children"), measureAddUnderWideItem(5000), QStringLiteral("ms"),
            at[0].add, 2);

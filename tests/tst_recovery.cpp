@@ -277,11 +277,17 @@ void TestRecovery::copyFollowsUnsavedChanges()
     QVERIFY(found.written >= before && found.written <= QDateTime::currentDateTime());
     QCOMPARE(readRecords(copy.treePath()).size(), 2);
 
-    // A structural change is written at once, within the same turn of the event loop.
+    // Structural changes right after a write are written together once the gap between two
+    // writes has passed; one after a quiet spell is written within the same turn of the event loop.
     OutlineItem *c = f.document.addItem(named(QStringLiteral("C")), nullptr);
     f.document.addItem(named(QStringLiteral("D")), c);
     QCoreApplication::processEvents();
-    QCOMPARE(readRecords(copy.treePath()).size(), 4);
+    QCOMPARE(readRecords(copy.treePath()).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(readRecords(copy.treePath()).size(), 4, RecoveryCopy::MinGapMs + 500);
+    QTest::qWait(RecoveryCopy::MinGapMs);
+    f.document.addItem(named(QStringLiteral("F")), c);
+    QCoreApplication::processEvents();
+    QCOMPARE(readRecords(copy.treePath()).size(), 5);
 
     f.document.save(f.file, nullptr);
     QVERIFY(!QFileInfo::exists(copy.treePath()));

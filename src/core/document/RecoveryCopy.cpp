@@ -147,10 +147,18 @@ void RecoveryCopy::start()
     update();
 }
 
+void RecoveryCopy::writeSoon()
+{
+    if (m_soon->isActive())
+        return;
+    const qint64 since = m_sinceWrite.isValid() ? m_sinceWrite.elapsed() : MinGapMs;
+    m_soon->start(int(qMax<qint64>(0, MinGapMs - since)));
+}
+
 void RecoveryCopy::structureChanged()
 {
     if (m_started)
-        m_soon->start();
+        writeSoon();
 }
 
 void RecoveryCopy::contentChanged()
@@ -166,7 +174,7 @@ void RecoveryCopy::stateChanged()
     // A save, a load or New leaves nothing unsaved: the copy goes at once. Unsaved changes
     // (a recovered outline, the first change) are written at once.
     if (m_document.needsSave())
-        m_soon->start();
+        writeSoon();
     else
         discard();
 }
@@ -180,6 +188,7 @@ void RecoveryCopy::update()
         return;
     }
     try {
+        m_sinceWrite.start();
         write();
     } catch (const std::exception &error) {
         emit writeFailed(QString::fromUtf8(error.what()));

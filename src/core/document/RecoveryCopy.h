@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -27,6 +28,9 @@ class RecoveryCopy : public QObject
 {
     Q_OBJECT
 public:
+    // A copy of a large outline takes a while to write, on the window's thread: after a
+    // structural change it is written at once, but not twice within MinGapMs.
+    static constexpr int MinGapMs = 1000;
     struct Found
     {
         QString outline;   // the outline file ("" for an outline never saved)
@@ -76,6 +80,8 @@ private:
     bool m_started = false;
     // The outline the About on disk describes, when the program knows it does.
     std::optional<QString> m_aboutFor;
-    QTimer *m_soon;  // at once, after the current turn of the event loop
+    void writeSoon();
+    QElapsedTimer m_sinceWrite;
+    QTimer *m_soon;  // at once (or at the end of the gap), after the current turn of the event loop
     QTimer *m_later; // at the latest 5/6 of the interval after the first change the copy lacks
 };
