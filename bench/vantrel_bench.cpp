@@ -7,6 +7,7 @@
 #include "SyntheticOutline.h"
 
 #include "app/TOutline1.h"
+#include "platform/Clock.h"
 #include "document/RecoveryCopy.h"
 #include "document/OutlineDocument.h"
 #include "import/DirectoryView.h"
@@ -443,6 +444,7 @@ int main(int argc, char *argv[])
 {
     if (argc == 4 && std::strcmp(argv[1], "--launch-one") == 0)
         return LaunchBench::launchOne(argv[2], argv[3]);
+    Clock::readTimeZoneOnce();   // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     VantrelApplication app(argc, argv);
     ScriptedDialogs dialogs;   // no message box may stop the benchmark
@@ -464,6 +466,10 @@ int main(int argc, char *argv[])
             paintOnce(window);
         }
         window.NEEDSAVE_FLG = false;
+        return 0;
+    }
+    if (args.size() == 2 && args[1] == QStringLiteral("--wide")) {   // "Add Item" under 5,000 sub-items, to profile
+        out << measureAddUnderWideItem(5000) << " ms" << Qt::endl;
         return 0;
     }
     if (args.size() == 3 && args[1] == QStringLiteral("--print")) {   // the report of an outline file, to profile

@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -34,6 +35,14 @@ QString dateTimeText(const QDateTime &when)
 QString nowText()
 {
     return dateTimeText(QDateTime::currentDateTime());
+}
+
+void readTimeZoneOnce()
+{
+    const char *zoneFile = "/etc/localtime";
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QString::fromLatin1(zoneFile)))
+        return;
+    qputenv("TZ", QByteArray(":") + zoneFile);
 }
 
 } // namespace Clock

@@ -5,6 +5,7 @@
 #include "help/THelpWin1.h"
 #include "import/TImport1.h"
 #include "platform/AppIcon.h"
+#include "platform/Clock.h"
 #include "platform/ErrorReport.h"
 #include "platform/RootFolder.h"
 #include "print/TPrntOutLne1.h"
@@ -32,6 +33,7 @@ void enterRootFolder()
 int main(int argc, char *argv[])
 {
     // --export, --import, --help and --version run without any window or display.
+    Clock::readTimeZoneOnce();
     if (CommandLine::isCommandLine(argc, argv))
         return CommandLine::main(argc, argv);
 

@@ -194,10 +194,40 @@ void OutlineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
+void OutlineDelegate::watch(QAbstractItemModel *model)
+{
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &OutlineDelegate::forgetHeights);
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &OutlineDelegate::forgetHeights);
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        if (from == to)
+            m_heights.remove(static_cast<const OutlineItem *>(from.internalPointer()));
+        else
+            forgetHeights();
+    });
+}
+
+void OutlineDelegate::forgetHeights() const
+{
+    m_heights.clear();
+}
+
 QSize OutlineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *item = static_cast<const OutlineItem *>(index.internalPointer());
-    return QSize(600, item ? layoutOf(*item, option, index).height() : 65);
+    if (!item)
+        return QSize(600, 65);
+    if (option.font != m_heightsFont) {
+        forgetHeights();
+        m_heightsFont = option.font;
+    }
+    const int width = rowWidth(option, index);
+    const auto kept = m_heights.constFind(item);
+    if (kept != m_heights.cend() && kept->rowWidth == width && kept->itemHeight == item->height &&
+        kept->font == item->font.get())
+        return QSize(600, kept->height);
+    const int height = RowLayout(*item, RowLayout::fontOf(*item, option.font), width).height();
+    m_heights.insert(item, {width, item->height, item->font.get(), height});
+    return QSize(600, height);
 }
 
 void OutlineDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -15,6 +17,9 @@ class OutlineDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // Row heights are kept per item until the item changes or leaves the model.
+    void watch(QAbstractItemModel *model);
+
     // Which rows are painted highlighted (none while unset).
     void setHighlight(std::function<bool(const OutlineItem *)> isHighlighted);
 
@@ -24,5 +29,19 @@ public:
                               const QModelIndex &index) const override;
 
 private:
+    // A row's height as laid out for a width, an item height and an item font.
+    struct RowHeight
+    {
+        int rowWidth;
+        int itemHeight;
+        const void *font;
+        int height;
+    };
+    void forgetHeights() const;
+
     std::function<bool(const OutlineItem *)> m_isHighlighted;
+    // Laying out a row measures its texts; the view asks for the heights of many rows at each
+    // change of the tree, so they are kept.
+    mutable QHash<const OutlineItem *, RowHeight> m_heights;
+    mutable QFont m_heightsFont;
 };

@@ -47,6 +47,8 @@ void OutlineTreeView::setModel(QAbstractItemModel *model)
 {
     QTreeView::setModel(model);
     m_model = qobject_cast<OutlineModel *>(model);
+    if (auto *delegate = qobject_cast<OutlineDelegate *>(itemDelegate()))
+        delegate->watch(model);
     // The selection, not the current index, decides: a click on the current row that selects it
     // must show it too.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &OutlineTreeView::selectedItemChanged);
