@@ -469,6 +469,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (args.size() == 2 && args[1] == QStringLiteral("--wide")) {   // "Add Item" under 5,000 sub-items, to profile
+        Root root;
         out << measureAddUnderWideItem(5000) << " ms" << Qt::endl;
         return 0;
     }
