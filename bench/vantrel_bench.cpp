@@ -372,26 +372,32 @@ void measureLaunches(const QString &folder, const QStringList &photos)
     reportAbsolute(QStringLiteral("quit after a 32000-item start"), median(quit[3]), QStringLiteral("ms"), 200);
 }
 
+// A top-level item with `subItems` described sub-items in the window's outline, expanded.
+OutlineItem *addBranch(TOutline1 &window, int subItems)
+{
+    OutlineDocument &document = window.document();
+    window.updateItemStyle();
+    document.model()->beginUpdate();
+    ItemValue value;
+    value.name = QStringLiteral("Branch");
+    OutlineItem *branch = document.addItem(value, nullptr);
+    for (int i = 0; i < subItems; ++i) {
+        value.name = QStringLiteral("Sub-item %1").arg(i);
+        value.description = QStringLiteral("Description %1").arg(i);
+        document.addItem(value, branch);
+    }
+    document.model()->endUpdate();
+    window.TreeView1->ExpandAll();
+    return branch;
+}
+
 // "Add Item" under an expanded, selected item with `children` children.
 double measureAddUnderWideItem(int children)
 {
     TOutline1 window;
     window.show();
     window.FormShow();
-    OutlineDocument &document = window.document();
-    OutlineModel *model = document.model();
-    window.updateItemStyle();
-    model->beginUpdate();
-    ItemValue value;
-    value.name = QStringLiteral("Parent");
-    OutlineItem *parent = document.addItem(value, nullptr);
-    for (int i = 0; i < children; ++i) {
-        value.name = QStringLiteral("Child %1").arg(i);
-        value.description = QStringLiteral("Description %1").arg(i);
-        document.addItem(value, parent);
-    }
-    model->endUpdate();
-    window.TreeView1->ExpandAll();
+    OutlineItem *parent = addBranch(window, children);
     window.TreeView1->select(parent);
     paintOnce(window);
     window.Edit1->setText(QStringLiteral("Added"));
@@ -411,18 +417,7 @@ double measureUndoDelete(int items)
     window.show();
     window.FormShow();
     OutlineDocument &document = window.document();
-    window.updateItemStyle();
-    document.model()->beginUpdate();
-    ItemValue value;
-    value.name = QStringLiteral("Branch");
-    OutlineItem *branch = document.addItem(value, nullptr);
-    for (int i = 1; i < items; ++i) {
-        value.name = QStringLiteral("Sub-item %1").arg(i);
-        value.description = QStringLiteral("Description %1").arg(i);
-        document.addItem(value, branch);
-    }
-    document.model()->endUpdate();
-    window.TreeView1->ExpandAll();
+    OutlineItem *branch = addBranch(window, items - 1);
     paintOnce(window);
     const double ms = medianMs(
         5,
