@@ -112,6 +112,13 @@ OutlineItem *deepestLastItem(OutlineTreeView *tree)
     return item;
 }
 
+// A measured window's changes are dropped, not saved, and its recovery copy goes with them, so
+// the next window does not start by recovering this one's outline.
+void dropChanges(TOutline1 &window)
+{
+    window.document().setNeedsSave(false);
+}
+
 struct SizeFigures
 {
     double save = 0, saveRef = 0, load = 0, loadRef = 0, add = 0, select = 0, recovery = 0;
@@ -158,7 +165,7 @@ SizeFigures measureSize(int items, const QStringList &photos, const QString &fol
         tree->select(choices[next++ % choices.size()]);
         paintOnce(window);
     });
-    window.NEEDSAVE_FLG = false;
+    dropChanges(window);
     return figures;
 }
 
@@ -216,7 +223,7 @@ PhotoFigures measurePhotoChoice(ScriptedDialogs &dialogs, const QString &path, c
     figures.shown = double(total.nsecsElapsed()) / 1e6;
     if (!dialogs.warnings().isEmpty())
         out << "photo: " << dialogs.warnings().join(QLatin1Char('\n')) << Qt::endl;
-    window.NEEDSAVE_FLG = false;
+    dropChanges(window);
     return figures;
 }
 
@@ -261,7 +268,7 @@ FindFigures measureFind(int items, const QStringList &photos)
     figures.keystroke = times[times.size() / 2];
     figures.worst = times.back();
     window.findBar()->dismiss();
-    window.NEEDSAVE_FLG = false;
+    dropChanges(window);
     return figures;
 }
 
@@ -298,7 +305,7 @@ double measureImport(const QString &parent, int files)
                 << Qt::endl;
     }, [&] {
         window.TreeView1->outline()->clear();
-        window.NEEDSAVE_FLG = false;
+        dropChanges(window);
         view->loadFolder(parent);
         QElapsedTimer wait;
         wait.start();
@@ -405,7 +412,7 @@ double measureAddUnderWideItem(int children)
         window.TAddItmBtnClick();
         paintOnce(window);
     });
-    window.NEEDSAVE_FLG = false;
+    dropChanges(window);
     return ms;
 }
 
@@ -429,7 +436,7 @@ double measureUndoDelete(int items)
             document.removeItem(branch);
             paintOnce(window);
         });
-    window.NEEDSAVE_FLG = false;
+    dropChanges(window);
     return ms;
 }
 
@@ -460,7 +467,7 @@ int main(int argc, char *argv[])
             window.TAddItmBtnClick();
             paintOnce(window);
         }
-        window.NEEDSAVE_FLG = false;
+        dropChanges(window);
         return 0;
     }
     if (args.size() == 2 && args[1] == QStringLiteral("--wide")) {   // "Add Item" under 5,000 sub-items, to profile
@@ -491,7 +498,7 @@ int main(int argc, char *argv[])
                 }
             }
         }
-        window.NEEDSAVE_FLG = false;
+        dropChanges(window);
         return 0;
     }
     if (args.size() == 4 && args[1] == QStringLiteral("--write")) {   // an outline file to profile with
