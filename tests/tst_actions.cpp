@@ -132,6 +132,7 @@ void TestActions::ctrlSWithoutFileAsksForOne()
 void TestActions::deleteKeyThenUndoAndRedo()
 {
     Fixture f;
+    f.window.TreeView1->setExpandedItem(f.top(0), true);
     f.dialogs.answerQuestion(true);
     f.key(Qt::Key_Delete);
     QCOMPARE(f.dialogs.questions().last(), QStringLiteral("Do you want to Delete this Item and Sub Items below it - A ?"));
@@ -140,6 +141,8 @@ void TestActions::deleteKeyThenUndoAndRedo()
     f.key(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(f.tree(), QStringLiteral("A(A1,A2),B,C"));
     QVERIFY(!f.window.NEEDSAVE_FLG);   // back to the saved state
+    // The branch comes back as it was shown: expanded.
+    QVERIFY(f.window.TreeView1->isExpanded(f.model()->indexFromItem(f.top(0))));
     f.key(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(f.tree(), QStringLiteral("B,C"));
     f.key(Qt::Key_Z, Qt::ControlModifier);

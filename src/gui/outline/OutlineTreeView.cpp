@@ -55,6 +55,30 @@ void OutlineTreeView::setModel(QAbstractItemModel *model)
     // The item under the mouse may go with the rows.
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { setHovered(nullptr); });
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { setHovered(nullptr); });
+    // A branch put back (an undone delete, a redone add) is shown as it was when it was taken out.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &OutlineTreeView::expandInsertedBranches);
+}
+
+void OutlineTreeView::expandInsertedBranches(const QModelIndex &parent, int first, int last)
+{
+    const OutlineItem *under = parent.isValid() ? m_model->itemFromIndex(parent) : m_model->root();
+    std::vector<OutlineItem *> stack;
+    for (int row = first; row <= last && row < under->count(); ++row)
+        stack.push_back(under->child(row));
+    bool layoutPending = false;
+    while (!stack.empty()) {
+        OutlineItem *item = stack.back();
+        stack.pop_back();
+        if (!item->expanded || item->count() == 0)
+            continue;
+        if (!layoutPending) {
+            scheduleDelayedItemsLayout();   // each expand then only records the item
+            layoutPending = true;
+        }
+        setExpanded(m_model->indexFromItem(item), true);
+        for (int i = 0; i < item->count(); ++i)
+            stack.push_back(item->child(i));
+    }
 }
 
 int OutlineTreeView::Count() const

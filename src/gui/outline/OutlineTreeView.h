@@ -58,6 +58,7 @@ private:
     bool isOwnDrag(const QDropEvent *event) const;
     void clearDropIndicator();
     void setHovered(OutlineItem *item);
+    void expandInsertedBranches(const QModelIndex &parent, int first, int last);
 
     OutlineModel *m_model = nullptr;
     OutlineItem *m_hovered = nullptr;
