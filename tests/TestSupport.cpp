@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
 #include <QDir>
@@ -72,4 +73,21 @@ void makeSpecialFile(const QString &kind, const QString &path)
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown kind ") + kind));
     }
+}
+
+void writeTopLevelOutline(const QString &file, const QStringList &names)
+{
+    RecordTable table;
+    table.setFieldDefs(OutlineSchema::fields());
+    table.setFileName(file);
+    table.createDataSet();
+    for (int i = 0; i < names.size(); ++i) {
+        table.append();
+        table.setValue(QStringLiteral("Name"), names[i]);
+        table.setValue(QStringLiteral("Level"), 1);
+        table.setValue(QStringLiteral("Index1"), i);
+        table.post();
+    }
+    table.saveToFile();
+    table.discard();
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
@@ -27,6 +28,8 @@ QByteArray fileBytes(const QString &file);
 void writeBytes(const QString &file, const QByteArray &bytes);
 // The records of a record table file in record order, as field name -> value.
 QList<QVariantMap> readRecords(const QString &file);
+// An outline of top-level items with these names, written as the program writes one.
+void writeTopLevelOutline(const QString &file, const QStringList &names);
 
 // Makes something at path that is not a regular file: "fifo" (a named pipe with no writer),
 // "folder", "socket" (a Unix socket nobody accepts on) or "device" (a link to /dev/zero, which

@@ -22,23 +22,6 @@
 
 namespace {
 
-void writeOutline(const QString &file, const QStringList &names)
-{
-    RecordTable table;
-    table.setFieldDefs(OutlineSchema::fields());
-    table.setFileName(file);
-    table.createDataSet();
-    for (int i = 0; i < names.size(); ++i) {
-        table.append();
-        table.setValue(QStringLiteral("Name"), names[i]);
-        table.setValue(QStringLiteral("Level"), 1);
-        table.setValue(QStringLiteral("Index1"), i);
-        table.post();
-    }
-    table.saveToFile();
-    table.discard();
-}
-
 QStringList namesIn(const QString &file)
 {
     QStringList names;
@@ -66,7 +49,7 @@ struct Fixture
     Fixture()
     {
         QDir(root.path()).mkpath(QStringLiteral("Files"));
-        writeOutline(todo, {QStringLiteral("A"), QStringLiteral("B")});
+        writeTopLevelOutline(todo, {QStringLiteral("A"), QStringLiteral("B")});
     }
     void start()
     {
@@ -205,7 +188,7 @@ void TestFileGuards::saveOverChangedFileAsks()
     f.start();
     f.open(f.todo);
     f.add(QStringLiteral("Mine"));
-    writeOutline(f.todo, {QStringLiteral("Theirs")});   // another program, meanwhile
+    writeTopLevelOutline(f.todo, {QStringLiteral("Theirs")});   // another program, meanwhile
 
     const QString other = f.root.file(QStringLiteral("Files/Mine.cds"));
     f.dialogs.answerFile(f.todo);
@@ -257,7 +240,7 @@ void TestFileGuards::reloadOffered()
     const QStringList before = topNames(*f.window);
     if (!answer.isEmpty())
         f.dialogs.answerChoice(answer);
-    writeOutline(f.todo, {QStringLiteral("Theirs")});
+    writeTopLevelOutline(f.todo, {QStringLiteral("Theirs")});
 
     QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.choices().size(), 1, 5000);
     const ScriptedDialogs::Shown offer = f.dialogs.choices().at(0);

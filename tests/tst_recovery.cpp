@@ -20,24 +20,6 @@
 
 namespace {
 
-// An outline of top-level items, written as Vantrel writes one (a new file renamed over the old).
-void writeOutline(const QString &file, const QStringList &names)
-{
-    RecordTable table;
-    table.setFieldDefs(OutlineSchema::fields());
-    table.setFileName(file);
-    table.createDataSet();
-    for (int i = 0; i < names.size(); ++i) {
-        table.append();
-        table.setValue(QStringLiteral("Name"), names[i]);
-        table.setValue(QStringLiteral("Level"), 1);
-        table.setValue(QStringLiteral("Index1"), i);
-        table.post();
-    }
-    table.saveToFile();
-    table.discard();
-}
-
 // The records of a copy that may not be written yet (none then).
 QList<QVariantMap> recordsOf(const QString &file)
 {
@@ -133,12 +115,12 @@ void TestRecovery::fingerprintNoticesOtherPrograms()
     QFETCH(bool, thorough);
     Fixture f;
     if (change != QLatin1String("create"))
-        writeOutline(f.file, {QStringLiteral("A"), QStringLiteral("B")});
+        writeTopLevelOutline(f.file, {QStringLiteral("A"), QStringLiteral("B")});
     f.document.load(f.file);
     QVERIFY(!f.document.fileChangedElsewhere(f.file));
 
     if (change == QLatin1String("rewrite") || change == QLatin1String("create"))
-        writeOutline(f.file, {QStringLiteral("Theirs")});
+        writeTopLevelOutline(f.file, {QStringLiteral("Theirs")});
     else if (change == QLatin1String("in place"))
         changeInPlace(f.file);
     else if (change == QLatin1String("touch"))
@@ -155,7 +137,7 @@ void TestRecovery::fingerprintNoticesOtherPrograms()
 void TestRecovery::ownWritesAreNoChange()
 {
     Fixture f;
-    writeOutline(f.file, {QStringLiteral("A")});
+    writeTopLevelOutline(f.file, {QStringLiteral("A")});
     f.document.load(f.file);
     f.document.addItem(named(QStringLiteral("B")), nullptr);
     f.document.save(f.file, nullptr);
@@ -169,7 +151,7 @@ void TestRecovery::ownWritesAreNoChange()
     // A save to another file: that one is the document's file from now on.
     const QString other = f.root.file(QStringLiteral("Other.cds"));
     f.document.save(other, nullptr);
-    writeOutline(f.file, {QStringLiteral("Theirs")});
+    writeTopLevelOutline(f.file, {QStringLiteral("Theirs")});
     QVERIFY(!f.document.fileChangedElsewhere(f.file));
     QVERIFY(!f.document.fileChangedElsewhere(other));
 }
@@ -191,14 +173,14 @@ void TestRecovery::writeBackNeverReplacesAnotherProgramsChange()
     QFETCH(QString, write);
     QFETCH(bool, otherProgram);
     Fixture f;
-    writeOutline(f.file, {QStringLiteral("A"), QStringLiteral("B")});
+    writeTopLevelOutline(f.file, {QStringLiteral("A"), QStringLiteral("B")});
     const QString other = f.root.file(QStringLiteral("Other.cds"));
-    writeOutline(other, {QStringLiteral("X")});
+    writeTopLevelOutline(other, {QStringLiteral("X")});
     f.document.load(f.file);
     // The edit goes into B's record, which is written back to the file later.
     f.document.setDescription(f.top(1), QStringLiteral("mine"));
     if (otherProgram)
-        writeOutline(f.file, {QStringLiteral("Theirs")});
+        writeTopLevelOutline(f.file, {QStringLiteral("Theirs")});
     const QByteArray before = fileBytes(f.file);
 
     if (write == QLatin1String("close")) {
@@ -228,7 +210,7 @@ void TestRecovery::writeBackNeverReplacesAnotherProgramsChange()
 void TestRecovery::watchReportsOtherProgramsOnce()
 {
     Fixture f;
-    writeOutline(f.file, {QStringLiteral("A")});
+    writeTopLevelOutline(f.file, {QStringLiteral("A")});
     f.document.load(f.file);
     OutlineFileWatch watch(f.document);
     QSignalSpy reported(&watch, &OutlineFileWatch::changedElsewhere);
@@ -242,14 +224,14 @@ void TestRecovery::watchReportsOtherProgramsOnce()
     QTest::qWait(800);
     QCOMPARE(reported.count(), 0);
 
-    writeOutline(f.file, {QStringLiteral("Theirs")});
+    writeTopLevelOutline(f.file, {QStringLiteral("Theirs")});
     QVERIFY(reported.wait(3000));
     QCOMPARE(reported.count(), 1);
     QCOMPARE(reported[0][0].toString(), f.file);
     // The same state is reported once, a further change again.
     watch.check();
     QCOMPARE(reported.count(), 1);
-    writeOutline(f.file, {QStringLiteral("Theirs"), QStringLiteral("Again")});
+    writeTopLevelOutline(f.file, {QStringLiteral("Theirs"), QStringLiteral("Again")});
     QTRY_COMPARE_WITH_TIMEOUT(reported.count(), 2, 3000);
     // Once the outline is loaded again, its file is what the document read.
     f.document.load(f.file);
@@ -260,7 +242,7 @@ void TestRecovery::watchReportsOtherProgramsOnce()
 void TestRecovery::copyFollowsUnsavedChanges()
 {
     Fixture f;
-    writeOutline(f.file, {QStringLiteral("A")});
+    writeTopLevelOutline(f.file, {QStringLiteral("A")});
     f.document.load(f.file);
     RecoveryCopy copy(f.document, f.root.path());
     copy.start();
@@ -308,7 +290,7 @@ void TestRecovery::fieldEditsWrittenWithinTheInterval()
 {
     qputenv("VANTREL_RECOVERY_SECONDS", "1");
     Fixture f;
-    writeOutline(f.file, {QStringLiteral("A")});
+    writeTopLevelOutline(f.file, {QStringLiteral("A")});
     f.document.load(f.file);
     RecoveryCopy copy(f.document, f.root.path());
     qunsetenv("VANTREL_RECOVERY_SECONDS");
@@ -329,7 +311,7 @@ void TestRecovery::recoverShowsUnsavedStateAndWritesNothing()
 {
     TempRoot root;
     const QString file = root.file(QStringLiteral("Outline.cds"));
-    writeOutline(file, {QStringLiteral("A"), QStringLiteral("B")});
+    writeTopLevelOutline(file, {QStringLiteral("A"), QStringLiteral("B")});
     const QByteArray saved = fileBytes(file);
     QImage image(12, 9, QImage::Format_RGB32);
     image.fill(Qt::red);
@@ -385,7 +367,7 @@ void TestRecovery::recoverKeepsTheFingerprint()
 {
     TempRoot root;
     const QString file = root.file(QStringLiteral("Outline.cds"));
-    writeOutline(file, {QStringLiteral("A")});
+    writeTopLevelOutline(file, {QStringLiteral("A")});
     {
         OutlineDocument document;
         document.load(file);
@@ -402,7 +384,7 @@ void TestRecovery::recoverKeepsTheFingerprint()
     QVERIFY(!document.fileChangedElsewhere(file));
     OutlineDocument again;
     again.load(file);
-    writeOutline(file, {QStringLiteral("Theirs")});
+    writeTopLevelOutline(file, {QStringLiteral("Theirs")});
     // Another program changed it since: a save will ask.
     QVERIFY(document.fileChangedElsewhere(file));
 }
@@ -457,7 +439,7 @@ void TestRecovery::damagedCopyRefused()
     OutlineDocument document;
     RecoveryCopy copy(document, root.path());
     QVERIFY(QDir().mkpath(copy.folder()));
-    writeOutline(copy.treePath(), {QStringLiteral("A")});
+    writeTopLevelOutline(copy.treePath(), {QStringLiteral("A")});
     writeBytes(copy.aboutPath(), "not a database");
     QVERIFY_THROWS_EXCEPTION(RecordTableError, copy.find());
     try {
@@ -466,7 +448,7 @@ void TestRecovery::damagedCopyRefused()
         QVERIFY(QString::fromUtf8(error.what()).contains(QDir::toNativeSeparators(copy.aboutPath())));
     }
     // A record table of other fields is no About either.
-    writeOutline(copy.aboutPath(), {QStringLiteral("A")});
+    writeTopLevelOutline(copy.aboutPath(), {QStringLiteral("A")});
     QVERIFY_THROWS_EXCEPTION(RecordTableError, copy.find());
     // An About without its tree is never offered.
     QVERIFY(QFile::remove(copy.treePath()));

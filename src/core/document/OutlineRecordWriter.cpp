@@ -7,22 +7,11 @@
 #include "storage/OutlineFieldPos.h"
 #include "storage/RecordTable.h"
 
-#include <QBuffer>
 #include <QDir>
 
 namespace {
 
 const QString kPhotoField = QStringLiteral("Photo");
-
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return {};
-    return png;
-}
 
 [[noreturn]] void failPicture(const QString &file, const QString &item, const QString &reason)
 {
@@ -53,7 +42,7 @@ QByteArray shownPicture(const OutlineItem &item)
     if (!encoded.isEmpty())
         return encoded;
     const QImage image = thumbnail.picture.image();
-    return image.isNull() ? QByteArray() : pngOf(image);
+    return image.isNull() ? QByteArray() : PhotoFile::encodePng(image);
 }
 
 // An empty text is stored as the empty state, as a record table always has: an item without

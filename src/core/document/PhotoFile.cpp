@@ -57,16 +57,6 @@ PngCache &pngCache()
     return cache;
 }
 
-QByteArray pngOf(const QImage &image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return {};
-    return png;
-}
-
 PhotoFile::Prepared failure(const QString &why)
 {
     PhotoFile::Prepared prepared;
@@ -108,7 +98,7 @@ PhotoFile::Prepared PhotoFile::prepare(const QString &path)
     prepared.png = pngCache().find(path, info);
     if (prepared.png.isEmpty()) {
         const bool keepBytes = format == "png" && prepared.image.size() == decoded.size();
-        prepared.png = keepBytes ? bytes : pngOf(prepared.image);
+        prepared.png = keepBytes ? bytes : PhotoFile::encodePng(prepared.image);
         if (prepared.png.isEmpty())
             return failure(QStringLiteral("it cannot be stored as PNG"));
         pngCache().insert(path, info, prepared.png);
@@ -126,4 +116,14 @@ QByteArray PhotoFile::png(const QString &path, QString &why)
     const Prepared prepared = prepare(path);
     why = prepared.error;
     return prepared.png;
+}
+
+QByteArray PhotoFile::encodePng(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return {};
+    return png;
 }

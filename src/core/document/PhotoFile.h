@@ -28,6 +28,8 @@ public:
     // Only the PNG bytes (from the cache while the file is unchanged); empty, with the reason in
     // `why`, when the file cannot be used.
     static QByteArray png(const QString &path, QString &why);
+    // The picture as PNG bytes; empty when it cannot be encoded.
+    static QByteArray encodePng(const QImage &image);
     // The picture scaled so that neither side exceeds kMaxSide (unchanged when it fits).
     static QImage fitted(const QImage &image);
 };

@@ -90,4 +90,4 @@ void TestSpecialFiles::refusedWithAMessage()
 }
 
 QTEST_MAIN(TestSpecialFiles)
-#include "tst_specialfiles.moc"
+#include "tst_nonregularfiles.moc"
