@@ -190,13 +190,14 @@ void TestEditing::photoReplacesThumbnailBeforeComments()
 void TestEditing::photoDialogRemembersFolderAndFilter()
 {
     Fixture f;
-    QCOMPARE(f.window.HLDFILTER_INDEX, 3);
+    QCOMPARE(f.window.HLDFILTER_INDEX, 9);   // all pictures
     f.dialogs.cancelFile();
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
     const Dialogs::FileRequest first = f.dialogs.shown.last().request;
     QCOMPARE(first.title, QStringLiteral("Select Photo or Icon."));
-    QCOMPARE(first.filterIndex, 3);
+    QCOMPARE(first.filterIndex, 9);
+    QVERIFY(first.filter.section(QLatin1Char('|'), 17).contains(QStringLiteral("*.png")));
     QCOMPARE(first.folder, f.window.ROOTPATH + f.window.FILE_DELIM + "Files");
     QCOMPARE(first.filter.count(QLatin1Char('|')), 17);   // nine label and pattern pairs
 

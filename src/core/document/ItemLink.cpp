@@ -1,5 +1,7 @@
 #include "document/ItemLink.h"
 
+#include "platform/LinkUrl.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -99,7 +101,12 @@ Checked check(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const Checked checked = hasScheme(trimmed) ? checkedUrl(trimmed) : checkedPath(withHome(trimmed));
+    // "www.example.com" is a web address typed without its scheme: it is stored as https.
+    const bool bareAddress = !hasScheme(trimmed) && !QDir::isAbsolutePath(withHome(trimmed)) &&
+                             LinkUrl::isWebAddressWithoutScheme(trimmed);
+    const Checked checked = bareAddress          ? checkedUrl(QStringLiteral("https://") + trimmed)
+                            : hasScheme(trimmed) ? checkedUrl(trimmed)
+                                                 : checkedPath(withHome(trimmed));
     if (checked.accepted() && checked.link.size() > MaxLength)
         return refused(QStringLiteral("A link holds at most %1 characters.").arg(MaxLength));
     return checked;

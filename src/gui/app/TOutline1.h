@@ -78,7 +78,7 @@ public:
     QString ICON_PATH2;
     QString &CURRFILE_NAME;   // the document's file name
     QString START_OUTLINE;
-    int HLDFILTER_INDEX = 3;
+    int HLDFILTER_INDEX = 9;   // the photo picker starts on all pictures
     int TREEITEM_HEIGHT = 70;
     int FONT_SIZE = 12;
     QString ROOTPATH;
@@ -256,8 +256,12 @@ public:
     static QString droppedLinkTitle(const QMimeData *data, const QUrl &link);
     // Ends the editing role (the panel was emptied or refilled for something else).
     void endEditing();
-    // Empties the panel: name, description, comments, photo and photo path; ends editing.
+    // Empties the panel: name, description, comments, photo and photo path, icon 1; ends editing.
     void clearPanel();
+    // The same, but for the name: the form of a new item as the user starts it.
+    void emptyComposingForm();
+    // Label3 shows what a save writes as the FullPath of the item the panel shows.
+    void showShownItemPath();
 
     // ---- Find, links and copying items (the context menu and the keys call these) ----
     // Ctrl+F, F3 and Shift+F3 work anywhere in the window; Ctrl+C, Ctrl+X and Ctrl+V in the tree.
@@ -333,6 +337,16 @@ private:
     bool confirmSavePath(QString &path);
     // The title box shows the open outline's file without counting as a change of title.
     void showCurrentTitle();
+    // Tab order, the comments' Ctrl+Tab, the name limit as it is reached, a deselection ending
+    // the editing role, a title typed and entered.
+    void installPanelKeys();
+    bool isEditingShownItem() const;
+    bool typesTabInComments(QObject *watched, QEvent *event);
+    void openTypedTitle();
+    // Keeps how the outline shown is expanded and selected for its next opening; shows a loaded
+    // outline as it was kept (false: nothing was kept for it).
+    void rememberViewState();
+    bool restoreViewState();
     void recoverCopy(const QString &outline);
 
     ItemPicture m_panelPhoto;
@@ -355,6 +369,7 @@ private:
     RecoveryCopy *m_recovery = nullptr;
     OutlineFileWatch *m_fileWatch = nullptr;
     bool m_reloadWaiting = false;
+    QString m_viewStateFile;   // the file of the outline shown, whose view is kept when it goes
     FileFingerprint m_reloadAskedAbout;   // the state of the file the reload question last named
 };
 

@@ -11,6 +11,8 @@
 // leaves the outline shown before, its table and CURRFILE_NAME as they were.
 void TOutline1::OpenDataFile(const QString &WrkPath)
 {
+    const QString shownFile = m_viewStateFile;
+    rememberViewState();
     updateItemStyle();
     SKIP_FLG2 = true;
     {
@@ -22,6 +24,7 @@ void TOutline1::OpenDataFile(const QString &WrkPath)
             m_document.load(WrkPath);
         } catch (...) {
             SKIP_FLG2 = false;
+            m_viewStateFile = shownFile;   // the outline shown stays
             throw;
         }
     }
@@ -31,16 +34,21 @@ void TOutline1::OpenDataFile(const QString &WrkPath)
 
 void TOutline1::afterLoad()
 {
-    TreeView1->ExpandAll();
-    if (TreeView1->Count() > 0) {
-        OutlineItem *first = m_document.model()->topItem(0);
-        TreeView1->select(first);
-        WKRECNO = first->Tag;
+    // An outline opened before shows again as it was left; otherwise expanded, its first item selected.
+    if (!restoreViewState()) {
+        TreeView1->ExpandAll();
+        if (TreeView1->Count() > 0)
+            TreeView1->select(m_document.model()->topItem(0));
+    }
+    if (OutlineItem *selected = TreeView1->Selected()) {
+        WKRECNO = selected->Tag;
         ShowSelectedItem();
     } else {
+        WKLEVEL = 0;
         clearPanel();
     }
     setWindowTitle(QStringLiteral("Pellworth Vantrel - ") + CURRFILE_NAME);
+    showCurrentTitle();
     NEEDSAVE_FLG = false;
     TREEITEM_COUNT = TreeView1->GlobalCount();
     // Showing the first item left its record current; it stays in edit mode, as after a load.

@@ -45,7 +45,7 @@ void TOutline1::FormShow()
     WKLEVEL = 0;
     TreeView1->outline()->clear();
     FROM_FILE_FLG = false;
-    HLDFILTER_INDEX = 3;
+    HLDFILTER_INDEX = 9;
     LOCAL_USER.clear();
     NEEDSAVE_FLG = false;
     DRAG_FLG = false;

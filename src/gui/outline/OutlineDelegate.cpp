@@ -7,7 +7,10 @@
 #include "document/RowLayout.h"
 #include "platform/TextContrast.h"
 
+#include "document/ItemTransfer.h"
+
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTreeView>
@@ -244,4 +247,18 @@ void OutlineDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionVi
     const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
     const int right = view ? view->viewport()->width() : option.rect.right() + 1;
     editor->setGeometry(name.left(), name.top(), qMax(qMin(qMax(name.width(), 240), right - name.left()), 40), height);
+}
+
+QWidget *OutlineDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setMaxLength(ItemTransfer::NameLength);
+        connect(line, &QLineEdit::textEdited, this, [this, line] {
+            if (line->text().size() >= line->maxLength())
+                emit nameLimitReached(line->maxLength());
+        });
+    }
+    return editor;
 }

@@ -1,0 +1,95 @@
+// Each outline opens again as it was left: the branches expanded and the item selected when it
+// was last closed, kept with its display options (DataOptions.cds).
+#include "app/TOutline1.h"
+
+#include "document/OutlineModel.h"
+#include "document/OutlineViewState.h"
+#include "outline/OutlineTreeView.h"
+#include "platform/Paths.h"
+#include "settings/SettingsSchemas.h"
+#include "settings/SettingsSession.h"
+#include "storage/RecordFile.h"
+
+namespace {
+
+const QString kFileLink = QStringLiteral("FileLink");
+const QString kExpanded = QStringLiteral("Expanded");
+const QString kSelected = QStringLiteral("Selected");
+constexpr int kFileLinkWidth = 250;
+
+QString outlineOptionsFile(const TOutline1 &window)
+{
+    return Paths::findFileCaseInsensitive(window.ROOTPATH, QStringLiteral("DataOptions.cds"));
+}
+
+// The outline's key as FileLink stores it (cut to the field's width, as its display options are).
+QString storedFileLink(const QString &path)
+{
+    QString key = path.left(kFileLinkWidth);
+    if (key.size() < path.size() && key.back().isHighSurrogate())
+        key.chop(1);
+    return key;
+}
+
+} // namespace
+
+void TOutline1::rememberViewState()
+{
+    const QString file = m_viewStateFile;
+    m_viewStateFile.clear();
+    if (file.isEmpty() || TreeView1->Count() == 0 || !RecordFile::writesRefused().isEmpty())
+        return;
+    const QString expanded = OutlineViewState::expandedPaths(*m_document.model()->root()).join(QLatin1Char('\n'));
+    OutlineItem *selected = TreeView1->Selected();
+    const QString selectedPath = selected ? OutlineViewState::pathOf(*selected) : QString();
+    try {
+        SettingsSession options(ClientDataSet3, outlineOptionsFile(*this), SettingsSchemas::outlineOptions());
+        ClientDataSet3.setIndexFieldNames(kFileLink);
+        if (ClientDataSet3.locate(kFileLink, storedFileLink(file))) {
+            if (!ClientDataSet3.isNull(kExpanded) && ClientDataSet3.text(kExpanded) == expanded &&
+                ClientDataSet3.text(kSelected) == selectedPath)
+                return;   // as it was: nothing to write
+            ClientDataSet3.edit();
+        } else {
+            ClientDataSet3.append();
+            ClientDataSet3.setValue(kFileLink, file);
+        }
+        ClientDataSet3.setValue(kExpanded, expanded);   // empty, not null: nothing was expanded
+        ClientDataSet3.setValue(kSelected, selectedPath);
+        ClientDataSet3.post();
+        options.close();
+    } catch (const std::exception &) {
+        // How an outline was shown is no reason to stop loading another one or quitting; a
+        // settings file that cannot be read or written is reported when its options are read.
+    }
+}
+
+bool TOutline1::restoreViewState()
+{
+    m_viewStateFile = CURRFILE_NAME;
+    QString expanded;
+    QString selectedPath;
+    try {
+        SettingsSession options(ClientDataSet3, outlineOptionsFile(*this), SettingsSchemas::outlineOptions());
+        ClientDataSet3.setIndexFieldNames(kFileLink);
+        if (!ClientDataSet3.locate(kFileLink, storedFileLink(CURRFILE_NAME)) || ClientDataSet3.isNull(kExpanded)) {
+            options.finishReading();
+            return false;
+        }
+        expanded = ClientDataSet3.text(kExpanded);
+        selectedPath = ClientDataSet3.text(kSelected);
+        options.finishReading();
+    } catch (const std::exception &) {
+        return false;   // reported when the outline's display options are read
+    }
+    OutlineItem &root = *m_document.model()->root();
+    for (const QString &path : expanded.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (OutlineItem *item = OutlineViewState::itemAt(root, path); item && item->count() > 0)
+            TreeView1->setExpandedItem(item, true);
+    }
+    if (OutlineItem *selected = OutlineViewState::itemAt(root, selectedPath)) {
+        TreeView1->select(selected);
+        TreeView1->scrollTo(m_document.model()->indexFromItem(selected));
+    }
+    return true;
+}
