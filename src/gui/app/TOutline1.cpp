@@ -329,7 +329,7 @@ bool TOutline1::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
     };
-    if (typesTabInComments(watched, event))
+    if (panelKeyHandled(watched, event))
         return true;
     if (event->type() == QEvent::ShortcutOverride && yieldsUndoKeys(watched, static_cast<QKeyEvent *>(event))) {
         // A field with nothing of its own to undo or redo leaves Ctrl+Z and Ctrl+Y to the outline.

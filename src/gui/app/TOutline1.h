@@ -341,7 +341,7 @@ private:
     // the editing role, a title typed and entered.
     void installPanelKeys();
     bool isEditingShownItem() const;
-    bool typesTabInComments(QObject *watched, QEvent *event);
+    bool panelKeyHandled(QObject *watched, QEvent *event);
     void openTypedTitle();
     // Keeps how the outline shown is expanded and selected for its next opening; shows a loaded
     // outline as it was kept (false: nothing was kept for it).

@@ -98,10 +98,8 @@ void TOutline1::ClosePicBtnClick()
     setPanelPhoto(ItemPicture());
     m_panelPhotoPath.clear();
     // The photo path tag goes too, so the next save does not bring the photo back.
-    if (OutlineItem *item = editedItem()) {
-        m_document.clearPhoto(item);
-        Label3->clear();
-    }
+    if (OutlineItem *item = editedItem())
+        m_document.clearPhoto(item);   // the path label then shows the name path again
 }
 
 void TOutline1::RDICON1Change()

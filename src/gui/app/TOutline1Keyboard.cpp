@@ -58,8 +58,8 @@ void TOutline1::installPanelKeys()
     // An outline closed by New (or emptied) keeps how it was shown for its next opening.
     connect(m_document.model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { rememberViewState(); });
 
-    connect(CMBTITLE->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { ErrorReport::guarded(QStringLiteral("Changing the outline"), [this] { openTypedTitle(); }); });
+    // Return in the title box opens the title typed (see panelKeyHandled).
+    CMBTITLE->lineEdit()->installEventFilter(this);
 }
 
 bool TOutline1::isEditingShownItem() const
@@ -67,14 +67,20 @@ bool TOutline1::isEditingShownItem() const
     return m_editedItem != nullptr && Edit1->text() == m_shownName;
 }
 
-bool TOutline1::typesTabInComments(QObject *watched, QEvent *event)
+bool TOutline1::panelKeyHandled(QObject *watched, QEvent *event)
 {
-    if (watched != Memo1 || event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress || (watched != Memo1 && watched != CMBTITLE->lineEdit()))
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::ControlModifier)
+    if (watched == Memo1) {
+        if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::ControlModifier)
+            return false;
+        Memo1->insertPlainText(QStringLiteral("\t"));
+        return true;
+    }
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
-    Memo1->insertPlainText(QStringLiteral("\t"));
+    ErrorReport::guarded(QStringLiteral("Changing the outline"), [this] { openTypedTitle(); });
     return true;
 }
 
@@ -82,10 +88,6 @@ void TOutline1::openTypedTitle()
 {
     const QString typed = CMBTITLE->currentText().trimmed();
     if (typed.isEmpty())
-        return;
-    // The list's own Return has picked a title written out in full; one typed without ".cds"
-    // is found here.
-    if (CMBTITLE->currentIndex() >= 0 && CMBTITLE->itemText(CMBTITLE->currentIndex()).compare(typed, Qt::CaseInsensitive) == 0)
         return;
     int found = CMBTITLE->findText(typed, Qt::MatchFixedString);
     if (found < 0)
@@ -96,7 +98,7 @@ void TOutline1::openTypedTitle()
         return;
     }
     if (found == CMBTITLE->currentIndex())
-        CMBTITLEChangeTracking();
+        showCurrentTitle();   // the outline open already
     else
         CMBTITLE->setCurrentIndex(found);
 }

@@ -15,6 +15,9 @@ namespace {
 const QString kFileLink = QStringLiteral("FileLink");
 const QString kExpanded = QStringLiteral("Expanded");
 const QString kSelected = QStringLiteral("Selected");
+// Selected holds this when nothing was selected (an empty text is stored as no value, which
+// means the outline's view was never kept).
+const QString kNothingSelected = QStringLiteral("none");
 constexpr int kFileLinkWidth = 250;
 
 QString outlineOptionsFile(const TOutline1 &window)
@@ -41,20 +44,19 @@ void TOutline1::rememberViewState()
         return;
     const QString expanded = OutlineViewState::expandedPaths(*m_document.model()->root()).join(QLatin1Char('\n'));
     OutlineItem *selected = TreeView1->Selected();
-    const QString selectedPath = selected ? OutlineViewState::pathOf(*selected) : QString();
+    const QString selectedPath = selected ? OutlineViewState::pathOf(*selected) : kNothingSelected;
     try {
         SettingsSession options(ClientDataSet3, outlineOptionsFile(*this), SettingsSchemas::outlineOptions());
         ClientDataSet3.setIndexFieldNames(kFileLink);
         if (ClientDataSet3.locate(kFileLink, storedFileLink(file))) {
-            if (!ClientDataSet3.isNull(kExpanded) && ClientDataSet3.text(kExpanded) == expanded &&
-                ClientDataSet3.text(kSelected) == selectedPath)
+            if (ClientDataSet3.text(kExpanded) == expanded && ClientDataSet3.text(kSelected) == selectedPath)
                 return;   // as it was: nothing to write
             ClientDataSet3.edit();
         } else {
             ClientDataSet3.append();
             ClientDataSet3.setValue(kFileLink, file);
         }
-        ClientDataSet3.setValue(kExpanded, expanded);   // empty, not null: nothing was expanded
+        ClientDataSet3.setValue(kExpanded, expanded);
         ClientDataSet3.setValue(kSelected, selectedPath);
         ClientDataSet3.post();
         options.close();
@@ -72,7 +74,7 @@ bool TOutline1::restoreViewState()
     try {
         SettingsSession options(ClientDataSet3, outlineOptionsFile(*this), SettingsSchemas::outlineOptions());
         ClientDataSet3.setIndexFieldNames(kFileLink);
-        if (!ClientDataSet3.locate(kFileLink, storedFileLink(CURRFILE_NAME)) || ClientDataSet3.isNull(kExpanded)) {
+        if (!ClientDataSet3.locate(kFileLink, storedFileLink(CURRFILE_NAME)) || ClientDataSet3.isNull(kSelected)) {
             options.finishReading();
             return false;
         }
