@@ -593,7 +593,11 @@ void TestOutlineFiles::guardsWhileUnsaved()
         f.window.CMBTITLE->setCurrentIndex(f.window.CMBTITLE->findText("Second.cds"));
         QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("Second.cds"));
     } else if (command == "typing") {
-        QTest::keyClicks(f.window.CMBTITLE->lineEdit(), "ab");
+        // Typing alone changes nothing; the title entered is refused like a title picked.
+        f.window.CMBTITLE->lineEdit()->selectAll();
+        QTest::keyClicks(f.window.CMBTITLE->lineEdit(), "Second");
+        QVERIFY(f.dialogs.warnings().isEmpty());
+        QTest::keyClick(f.window.CMBTITLE->lineEdit(), Qt::Key_Return);
     } else {
         f.window.move(140, 120);
         bool canClose = true;
@@ -607,7 +611,7 @@ void TestOutlineFiles::guardsWhileUnsaved()
         QCOMPARE(options[0]["Top"].toInt(), 120);
     }
     const QStringList warnings = f.dialogs.warnings();
-    QCOMPARE(warnings.size(), command == "typing" ? 2 : 1);   // one per keystroke
+    QCOMPARE(warnings.size(), 1);
     QCOMPARE(warnings.last(), expected);
     QCOMPARE(f.dialogs.shown.size(), shownBefore + warnings.size());   // no file dialog
     QCOMPARE(shape(f.rootItem()), QStringLiteral("A,Unsaved"));
