@@ -101,9 +101,12 @@ Checked check(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    // "www.example.com" is a web address typed without its scheme: it is stored as https.
+    // "www.example.com" or "example.com/page" is a web address typed without its scheme: it is
+    // stored as https. A bare "notes.txt" stays a relative name, which is refused.
     const bool bareAddress = !hasScheme(trimmed) && !QDir::isAbsolutePath(withHome(trimmed)) &&
-                             LinkUrl::isWebAddressWithoutScheme(trimmed);
+                             LinkUrl::isWebAddressWithoutScheme(trimmed) &&
+                             (trimmed.startsWith(QStringLiteral("www."), Qt::CaseInsensitive) ||
+                              trimmed.contains(QLatin1Char('/')));
     const Checked checked = bareAddress          ? checkedUrl(QStringLiteral("https://") + trimmed)
                             : hasScheme(trimmed) ? checkedUrl(trimmed)
                                                  : checkedPath(withHome(trimmed));

@@ -58,7 +58,7 @@ QUrl forLink(const QString &link)
     if (QFileInfo::exists(trimmed))
         return QUrl::fromLocalFile(QFileInfo(trimmed).absoluteFilePath());
     if (looksLikeWebAddress(trimmed))
-        return QUrl(QStringLiteral("https://") + trimmed, QUrl::StrictMode);
+        return QUrl(QStringLiteral("http://") + trimmed, QUrl::StrictMode);
     return QUrl();
 }
 

@@ -8,7 +8,7 @@ namespace LinkUrl {
 
 // A local path (Windows style "C:\…", "\\server\…", or "/…") becomes a file URL, a link with a
 // scheme stays as it is; anything else is a name relative to the root folder when that file
-// exists, or a web address when it is a dotted host name ("www.example.com" opens as https).
+// exists, or a web address when it is a dotted host name ("www.example.com" opens as http, which the site may move on to https).
 // Empty for an empty link and for a text that is none of these ("a b c", "$(touch x)").
 QUrl forLink(const QString &link);
 
