@@ -387,8 +387,8 @@ void TestEditing::deleteRemovesSubtree()
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("B"));
     QVERIFY(f.window.Memo1->toPlainText().isEmpty());
     QVERIFY(f.window.isEditing());
-    OutlineItem *c = f.addTyped(QStringLiteral("C"));   // after a delete, Add Item adds at the top
-    QCOMPARE(c->Level(), 1);
+    OutlineItem *c = f.addTyped(QStringLiteral("C"));   // a new name goes under the item shown
+    QCOMPARE(c->Level(), 2);
 }
 
 void TestEditing::deleteAnsweredNoKeepsEverything()

@@ -347,6 +347,14 @@ private:
     // outline as it was kept (false: nothing was kept for it).
     void rememberViewState();
     bool restoreViewState();
+    struct ViewState
+    {
+        QString file;       // "" when there is nothing to keep
+        QString expanded;   // position paths, one a line
+        QString selected;
+    };
+    ViewState captureViewState() const;
+    void writeViewState(const ViewState &state);
     void recoverCopy(const QString &outline);
 
     ItemPicture m_panelPhoto;

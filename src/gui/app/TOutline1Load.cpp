@@ -11,8 +11,11 @@
 // leaves the outline shown before, its table and CURRFILE_NAME as they were.
 void TOutline1::OpenDataFile(const QString &WrkPath)
 {
+    // How the outline shown was left is kept once the new one has loaded: a refused file
+    // changes no settings file.
+    const ViewState leaving = captureViewState();
     const QString shownFile = m_viewStateFile;
-    rememberViewState();
+    m_viewStateFile.clear();
     updateItemStyle();
     SKIP_FLG2 = true;
     {
@@ -29,6 +32,7 @@ void TOutline1::OpenDataFile(const QString &WrkPath)
         }
     }
     SKIP_FLG2 = false;
+    writeViewState(leaving);
     afterLoad();
 }
 

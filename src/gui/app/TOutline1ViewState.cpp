@@ -38,26 +38,40 @@ QString storedFileLink(const QString &path)
 
 void TOutline1::rememberViewState()
 {
-    const QString file = m_viewStateFile;
+    const ViewState state = captureViewState();
     m_viewStateFile.clear();
-    if (file.isEmpty() || TreeView1->Count() == 0 || !RecordFile::writesRefused().isEmpty())
-        return;
-    const QString expanded = OutlineViewState::expandedPaths(*m_document.model()->root()).join(QLatin1Char('\n'));
+    writeViewState(state);
+}
+
+TOutline1::ViewState TOutline1::captureViewState() const
+{
+    ViewState state;
+    if (m_viewStateFile.isEmpty() || TreeView1->Count() == 0)
+        return state;
+    state.file = m_viewStateFile;
+    state.expanded = OutlineViewState::expandedPaths(*m_document.model()->root()).join(QLatin1Char('\n'));
     OutlineItem *selected = TreeView1->Selected();
-    const QString selectedPath = selected ? OutlineViewState::pathOf(*selected) : kNothingSelected;
+    state.selected = selected ? OutlineViewState::pathOf(*selected) : kNothingSelected;
+    return state;
+}
+
+void TOutline1::writeViewState(const ViewState &state)
+{
+    if (state.file.isEmpty() || !RecordFile::writesRefused().isEmpty())
+        return;
     try {
         SettingsSession options(ClientDataSet3, outlineOptionsFile(*this), SettingsSchemas::outlineOptions());
         ClientDataSet3.setIndexFieldNames(kFileLink);
-        if (ClientDataSet3.locate(kFileLink, storedFileLink(file))) {
-            if (ClientDataSet3.text(kExpanded) == expanded && ClientDataSet3.text(kSelected) == selectedPath)
+        if (ClientDataSet3.locate(kFileLink, storedFileLink(state.file))) {
+            if (ClientDataSet3.text(kExpanded) == state.expanded && ClientDataSet3.text(kSelected) == state.selected)
                 return;   // as it was: nothing to write
             ClientDataSet3.edit();
         } else {
             ClientDataSet3.append();
-            ClientDataSet3.setValue(kFileLink, file);
+            ClientDataSet3.setValue(kFileLink, state.file);
         }
-        ClientDataSet3.setValue(kExpanded, expanded);
-        ClientDataSet3.setValue(kSelected, selectedPath);
+        ClientDataSet3.setValue(kExpanded, state.expanded);
+        ClientDataSet3.setValue(kSelected, state.selected);
         ClientDataSet3.post();
         options.close();
     } catch (const std::exception &) {
