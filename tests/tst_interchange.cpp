@@ -237,7 +237,8 @@ void TestInterchange::readsFilesOfOtherPrograms_data()
                                           "    Broad beans #2",
                                           "Suppliers #1",
                                           "  Seed catalogue |  | https://seeds.example.org/catalogue?year=2026&lang=en #2",
-                                          "  Garden Blog | Weekly tips | https://blog.example.net/ #2",
+                                          "  Garden Blog | Weekly tips | https://blog.example.net/feed.xml | "
+                                          "Type: rss/Web page: https://blog.example.net/ #2",
                                           "Ideas ☘ für später #2",
                                       };
     QTest::newRow("feed list OPML 1.0, Latin-1") << "feed-subscriptions.opml" << "opml"
@@ -398,6 +399,7 @@ void TestInterchange::bookmarksExportIsFaithful()
     // 1,230 bookmarks in folders of 123.
     for (int folder = 0; folder < 10; ++folder) {
         OutlineEntry made = entry(QStringLiteral("Folder %1").arg(folder));
+        made.iconType = OutlineEntry::FolderIcon;
         for (int i = 0; i < 123; ++i) {
             OutlineEntry link = entry(QStringLiteral("Link %1").arg(i));
             link.link = QStringLiteral("https://example.com/%1/%2").arg(folder).arg(i);
@@ -628,6 +630,7 @@ void TestInterchange::nestingBeyondTheReaderIsPlacedAtLevel12_data()
         bookmarks += "</DL><p>\n";
     }
     opml += "</body></opml>";
+    bookmarks += "</DL>\n";
     markdown += QByteArray(2 * 15, ' ') + "- after\n";
     QTest::newRow("opml") << opml << "opml" << "after";
     QTest::newRow("markdown") << markdown << "markdown" << "after";
