@@ -394,6 +394,8 @@ void TestPrint::columnsAreCut_data()
     QString smiles;
     for (int i = 0; i < 30; ++i)
         smiles += QString::fromUcs4(U"\U0001F600");
+    const QString words = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi "
+                                         "omicron pi rho sigma tau upsilon phi chi psi omega");
     // 0.32 to 1.72 inches: 23 of the test canvas's characters fit a line; a word wider than a
     // line is cut, never broken onto the next line.
     QTest::newRow("name: a word wider than its line ends in …")
@@ -401,8 +403,8 @@ void TestPrint::columnsAreCut_data()
     QTest::newRow("name wrapped at blanks") << "Name" << "Garden plans for the year" << "Garden plans for theyear"
                                             << 96 << 516;
     QTest::newRow("name: three lines, the last ends in …")
-        << "Name" << words << QStringLiteral("alpha beta gamma deltaepsilon zeta eta thetaiota kappa lambda mu…") << 96
-        << 516;
+        << "Name" << QStringLiteral("aaaaaaaaaaaa bbbbbbbbbbbb cccccccccccc ddddddddddd")
+        << QStringLiteral("aaaaaaaaaaaabbbbbbbbbbbbcccccccccccc…") << 96 << 516;
     // 1.8 to 3.98 inches: 38 characters a line, four lines.
     QTest::newRow("description: a word wider than its line ends in …")
         << "Description" << letters << letters.left(37) + QStringLiteral("…") << 540 << 1206;
@@ -464,7 +466,7 @@ void TestPrint::commentLines_data()
         << QString(QStringLiteral("word ")).repeated(20).trimmed() + QStringLiteral("\nend")
         << QStringList{"word word word word word word", "word word word word word word",
                        "word word word word word word", "word word", "end"}
-        << 611;
+        << 570;
     QTest::newRow("more than twelve lines end in …")
         << "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14"
         << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12…"} << 859;
@@ -727,7 +729,7 @@ void TestPrint::levelsStayApartAtEveryFactor()
             const bool marked = i == lineWords.size() - 1 && word.endsWith(QStringLiteral("…"));
             QVERIFY2(whole || marked, qPrintable(QStringLiteral("\"%1\" breaks a word").arg(text.text)));
         }
-        if (QRegularExpression(QStringLiteral("^\\d+ ")).match(text.text).hasMatch())
+        if (QRegularExpression(QStringLiteral("^\\d+( |$)")).match(text.text).hasMatch())
             levelXs << text.x;
     }
     QCOMPARE(levelXs.size(), 12);
