@@ -116,6 +116,20 @@ int tagCount(const QString &text, QLatin1String tag)
     return count;
 }
 
+// Browsers leave every <DT> of a folder open, so the parser holds them all open at once, and
+// each end tag that matches none of them is looked for through all of them. A file of browser
+// shape costs far less than this; one that would cost more is refused before it is parsed.
+void requireReadableNesting(const QString &text)
+{
+    const qint64 entries = tagCount(text, QLatin1String("<dt"));
+    if (entries > 2 * qint64(EntryTreeBuilder::MaxItems))
+        throw InterchangeError(QStringLiteral("it holds more than %1 items, more than an outline can hold")
+                                   .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(EntryTreeBuilder::MaxItems)));
+    constexpr qint64 MostSteps = 4'000'000'000;
+    if (entries * text.count(QLatin1String("</")) > MostSteps)
+        throw InterchangeError(QStringLiteral("its entries are left open and nested too deeply to be read"));
+}
+
 bool endsEarly(const QString &text)
 {
     return tagCount(text, QLatin1String("<dl")) > tagCount(text, QLatin1String("</dl"));
@@ -240,6 +254,7 @@ private:
 ImportedOutline read(const QByteArray &bytes)
 {
     const QString text = decoded(bytes);
+    requireReadableNesting(text);
     const Doc doc = parse(text.toUtf8());
     xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!root)
