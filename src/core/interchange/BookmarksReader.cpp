@@ -102,6 +102,11 @@ Doc parse(const QByteArray &utf8)
     return Doc(htmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8", options));
 }
 
+QString number(qint64 n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n);
+}
+
 // How often a tag opens (<dl ...>) and closes (</dl>) in the text; the parser closes what is
 // left open at the end of the file without telling, so this is how a file cut short shows.
 int tagCount(const QString &text, QLatin1String tag)
@@ -124,7 +129,7 @@ void requireReadableNesting(const QString &text)
     const qint64 entries = tagCount(text, QLatin1String("<dt"));
     if (entries > 2 * qint64(EntryTreeBuilder::MaxItems))
         throw InterchangeError(QStringLiteral("it holds more than %1 items, more than an outline can hold")
-                                   .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(EntryTreeBuilder::MaxItems)));
+                                   .arg(number(EntryTreeBuilder::MaxItems)));
     constexpr qint64 MostSteps = 4'000'000'000;
     if (entries * text.count(QLatin1String("</")) > MostSteps)
         throw InterchangeError(QStringLiteral("its entries are left open and nested too deeply to be read"));
@@ -208,9 +213,9 @@ private:
         }
         OutlineEntry entry = entryFrom(node, OutlineEntry::DocumentIcon);
         entry.link = linkOf(attribute(node, "href"));
-        entry.comments = CommentFields::prepended({{CommentFields::Tags, attribute(node, "tags").trimmed()},
-                                                   {CommentFields::Keyword, attribute(node, "shortcuturl").trimmed()}},
-                                                  QString());
+        const QString tags = attribute(node, "tags").simplified();
+        const QString keyword = attribute(node, "shortcuturl").simplified();
+        entry.comments = CommentFields::prepended({{CommentFields::Tags, tags}, {CommentFields::Keyword, keyword}}, {});
         m_describable = &m_builder.add(std::move(entry));
     }
 
@@ -273,8 +278,7 @@ ImportedOutline read(const QByteArray &bytes)
         const int entries = outline.root.descendantCount();
         outline.notes.append(QStringLiteral("The file ends early (its bookmark lists are not closed): %1 read.")
                                  .arg(entries == 1 ? QStringLiteral("1 entry was")
-                                                   : QLocale(QLocale::English, QLocale::UnitedStates).toString(entries) +
-                                                         QStringLiteral(" entries were")));
+                                                   : number(entries) + QStringLiteral(" entries were")));
     }
     return outline;
 }

@@ -85,7 +85,8 @@ void requireContentOf(const QString &path, InterchangeFormat format, const QByte
 {
     const FileContent::Kind kind = FileContent::kindOf(bytes);
     if (!readerTakes(format, kind))
-        failImport(path, QStringLiteral("it looks like %1, not %2").arg(FileContent::described(kind), formatFile(format)));
+        failImport(path,
+                   QStringLiteral("it looks like %1, not %2").arg(FileContent::described(kind), formatFile(format)));
 }
 
 ImportedOutline readFormat(const QString &path, InterchangeFormat format, const QByteArray &bytes)

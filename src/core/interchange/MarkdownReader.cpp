@@ -211,7 +211,8 @@ FrontMatter splitFrontMatter(const QByteArray &text)
             lineEnd = start.size();
         const QByteArray line = start.mid(lineStart, lineEnd - lineStart).trimmed();
         if (line == "---" || line == "...") {
-            const QString matter = QString::fromUtf8(start.left(lineEnd)).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            QString matter = QString::fromUtf8(start.left(lineEnd));
+            matter.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             return {matter.trimmed(), start.mid(lineEnd + 1)};
         }
         lineStart = lineEnd + 1;
@@ -224,7 +225,8 @@ class Reader
 public:
     Reader(const QByteArray &bytes, const QString &folder)
         : m_front(splitFrontMatter(utf8Of(bytes))),
-          m_doc(cmark_parse_document(m_front.body.constData(), std::size_t(m_front.body.size()), CMARK_OPT_VALIDATE_UTF8)),
+          m_doc(cmark_parse_document(m_front.body.constData(), std::size_t(m_front.body.size()),
+                                     CMARK_OPT_VALIDATE_UTF8)),
           m_folder(folder), m_builder(m_outline)
     {
     }
