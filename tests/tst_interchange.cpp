@@ -287,6 +287,8 @@ void TestInterchange::readsFilesOfOtherPrograms_data()
                "Most Visited |  | place:sort=8&maxResults=10 #2",
                "Show title |  | javascript:alert(document.title) #2",
            };
+    QTest::newRow("markdown in windows-1252") << "notes-windows-1252.md" << "markdown"
+                                             << QStringList{"Café au lait #1", "  “Quoted” naïve € 2 #2"};
     QTest::newRow("markdown with front matter")
         << "front-matter.md" << "markdown"
         << QStringList{"Pack the tent |  |  | ---/title: Weekend notes/tags: [travel, coast]/date: 2026-05-01/--- #2",

@@ -1,6 +1,5 @@
 #include "interchange/FileContent.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <iterator>
 
@@ -23,20 +22,7 @@ bool looksBinary(QByteArrayView sample)
         if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f')
             ++controls;
     }
-    if (controls * 100 > sample.size())
-        return true;
-    // Not UTF-8 and hardly any letters: no text in any single-byte character set either.
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)utf8.decode(sample.size() < Sample ? sample : sample.first(Sample - 4));
-    if (!utf8.hasError())
-        return false;
-    qsizetype plain = 0;
-    for (const char c : sample) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 0x20 && byte < 0x7F) || byte == '\n' || byte == '\r' || byte == '\t')
-            ++plain;
-    }
-    return plain * 10 < sample.size() * 7;
+    return controls * 100 > sample.size();
 }
 
 } // namespace

@@ -184,7 +184,8 @@ QByteArray utf8Of(const QByteArray &bytes)
         return QString(decoder.decode(bytes)).toUtf8();
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)utf8.decode(bytes);
+    // The decoder decodes when its result is taken.
+    const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return bytes;
     QStringDecoder windows1252("windows-1252");
