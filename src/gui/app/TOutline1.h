@@ -6,6 +6,8 @@
 #include "interchange/InterchangeFormat.h"
 #include "outline/OutlineTreeView.h"
 #include "document/PhotoFile.h"
+#include "host/OutlineHost.h"
+#include "settings/ProgramSettings.h"
 #include "storage/RecordTable.h"
 
 #include <QHash>
@@ -18,6 +20,10 @@
 #include <memory>
 
 class FindBar;
+class THelpWin1;
+class TImport1;
+class TPrntOutLne1;
+class TSetOptions1;
 class OutlineItem;
 class QAction;
 class QMenu;
@@ -41,13 +47,17 @@ class QToolButton;
 class QWidget;
 
 // The main window: a view and controller over the open outline (OutlineDocument), with the
-// editing panel and the program's shared state. Its handlers read the controls, call the
-// document with explicit values and show what the document announces.
-class TOutline1 : public QMainWindow
+// editing panel. Its handlers read the controls, call the document with explicit values and show
+// what the document announces. It shares the document and the program's settings with the
+// options, import, print and help windows, which it makes when they are first shown and which
+// ask it for the rest through OutlineHost.
+class TOutline1 : public QMainWindow, public OutlineHost
 {
     Q_OBJECT
-    // Declared first: the fields below that belong to the document refer into it.
+    // Declared first: the fields below that belong to the document refer into it, and the
+    // secondary windows to both.
     OutlineDocument m_document;
+    ProgramSettings m_settings;
 
 public:
     explicit TOutline1(QWidget *parent = nullptr);
@@ -62,44 +72,21 @@ public:
     bool SKIP_FLG2 = true;
     std::array<QString, 21> NAME_ARR;
     std::array<int, 21> LEVEL_ARR{};
-    int WINLEFT = 100;
-    int WINTOP = 100;
-    int WINHEIGHT = 750;
-    int WINWIDTH = 1150;
     int TREEITEM_COUNT = 0;
     int ICON_TYPE = 1;   // "Use Icon 1" is checked at start
-    QString STYLE_PATH;
-    QString STYLE_NAME;
-    QString LOCAL_USER;
-    QString WKFILTER;
-    QString HLDFOLDER;
     QString ICON_PATH;
-    QString ICON_PATH1;
-    QString ICON_PATH2;
     QString &CURRFILE_NAME;   // the document's file name
-    QString START_OUTLINE;
-    int HLDFILTER_INDEX = 3;
-    int TREEITEM_HEIGHT = 70;
-    int FONT_SIZE = 12;
-    QString ROOTPATH;
-    QString FILE_DELIM;
-    QString ROOT_USER;
-    QString FONT_NAME;
     int WKRECNO = 1;
     int WKENDRECNO = 0;
     int WKINDEX = 0;
-    qint32 FONT_COLOR = qint32(0xFF000000);
-    QChar FILE_DELIM2;
     int WKLEVEL = 0;
     bool &NEEDSAVE_FLG;       // the document's needs-save state
     bool FRMIMPORT_FLG = false;
     bool FRMPRINT_FLG = false;
     bool FRMOPTIONS_FLG = false;
 
-    // The open outline's table (the document's) and the two settings tables.
+    // The open outline's table (the document's).
     RecordTable &ClientDataSet1;
-    RecordTable ClientDataSet2;
-    RecordTable ClientDataSet3;
 
     // ---- Controls ----
     QWidget *ToolBar1 = nullptr;
@@ -145,6 +132,13 @@ public:
 
     OutlineDocument &document() { return m_document; }
     const OutlineDocument &document() const { return m_document; }
+    ProgramSettings &settings() { return m_settings; }
+    const ProgramSettings &settings() const { return m_settings; }
+    // The secondary windows, made when first asked for; they live as long as this window.
+    TSetOptions1 &optionsWindow();
+    TImport1 &importWindow();
+    TPrntOutLne1 &printWindow();
+    THelpWin1 &helpWindow();
     RecoveryCopy &recoveryCopy() { return *m_recovery; }
     OutlineFileWatch &fileWatch() { return *m_fileWatch; }
 
@@ -154,14 +148,13 @@ public:
     // levels message, when it would lie deeper than an outline holds.
     OutlineItem *AddToTree(const QString &WrkKey, const QString &WrkName, const QString &WrkDesc, int WrkRecNo, int WrkIndex,
                    int WrkLevel);
-    void OpenDataFile(const QString &WrkPath);
-    void RunBrowser(const QString &WrkUrl);
+    void OpenDataFile(const QString &WrkPath) override;
+    void RunBrowser(const QString &WrkUrl) override;
     int InStrRev(const QString &WrkString, QChar WrkChar) const;
+    // The program options and the outline options of WrkPath are read into the settings, and
+    // the style they name is applied; a file that cannot be read is reported once.
     void ReadOptionsFile();
-    void SaveWindowPosition();
-    void UpDateOptionsFile();
     void OpenDataFileOptn(const QString &WrkPath);
-    void UpDateDataFileOptn(const QString &WrkPath);
     void SaveOutlineFile(const QString &WrkPath);
     void LoadOutlineTitles();
     static bool IsOutlineFileExt(const QString &WrkName);
@@ -287,6 +280,23 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // ---- OutlineHost: what the secondary windows ask of this window ----
+    void showHelpFrom(Window from) override;
+    void windowClosed(Window which) override;
+    int helpTopic() const override;
+    QPoint mainWindowPosition() const override;
+    QStringList outlineTitles() const override;
+    QColor outlineBackground() const override;
+    void showStatus(const QString &text) override;
+    void rebindPanelRecord(bool wasBound) override;
+    void beginImport() override;
+    void endImport() override;
+    OutlineItem *addImportedItem(const QString &key, const QString &name, const QString &description) override;
+    void advanceImportPlace() override;
+    int newItemIconType() const override;
+    bool &helpFlag(Window which);
+    void applyStyle();
+
     void buildToolBar();
     void buildStatusBar();
     void buildPanel();
@@ -356,7 +366,9 @@ private:
     OutlineFileWatch *m_fileWatch = nullptr;
     bool m_reloadWaiting = false;
     FileFingerprint m_reloadAskedAbout;   // the state of the file the reload question last named
+    bool m_importWasBound = false;        // whether the panel's record was bound when an import began
+    std::unique_ptr<TSetOptions1> m_optionsWindow;
+    std::unique_ptr<TImport1> m_importWindow;
+    std::unique_ptr<TPrntOutLne1> m_printWindow;
+    std::unique_ptr<THelpWin1> m_helpWindow;
 };
-
-// The main window, which the other windows reach directly.
-extern TOutline1 *Outline1;
