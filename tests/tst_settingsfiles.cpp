@@ -4,6 +4,7 @@
 #include "app/TOutline1.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/StyleFile.h"
+#include "settings/ProgramSettings.h"
 #include "settings/SettingsSchemas.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordFile.h"
@@ -67,6 +68,7 @@ class TestSettingsFiles : public QObject
 {
     Q_OBJECT
 private slots:
+    void settingsRoundTripWithoutWindow();
     void firstStartWritesEmptyOptions();
     void programOptionsReadOverDefaults_data();
     void programOptionsReadOverDefaults();
@@ -165,6 +167,43 @@ void TestSettingsFiles::firstCloseStoresOnlyThePosition()
     QCOMPARE(again.size(), QSize(800, 500));
     QCOMPARE(again.settings().TREEITEM_HEIGHT, 70);
     QCOMPARE(again.settings().FONT_NAME, QStringLiteral("Arial"));
+}
+
+// The settings object reads what it wrote, with no window: the program options and the options
+// of one outline, found by its path only.
+void TestSettingsFiles::settingsRoundTripWithoutWindow()
+{
+    TempRoot root;
+    const QString outline = root.file("Files/Plans.cds");
+    ProgramSettings written;
+    written.setRootFolder(root.path());
+    written.resetToDefaults();
+    written.STYLE_NAME = QStringLiteral("Dark.style");
+    written.START_OUTLINE = QStringLiteral("Plans.cds");
+    written.WINLEFT = 12;
+    written.FONT_SIZE = 16;
+    written.FONT_COLOR = qint32(0xFF336699);
+    written.UpDateOptionsFile();
+    written.TREEITEM_HEIGHT = 90;
+    written.FONT_NAME = QStringLiteral("Liberation Serif");
+    written.UpDateDataFileOptn(outline);
+
+    ProgramSettings read;
+    read.setRootFolder(root.path());
+    read.resetToDefaults();
+    QCOMPARE(read.STYLE_PATH, root.path() + read.FILE_DELIM + "Styles" + read.FILE_DELIM);
+    read.ReadOptionsFile();
+    QCOMPARE(read.STYLE_NAME, QStringLiteral("Dark.style"));
+    QCOMPARE(read.START_OUTLINE, QStringLiteral("Plans.cds"));
+    QCOMPARE(read.WINLEFT, 12);
+    QCOMPARE(read.FONT_SIZE, 16);
+    QCOMPARE(read.FONT_COLOR, qint32(0xFF336699));
+    QCOMPARE(read.TREEITEM_HEIGHT, 70);
+    QVERIFY(!read.OpenDataFileOptn(root.file("Files/Other.cds")));
+    QCOMPARE(read.TREEITEM_HEIGHT, 70);
+    QVERIFY(read.OpenDataFileOptn(outline));
+    QCOMPARE(read.TREEITEM_HEIGHT, 90);
+    QCOMPARE(read.FONT_NAME, QStringLiteral("Liberation Serif"));
 }
 
 void TestSettingsFiles::oneRecordAfterRepeatedWrites()
