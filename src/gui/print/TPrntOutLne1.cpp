@@ -185,6 +185,7 @@ bool TPrntOutLne1::printOn(ReportCanvas &canvas, RecordTable &table)
     OutlineReport report(canvas);
     report.setFontFactor(MULTPLYFONT);
     report.setFontName(m_settings.FONT_NAME);
+    report.setOutlineName(QFileInfo(m_document.fileName()).completeBaseName());
     report.setProgress([&progress, &sinceUpdate](int done, int total) {
         // The dialog is told a few times a second; each time it answers the user.
         if (done == 1 || done == total || sinceUpdate.elapsed() >= 50) {
