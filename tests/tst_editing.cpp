@@ -191,7 +191,7 @@ void TestEditing::photoReplacesThumbnailBeforeComments()
 void TestEditing::photoDialogRemembersFolderAndFilter()
 {
     Fixture f;
-    QCOMPARE(f.window.HLDFILTER_INDEX, 9);   // all pictures
+    QCOMPARE(f.window.settings().HLDFILTER_INDEX, 9);   // all pictures
     f.dialogs.cancelFile();
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
@@ -199,7 +199,7 @@ void TestEditing::photoDialogRemembersFolderAndFilter()
     QCOMPARE(first.title, QStringLiteral("Select Photo or Icon."));
     QCOMPARE(first.filterIndex, 9);
     QVERIFY(first.filter.section(QLatin1Char('|'), 17).contains(QStringLiteral("*.png")));
-    QCOMPARE(first.folder, f.window.ROOTPATH + f.window.FILE_DELIM + "Files");
+    QCOMPARE(first.folder, f.window.settings().ROOTPATH + f.window.settings().FILE_DELIM + "Files");
     QCOMPARE(first.filter.count(QLatin1Char('|')), 17);   // nine label and pattern pairs
 
     QDir(f.root.path()).mkdir(QStringLiteral("pics"));

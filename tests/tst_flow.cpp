@@ -44,7 +44,8 @@ struct Record
     QImage photo;
 };
 
-void writeOutline(const QString &file, const QList<Record> &records)
+// An outline of these items, with the fields each sets.
+void writeItems(const QString &file, const QList<Record> &records)
 {
     RecordTable table;
     table.setFieldDefs(OutlineSchema::fields());
@@ -93,7 +94,7 @@ struct Fixture
         kitchen.comments = QStringLiteral("tiles");
         kitchen.iconType = 2;
         kitchen.photo = redPhoto();
-        writeOutline(file, {kitchen,
+        writeItems(file, {kitchen,
                             {QStringLiteral("Tap"), {0, 0}},
                             {QStringLiteral("Garden"), {1}},
                             {QStringLiteral("Shed"), {2}}});
@@ -144,17 +145,7 @@ struct Fixture
         }
         return {};
     }
-    QString shape() const { return shapeOf(model()->root()); }
-    static QString shapeOf(const OutlineItem *node)
-    {
-        QStringList names;
-        for (int i = 0; i < node->count(); ++i) {
-            const OutlineItem *child = node->child(i);
-            names << ItemParts::name(*child) +
-                         (child->count() ? QStringLiteral("(%1)").arg(shapeOf(child)) : QString());
-        }
-        return names.join(QLatin1Char(','));
-    }
+    QString shape() const { return ::shape(model()->root()); }
 };
 
 } // namespace
@@ -411,7 +402,7 @@ void TestFlow::titleListFollowsTheOpenOutline()
 {
     Fixture f;
     const QString other = f.root.file(QStringLiteral("Files/Attic.cds"));
-    writeOutline(other, {{QStringLiteral("Boxes"), {0}}});
+    writeItems(other, {{QStringLiteral("Boxes"), {0}}});
     f.window.LoadOutlineTitles();
     f.dialogs.answerFile(other);
     QTest::mouseClick(f.window.OpenBtn, Qt::LeftButton);
@@ -497,7 +488,7 @@ void TestFlow::goSaysWhyNothingOpens()
     QDir().mkpath(root.file(QStringLiteral("Files")));
     Record odd(QStringLiteral("Odd"), {0});
     odd.link = link;
-    writeOutline(file, {odd});
+    writeItems(file, {odd});
     TOutline1 window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -573,7 +564,7 @@ void TestFlow::reopensAsLeft()
 {
     Fixture f;
     const QString other = f.root.file(QStringLiteral("Files/Attic.cds"));
-    writeOutline(other, {{QStringLiteral("Boxes"), {0}}, {QStringLiteral("Toys"), {0, 0}}});
+    writeItems(other, {{QStringLiteral("Boxes"), {0}}, {QStringLiteral("Toys"), {0, 0}}});
     f.window.TreeView1->setExpandedItem(f.top(0), false);
     f.click(f.named(QStringLiteral("Garden")));
     f.window.OpenDataFile(other);   // the house is left as it is shown

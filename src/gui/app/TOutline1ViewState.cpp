@@ -5,34 +5,12 @@
 #include "document/OutlineModel.h"
 #include "document/OutlineViewState.h"
 #include "outline/OutlineTreeView.h"
-#include "platform/Paths.h"
-#include "settings/SettingsSchemas.h"
-#include "settings/SettingsSession.h"
-#include "storage/RecordFile.h"
 
 namespace {
 
-const QString kFileLink = QStringLiteral("FileLink");
-const QString kExpanded = QStringLiteral("Expanded");
-const QString kSelected = QStringLiteral("Selected");
 // Selected holds this when nothing was selected (an empty text is stored as no value, which
 // means the outline's view was never kept).
 const QString kNothingSelected = QStringLiteral("none");
-constexpr int kFileLinkWidth = 250;
-
-QString outlineOptionsFile(const TOutline1 &window)
-{
-    return Paths::findFileCaseInsensitive(window.ROOTPATH, QStringLiteral("DataOptions.cds"));
-}
-
-// The outline's key as FileLink stores it (cut to the field's width, as its display options are).
-QString storedFileLink(const QString &path)
-{
-    QString key = path.left(kFileLinkWidth);
-    if (key.size() < path.size() && key.back().isHighSurrogate())
-        key.chop(1);
-    return key;
-}
 
 } // namespace
 
@@ -57,23 +35,10 @@ TOutline1::ViewState TOutline1::captureViewState() const
 
 void TOutline1::writeViewState(const ViewState &state)
 {
-    if (state.file.isEmpty() || !RecordFile::writesRefused().isEmpty())
+    if (state.file.isEmpty())
         return;
     try {
-        SettingsSession options(ClientDataSet3, outlineOptionsFile(*this), SettingsSchemas::outlineOptions());
-        ClientDataSet3.setIndexFieldNames(kFileLink);
-        if (ClientDataSet3.locate(kFileLink, storedFileLink(state.file))) {
-            if (ClientDataSet3.text(kExpanded) == state.expanded && ClientDataSet3.text(kSelected) == state.selected)
-                return;   // as it was: nothing to write
-            ClientDataSet3.edit();
-        } else {
-            ClientDataSet3.append();
-            ClientDataSet3.setValue(kFileLink, state.file);
-        }
-        ClientDataSet3.setValue(kExpanded, state.expanded);
-        ClientDataSet3.setValue(kSelected, state.selected);
-        ClientDataSet3.post();
-        options.close();
+        m_settings.UpDateViewState(state.file, state.expanded, state.selected);
     } catch (const std::exception &) {
         // How an outline was shown is no reason to stop loading another one or quitting; a
         // settings file that cannot be read or written is reported when its options are read.
@@ -86,15 +51,8 @@ bool TOutline1::restoreViewState()
     QString expanded;
     QString selectedPath;
     try {
-        SettingsSession options(ClientDataSet3, outlineOptionsFile(*this), SettingsSchemas::outlineOptions());
-        ClientDataSet3.setIndexFieldNames(kFileLink);
-        if (!ClientDataSet3.locate(kFileLink, storedFileLink(CURRFILE_NAME)) || ClientDataSet3.isNull(kSelected)) {
-            options.finishReading();
+        if (!m_settings.ReadViewState(CURRFILE_NAME, expanded, selectedPath))
             return false;
-        }
-        expanded = ClientDataSet3.text(kExpanded);
-        selectedPath = ClientDataSet3.text(kSelected);
-        options.finishReading();
     } catch (const std::exception &) {
         return false;   // reported when the outline's display options are read
     }
