@@ -11,21 +11,41 @@
 #include "print/TPrntOutLne1.h"
 #include "settings/TSetOptions1.h"
 
+#include "platform/Dialogs.h"
+
 #include <QDir>
 #include <QStandardPaths>
+#include <cstdio>
 
 namespace {
 
-// Started from the desktop entry, the program works in the user's own root folder, seeded with
-// the shipped icons and styles; started from a terminal, in the working directory.
-void enterRootFolder()
+bool startedFromDesktop()
 {
-    if (qEnvironmentVariable("VANTREL_LAUNCH") != QLatin1String(RootFolder::kDesktopLaunch))
-        return;
+    return qEnvironmentVariable("VANTREL_LAUNCH") == QLatin1String(RootFolder::kDesktopLaunch);
+}
+
+QString shippedFolder()
+{
+    return RootFolder::sharedFolder(QCoreApplication::applicationDirPath(),
+                                    QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
+}
+
+// Started from the desktop entry, the program works in the user's own root folder, seeded with
+// the shipped icons and styles; started from a terminal, in the working directory. A desktop
+// start whose folder cannot be made or written says so and ends: the folder the desktop happened
+// to start it in is no place to write in.
+bool enterRootFolder()
+{
+    if (!startedFromDesktop())
+        return true;
     const QString root = RootFolder::desktopRoot(QDir::homePath());
-    RootFolder::seed(root, RootFolder::sharedFolder(QCoreApplication::applicationDirPath(),
-                                                    QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)));
-    QDir::setCurrent(root);
+    if (const QString problem = RootFolder::makeDesktopRoot(root); !problem.isEmpty()) {
+        const QString message = QStringLiteral("Vantrel cannot work in its folder \"%1\": %2. Vantrel ends now.");
+        Dialogs::instance().warning(nullptr, message.arg(QDir::toNativeSeparators(root), problem));
+        return false;
+    }
+    RootFolder::seed(root, shippedFolder());
+    return QDir::setCurrent(root);
 }
 
 } // namespace
@@ -37,16 +57,27 @@ int main(int argc, char *argv[])
     if (CommandLine::isCommandLine(argc, argv))
         return CommandLine::main(argc, argv);
 
+    // Without a display the window has nowhere to go; say so instead of letting Qt abort.
+    if (const QString problem = CommandLine::displayProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return 1;
+    }
+
     VantrelApplication app(argc, argv);
     VantrelApplication::setApplicationName(QStringLiteral("Vantrel"));
     VantrelApplication::setDesktopFileName(QStringLiteral("vantrel"));
     VantrelApplication::setWindowIcon(AppIcon::icon());
-    enterRootFolder();
+    if (!enterRootFolder())
+        return 1;
 
     // The root folder is the working directory; a problem with it is told before any window.
     AppStart start;
-    if (start.run(QDir::currentPath()) == AppStart::Outcome::End)
+    const AppStart::Outcome outcome = start.run(QDir::currentPath());
+    if (outcome == AppStart::Outcome::End)
         return 1;
+    // A folder without icons or styles gets the shipped ones, as the desktop start's folder does.
+    if (outcome == AppStart::Outcome::Start)
+        RootFolder::seedEmptyFolders(QDir::currentPath(), shippedFolder());
 
     // The windows are created once, in this order: the main window's creation prepares the
     // root folder and the fields the other windows read when they are created.
