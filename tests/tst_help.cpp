@@ -42,6 +42,8 @@ private slots:
     void helpTextKeepsItsSections();
     void topicRanges_data();
     void topicRanges();
+    void newTopicsTellWhatTheyAreAbout_data();
+    void newTopicsTellWhatTheyAreAbout();
     void unknownTopicIsEmpty();
     void contextTopic_data();
     void contextTopic();
@@ -64,9 +66,9 @@ private slots:
 void TestHelp::helpTextKeepsItsSections()
 {
     const QStringList text = HelpTopics::helpText();
-    QCOMPARE(text.size(), 66);
+    QCOMPARE(text.size(), 97);
     QCOMPARE(text.at(0), kTitleLine);
-    const QList<int> empty{1, 11, 19, 28, 36, 42, 46, 57, 61, 62, 63, 64, 65};
+    const QList<int> empty{1, 11, 19, 28, 36, 42, 46, 57, 61, 72, 84};
     for (int i = 0; i < text.size(); ++i) {
         if (empty.contains(i))
             QVERIFY2(text.at(i).isEmpty(), qPrintable(QStringLiteral("line %1 should be empty").arg(i)));
@@ -81,9 +83,16 @@ void TestHelp::helpTextKeepsItsSections()
     QVERIFY(!all.contains(QStringLiteral("Windows")));
     QVERIFY(text.mid(29, 7).join(QLatin1Char(' ')).contains(QStringLiteral("\"Up\"")));
     QVERIFY(all.contains(QStringLiteral("\"Use these Options as Default for other Outlines.\"")));
-    // The report prints 35 characters of a description.
-    QVERIFY(text.mid(43, 3).join(QLatin1Char(' ')).contains(QStringLiteral("35 characters")));
-    QVERIFY(!all.contains(QStringLiteral("50 characters")));
+    // The report prints the outline as shown, and says so.
+    const QString print = text.mid(43, 3).join(QLatin1Char(' '));
+    QVERIFY(print.contains(QStringLiteral("unsaved changes included")));
+    QVERIFY(print.contains(QStringLiteral("\"Page N of M\"")));
+    QVERIFY(!all.contains(QStringLiteral("as it was last saved")));
+    // The options window: the start-up outline needs no tick, Cancel keeps nothing.
+    const QString options = text.mid(47, 10).join(QLatin1Char(' '));
+    QVERIFY(options.contains(QStringLiteral("outline to load at start-up")));
+    QVERIFY(!options.contains(QStringLiteral("must be ticked")));
+    QVERIFY(options.contains(QStringLiteral("\"Cancel\" or the Escape key")));
     const QString closing = text.mid(58, 3).join(QLatin1Char(' '));
     for (const char *word : {"2026", "C++", "Qt", "file-system model"})
         QVERIFY2(closing.contains(QString::fromLatin1(word)), word);
@@ -102,7 +111,10 @@ void TestHelp::topicRanges_data()
     QTest::newRow("2 import") << 2 << 28 << 42 << QString() << QString();
     QTest::newRow("3 print") << 3 << 42 << 46 << QString() << QString();
     QTest::newRow("4 options") << 4 << 46 << 57 << QString() << QString();
-    QTest::newRow("5 about") << 5 << 57 << 60 << QString() << text.at(60);
+    QTest::newRow("5 about") << 5 << 57 << 61 << QString() << QString();
+    QTest::newRow("6 undo, find and rename") << 6 << 61 << 72 << QString() << QString();
+    QTest::newRow("7 outline files") << 7 << 72 << 84 << QString() << QString();
+    QTest::newRow("8 recovery copy, lock and backup") << 8 << 84 << 96 << QString() << text.at(96);
 }
 
 void TestHelp::topicRanges()
@@ -128,9 +140,30 @@ void TestHelp::topicRanges()
     QVERIFY(!lines.at(topic == 1 ? 2 : 1).isEmpty());
 }
 
+void TestHelp::newTopicsTellWhatTheyAreAbout_data()
+{
+    QTest::addColumn<int>("topic");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("undo, find and rename") << 6 << QStringList{"\"Undo\" (Ctrl+Z)", "\"Redo\"", "Ctrl+F", "F3", "F2",
+                                                                "\"Rename\""};
+    QTest::newRow("outline files") << 7 << QStringList{"\"Import Outline File\"", "\"Export Outline\"", "OPML",
+                                                        "Markdown", "vantrel --export", "vantrel --import"};
+    QTest::newRow("recovery copy, lock and backup") << 8 << QStringList{"recovery copy", "\".vantrel.lock\"",
+                                                                         "backs up", "icons and styles", "Unsaved"};
+}
+
+void TestHelp::newTopicsTellWhatTheyAreAbout()
+{
+    QFETCH(int, topic);
+    QFETCH(QStringList, words);
+    const QString text = HelpTopics::topicLines(HelpTopics::helpText(), topic).join(QLatin1Char(' '));
+    for (const QString &word : words)
+        QVERIFY2(text.contains(word), qPrintable(word));
+}
+
 void TestHelp::unknownTopicIsEmpty()
 {
-    for (int topic : {-1, 0, 6, 100}) {
+    for (int topic : {-1, 0, 9, 100}) {
         QVERIFY(!HelpTopics::topicRange(topic));
         QVERIFY(HelpTopics::topicLines(HelpTopics::helpText(), topic).isEmpty());
     }
@@ -222,7 +255,9 @@ void TestHelp::windowLayout()
     for (int row = 0; row < help.ListBox1->count(); ++row)
         items << help.ListBox1->item(row)->text();
     QCOMPARE(items, QStringList({"Create and Edit Vantrel Organizer", "Import Web Sites and File addresses",
-                                 "Print Outlines", "Vantrel Organizer Options", "About Vantrel Organizer"}));
+                                 "Print Outlines", "Vantrel Organizer Options", "About Vantrel Organizer",
+                                 "Undo, Find and Rename", "Import and Export Outline Files",
+                                 "Recovery Copy, Lock and Backup"}));
 
     // "Reduce" keeps to the right edge when the window grows.
     help.show();

@@ -132,12 +132,13 @@ QString question(const QString &path)
 
 // ---- Fixtures ----
 
-// A root folder with a backup folder beside Files, and a copier whose questions are recorded
-// and answered from a list (Yes when it runs out).
+// A root folder, a backup folder outside it, and a copier whose questions are recorded and
+// answered from a list (Yes when it runs out).
 struct CopyFixture
 {
     TempRoot root;
-    QString backup = root.file(QStringLiteral("backup"));
+    QTemporaryDir outside;
+    QString backup = outside.filePath(QStringLiteral("backup"));
     QStringList asked;
     QList<bool> answers;
     BackupRestore copier{root.path(), QStringLiteral("/"), [this](const QString &path) {
@@ -259,6 +260,11 @@ private slots:
     void backupAgain();
     void backupFindsSettingsWhateverCaseAndSkipsMissing();
     void backupSkipsDamagedFiles();
+    void backupRefusesFolderInsideRoot_data();
+    void backupRefusesFolderInsideRoot();
+    void iconsAndStylesOnATick_data();
+    void iconsAndStylesOnATick();
+    void backupSaysUnsavedChangesAreNotInIt();
     void restore_data();
     void restore();
     void restoreSkipsDamagedFiles_data();
@@ -705,8 +711,7 @@ void TestOptions::backupIntoEmptyFolder()
     writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("options")});
     writeMarkers(f.root.file(QStringLiteral("DataOptions.cds")), {QStringLiteral("data options")});
 
-    const BackupRestore::Summary summary =
-        f.copier.backupAll({QStringLiteral("a.cds"), QStringLiteral("b.CDS"), QStringLiteral("notes.txt")}, f.backup);
+    const BackupRestore::Summary summary = f.copier.backupAll(f.backup);
 
     QVERIFY(f.asked.isEmpty());
     QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("b.CDS"),
@@ -717,9 +722,10 @@ void TestOptions::backupIntoEmptyFolder()
     QCOMPARE(readMarkers(f.inBackup(QStringLiteral("DataOptions.CDS"))), QStringList{QStringLiteral("data options")});
     QCOMPARE(summary.copied, 4);
     QCOMPARE(summary.replaced, 0);
-    QVERIFY(summary.skipped.isEmpty());
+    QCOMPARE(summary.skipped, QStringList{QStringLiteral("notes.txt: not an outline file.")});
     QCOMPARE(summary.text(), QStringLiteral("Backup of %1 to %2 finished.\n4 new files copied, 0 files replaced, "
-                                            "0 files skipped.")
+                                            "1 file skipped.\n\nCopied:\na.cds\nb.CDS\nOptions.cds\nDataOptions.cds"
+                                            "\n\nSkipped:\nnotes.txt: not an outline file.")
                                  .arg(QDir::toNativeSeparators(f.root.path()), QDir::toNativeSeparators(f.backup)));
 }
 
@@ -734,18 +740,17 @@ void TestOptions::backupAgain()
 {
     QFETCH(bool, replace);
     CopyFixture f;
-    const QStringList titles = {QStringLiteral("a.cds"), QStringLiteral("b.cds")};
     const QStringList files = {f.files(QStringLiteral("a.cds")), f.files(QStringLiteral("b.cds")),
                                f.root.file(QStringLiteral("Options.cds")),
                                f.root.file(QStringLiteral("DataOptions.cds"))};
     for (const QString &file : files)
         writeMarkers(file, {QStringLiteral("old")});
-    f.copier.backupAll(titles, f.backup);
+    f.copier.backupAll(f.backup);
     for (const QString &file : files)
         writeMarkers(file, {QStringLiteral("new")});
 
     f.answers = {replace, replace, replace, replace};
-    const BackupRestore::Summary summary = f.copier.backupAll(titles, f.backup);
+    const BackupRestore::Summary summary = f.copier.backupAll(f.backup);
 
     const QStringList backups = {f.inBackup(QStringLiteral("a.cds")), f.inBackup(QStringLiteral("b.cds")),
                                  f.inBackup(QStringLiteral("Options.CDS")), f.inBackup(QStringLiteral("DataOptions.CDS"))};
@@ -770,15 +775,15 @@ void TestOptions::backupFindsSettingsWhateverCaseAndSkipsMissing()
                {QStringLiteral("outline")});
     f.answers = {false};
 
-    f.copier.backupAll({QStringLiteral("gone.cds"), QStringLiteral("a.cds"), QStringLiteral("Options.cds")}, f.backup);
+    f.copier.backupAll(f.backup);
 
     QCOMPARE(f.asked, QStringList{f.inBackup(QStringLiteral("Options.cds"))});
     QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("Options.cds")}));
     QCOMPARE(readMarkers(f.inBackup(QStringLiteral("Options.cds"))), QStringList{QStringLiteral("outline")});
 
     // Replacing it keeps the copy's spelling.
-    f.answers = {true, true};
-    f.copier.backupAll({}, f.backup);
+    f.answers = {true, true, true};
+    f.copier.backupAll(f.backup);
     QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("Options.cds")}));
     QCOMPARE(readMarkers(f.inBackup(QStringLiteral("Options.cds"))), QStringList{QStringLiteral("options")});
 }
@@ -815,9 +820,7 @@ void TestOptions::backupSkipsDamagedFiles()
     writeBytes(f.root.file(QStringLiteral("Options.cds")), QByteArray("damaged settings"));
     writeMarkers(f.inBackup(QStringLiteral("Options.CDS")), {QStringLiteral("good options")});
 
-    const BackupRestore::Summary summary = f.copier.backupAll(
-        {QStringLiteral("a.cds"), QStringLiteral("bad.cds"), QStringLiteral("other.cds"), QStringLiteral("c.cds")},
-        f.backup);
+    const BackupRestore::Summary summary = f.copier.backupAll(f.backup);
 
     // The good files are copied; the damaged ones are named, and never replace a good copy.
     QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("c.cds"),
@@ -831,6 +834,104 @@ void TestOptions::backupSkipsDamagedFiles()
     QVERIFY2(summary.skipped.at(2).startsWith(QStringLiteral("Options.cds: ")), qPrintable(summary.skipped.at(2)));
     QVERIFY(summary.text().contains(QStringLiteral("2 new files copied, 0 files replaced, 3 files skipped.")));
     QVERIFY(summary.text().contains(summary.skipped.join(QLatin1Char('\n'))));
+}
+
+void TestOptions::backupRefusesFolderInsideRoot_data()
+{
+    QTest::addColumn<QString>("inside");   // the backup folder, relative to the root folder
+    QTest::newRow("the root folder") << ".";
+    QTest::newRow("the Files folder") << "Files";
+    QTest::newRow("a folder below Files") << "Files/old";
+    QTest::newRow("a new folder in the root folder") << "Backup";
+}
+
+// A backup into the program's own folder would turn up among its outlines and settings: it is
+// refused before anything is written.
+void TestOptions::backupRefusesFolderInsideRoot()
+{
+    QFETCH(QString, inside);
+    CopyFixture f;
+    writeMarkers(f.files(QStringLiteral("a.cds")), {QStringLiteral("a")});
+    writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("options")});
+    const QString folder = QDir::cleanPath(f.root.file(inside));
+    QDir().mkpath(folder);
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const BackupRestore::Summary summary = f.copier.backupAll(folder, {true, QString()});
+
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(f.asked.isEmpty());
+    QCOMPARE(summary.copied + summary.replaced, 0);
+    QVERIFY2(summary.text().startsWith(QStringLiteral("The backup folder %1 is inside the program's folder %2")
+                                           .arg(QDir::toNativeSeparators(folder),
+                                                QDir::toNativeSeparators(f.root.path()))),
+             qPrintable(summary.text()));
+    QVERIFY(summary.text().endsWith(QStringLiteral("Nothing was copied.")));
+    // Beside the root folder is fine.
+    QVERIFY(f.copier.refusedBackupFolder(f.backup).isEmpty());
+}
+
+void TestOptions::iconsAndStylesOnATick_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("not ticked: outlines and settings only") << false;
+    QTest::newRow("ticked: icons and styles too") << true;
+}
+
+// The user's own icons and styles go along on the tick, both ways; a copy that is already the
+// same is left alone without a question, a different one is asked about.
+void TestOptions::iconsAndStylesOnATick()
+{
+    QFETCH(bool, ticked);
+    CopyFixture f;
+    writeMarkers(f.files(QStringLiteral("a.cds")), {QStringLiteral("a")});
+    QDir().mkpath(f.root.file(QStringLiteral("Bmps")));
+    QDir().mkpath(f.root.file(QStringLiteral("Styles")));
+    writeBytes(f.root.file(QStringLiteral("Bmps/Mine.png")), "my icon");
+    writeBytes(f.root.file(QStringLiteral("Styles/Mine.Style")), "my style");
+    writeBytes(f.root.file(QStringLiteral("Styles/Dark.style")), "dark");
+    const BackupRestore::Choice choice{ticked, QString()};
+
+    const BackupRestore::Summary summary = f.copier.backupAll(f.backup, choice);
+
+    QCOMPARE(QFileInfo::exists(f.inBackup(QStringLiteral("Bmps/Mine.png"))), ticked);
+    QCOMPARE(QFileInfo::exists(f.inBackup(QStringLiteral("Styles/Mine.Style"))), ticked);
+    QCOMPARE(summary.copied, ticked ? 4 : 1);
+    QCOMPARE(summary.text().contains(QStringLiteral("Bmps (1 file)\nStyles (2 files)")), ticked);
+    if (!ticked)
+        return;
+    QCOMPARE(fileBytes(f.inBackup(QStringLiteral("Styles/Mine.Style"))), QByteArray("my style"));
+
+    // Again, with one style changed: only that one is asked about.
+    writeBytes(f.root.file(QStringLiteral("Styles/Mine.Style")), "my new style");
+    f.answers = {true, true};
+    f.copier.backupAll(f.backup, choice);
+    QCOMPARE(f.asked, (QStringList{f.inBackup(QStringLiteral("a.cds")), f.inBackup(QStringLiteral("Styles/Mine.Style"))}));
+    QCOMPARE(fileBytes(f.inBackup(QStringLiteral("Styles/Mine.Style"))), QByteArray("my new style"));
+
+    // Restore brings a lost icon back and keeps a style the user answers No for.
+    QVERIFY(QFile::remove(f.root.file(QStringLiteral("Bmps/Mine.png"))));
+    writeBytes(f.root.file(QStringLiteral("Styles/Dark.style")), "changed");
+    f.asked.clear();
+    f.answers = {true, false};   // a.cds, then Dark.style
+    const BackupRestore::Summary restored = f.copier.restoreAll(f.backup, choice);
+    QCOMPARE(fileBytes(f.root.file(QStringLiteral("Bmps/Mine.png"))), QByteArray("my icon"));
+    QCOMPARE(fileBytes(f.root.file(QStringLiteral("Styles/Dark.style"))), QByteArray("changed"));
+    QVERIFY2(restored.skipped.contains(QStringLiteral("Styles/Dark.style: the existing file was kept.")),
+             qPrintable(restored.skipped.join(QLatin1Char('|'))));
+}
+
+void TestOptions::backupSaysUnsavedChangesAreNotInIt()
+{
+    CopyFixture f;
+    writeMarkers(f.files(QStringLiteral("Plans.cds")), {QStringLiteral("saved")});
+    const QString open = f.files(QStringLiteral("Plans.cds"));
+    QVERIFY(!f.copier.backupAll(f.backup).text().contains(QStringLiteral("unsaved")));
+    const QString text = f.copier.backupAll(f.backup, {false, open}).text();
+    QVERIFY2(text.endsWith(QStringLiteral("The unsaved changes to %1 are not in this backup: save the outline and "
+                                          "back up again to keep them.")
+                               .arg(QDir::toNativeSeparators(open))),
+             qPrintable(text));
 }
 
 void TestOptions::restore_data()
@@ -1004,11 +1105,13 @@ void TestOptions::restoreReopensTheOpenOutline()
 void TestOptions::backupAndRestoreThroughTheWindow()
 {
     WindowFixture f;
-    const QString backup = f.root.file(QStringLiteral("backup"));
+    QTemporaryDir outside;
+    const QString backup = outside.filePath(QStringLiteral("backup"));
     QDir().mkpath(backup);
     writeOutline(f.outlinePath(QStringLiteral("a.cds")), {QStringLiteral("a1"), QStringLiteral("a2")});
     writeOutline(f.outlinePath(QStringLiteral("b.cds")), {QStringLiteral("b1")});
-    f.setTitles({QStringLiteral("a.cds"), QStringLiteral("b.cds")});
+    // b.cds was saved after the title list was filled: it is backed up all the same.
+    f.setTitles({QStringLiteral("a.cds")});
     f.w.UpDateOptionsFile();
     f.w.UpDateDataFileOptn(f.outlinePath(QStringLiteral("a.cds")));
 
@@ -1022,10 +1125,12 @@ void TestOptions::backupAndRestoreThroughTheWindow()
     QCOMPARE(f.dialogs.shown.at(0).kind, ScriptedDialogs::Shown::Folder);
     QCOMPARE(f.dialogs.shown.at(0).text, QStringLiteral("Select Folder, Drive or Device to Backup Outline Files"));
     QCOMPARE(f.dialogs.shown.at(0).request.folder, QDir::homePath());
-    QCOMPARE(f.dialogs.informations(),
-             QStringList{QStringLiteral("Backup of %1 to %2 finished.\n4 new files copied, 0 files replaced, "
-                                        "0 files skipped.")
-                             .arg(QDir::toNativeSeparators(f.root.path()), QDir::toNativeSeparators(backup))});
+    QCOMPARE(f.dialogs.informations().size(), 1);
+    const QString backupSummary = f.dialogs.informations().first();
+    QVERIFY2(backupSummary.startsWith(QStringLiteral("Backup of %1 to %2 finished.\n4 new files copied, 0 files "
+                                                     "replaced, 0 files skipped.\n\nCopied:\na.cds\nb.cds\n")
+                                          .arg(QDir::toNativeSeparators(f.root.path()), QDir::toNativeSeparators(backup))),
+             qPrintable(backupSummary));
     QCOMPARE(f.opt.WKFOLDER, backup);
     QVERIFY(f.opt.Panel1->isHidden());
     QCOMPARE(filesIn(backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("b.cds"),

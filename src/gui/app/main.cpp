@@ -17,7 +17,8 @@
 #include <QStandardPaths>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 bool startedFromDesktop()
 {
@@ -40,7 +41,8 @@ bool enterRootFolder()
         return true;
     const QString root = RootFolder::desktopRoot(QDir::homePath());
     if (const QString problem = RootFolder::makeDesktopRoot(root); !problem.isEmpty()) {
-        const QString message = QStringLiteral("Vantrel cannot work in its folder \"%1\": %2. Vantrel ends now.");
+        const QString message =
+            QStringLiteral("Vantrel Organizer cannot work in its folder \"%1\": %2. Vantrel Organizer ends now.");
         Dialogs::instance().warning(nullptr, message.arg(QDir::toNativeSeparators(root), problem));
         return false;
     }

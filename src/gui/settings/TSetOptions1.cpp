@@ -542,7 +542,10 @@ void TSetOptions1::BackRestBtnClick()
     WKFOLDER = folder;
     const BackupRestore::Summary summary =
         runShowingPanel(backup ? &TSetOptions1::BackupAllFiles : &TSetOptions1::RestoreAllFiles);
-    Dialogs::instance().information(this, summary.text());
+    if (summary.refused.isEmpty())
+        Dialogs::instance().information(this, summary.text());
+    else
+        Dialogs::instance().warning(this, summary.refused);
 }
 
 BackupRestore::Summary TSetOptions1::runShowingPanel(BackupRestore::Summary (TSetOptions1::*run)())
@@ -573,10 +576,10 @@ BackupRestore copier(QWidget *parent)
 BackupRestore::Summary TSetOptions1::BackupAllFiles()
 {
     const TOutline1 &main = mainWindow();
-    QStringList titles;
-    for (int i = 0; i < main.CMBTITLE->count(); ++i)
-        titles << main.CMBTITLE->itemText(i);
-    return copier(this).backupAll(titles, WKFOLDER);
+    BackupRestore::Choice choice;
+    if (main.NEEDSAVE_FLG)
+        choice.unsavedOutline = main.CURRFILE_NAME.isEmpty() ? QStringLiteral("the new outline") : main.CURRFILE_NAME;
+    return copier(this).backupAll(WKFOLDER, choice);
 }
 
 BackupRestore::Summary TSetOptions1::RestoreAllFiles()
