@@ -324,7 +324,7 @@ void TestCommandLine::optionsInAnyOrder_data()
     QTest::newRow("A B --force --export") << QStringList{"%1", "%2", "--force", "--export"} << "old.opml" << opml;
     QTest::newRow("--export=A B") << QStringList{"--export=%1", "%2"} << "out.opml" << opml;
     QTest::newRow(".txt with --format markdown") << QStringList{"--format=markdown", "--export", "%1", "%2"}
-                                                 << "notes.txt" << QByteArray("- Home");
+                                                 << "notes.txt" << QByteArray("- **Home**");
 }
 
 void TestCommandLine::optionsInAnyOrder()

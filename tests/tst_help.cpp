@@ -60,6 +60,7 @@ private slots:
     void reorderedContentsShowByPosition();
     void textSizeSteps_data();
     void textSizeSteps();
+    void enlargedTextReflowsWithinTheScreen();
     void buttonsNeverCoverEachOther();
 };
 
@@ -203,7 +204,7 @@ void TestHelp::contentsPositions()
     for (int index = 0; index < HelpTopics::TopicCount; ++index)
         QCOMPARE(HelpTopics::topicForContentsIndex(index), index + 1);
     QCOMPARE(HelpTopics::topicForContentsIndex(-1), 1);
-    QCOMPARE(HelpTopics::topicForContentsIndex(5), 1);
+    QCOMPARE(HelpTopics::topicForContentsIndex(HelpTopics::TopicCount), 1);
 }
 
 void TestHelp::scaleSteps()
@@ -244,7 +245,7 @@ void TestHelp::windowLayout()
     QCOMPARE(help.SizeBtn->pos(), QPoint(368, 10));
     QCOMPARE(help.Memo1->geometry(), QRect(0, 40, 467, 558));
     QCOMPARE(help.Memo1->toolTip(), QStringLiteral("Double Click to enlarge Text"));
-    QVERIFY(!help.Memo1->isReadOnly());
+    QVERIFY(help.Memo1->isReadOnly());
     QCOMPARE(help.ListBox1->geometry(), QRect(8, 41, 223, 151));
     QVERIFY(help.ListBox1->isHidden());
     QCOMPARE(help.Memo2->geometry(), QRect(208, 272, 201, 121));
@@ -347,13 +348,13 @@ void TestHelp::contentsListShowsTopicByPosition()
         clickContentsRow(help, row);
         QCOMPARE(help.Memo1->lines(), expectedTopic(row + 1));
         if (row == 4)
-            QCOMPARE(help.Memo1->lines().size(), 4);
+            QCOMPARE(help.Memo1->lines().size(), 5);
         // Once a topic is chosen the list closes, and the text has the whole window again.
         QVERIFY(help.ListBox1->isHidden());
         QCOMPARE(help.Memo1->geometry(), QRect(0, 40, help.width(), help.height() - 40));
     }
 
-    // Typing into the text area is lost when a topic is shown again.
+    // Text put into the area otherwise is gone when a topic is shown again.
     help.Memo1->setPlainText(QStringLiteral("typed"));
     help.ContBtnClick();
     clickContentsRow(help, 2);
@@ -401,15 +402,16 @@ void TestHelp::reorderedContentsShowByPosition()
 
 void TestHelp::textSizeSteps_data()
 {
-    QTest::addColumn<QString>("clicks");   // "text", "double" (double clicks on the text) or "reduce"
+    QTest::addColumn<QString>("clicks");   // "text" or "reduce": single clicks; "double text", "double reduce"
     QTest::addColumn<int>("count");
     QTest::addColumn<float>("scale");
     QTest::addColumn<int>("steps");        // how far the window grew (negative: shrank)
 
-    QTest::newRow("ten clicks on the text") << "text" << 10 << 2.0f << 10;
-    QTest::newRow("five double clicks on the text count ten") << "double" << 5 << 2.0f << 10;
-    QTest::newRow("twenty clicks on the text stop at 2.5") << "text" << 20 << 2.5f << 15;
-    QTest::newRow("ten clicks on Reduce stop at 0.7") << "reduce" << 10 << 0.7f << -3;
+    QTest::newRow("single clicks on the text change nothing") << "text" << 10 << 1.0f << 0;
+    QTest::newRow("ten double clicks on the text") << "double text" << 10 << 2.0f << 10;
+    QTest::newRow("twenty double clicks on the text stop at 2.5") << "double text" << 20 << 2.5f << 15;
+    QTest::newRow("single clicks on Reduce change nothing") << "reduce" << 10 << 1.0f << 0;
+    QTest::newRow("ten double clicks on Reduce stop at 0.7") << "double reduce" << 10 << 0.7f << -3;
 }
 
 // The text grows and shrinks a step per click, a double click being two, within readable bounds;
@@ -428,17 +430,15 @@ void TestHelp::textSizeSteps()
     w.FormShow();
     w.HelpBtnClick();
 
+    QWidget *target = clicks.endsWith(QLatin1String("reduce")) ? static_cast<QWidget *>(help.SizeBtn)
+                                                                : help.Memo1->viewport();
+    const QPoint at = clicks.endsWith(QLatin1String("reduce")) ? help.SizeBtn->rect().center() : QPoint(40, 40);
     for (int i = 0; i < count; ++i) {
-        if (clicks == QLatin1String("reduce"))
-            QTest::mouseClick(help.SizeBtn, Qt::LeftButton);
-        else if (clicks == QLatin1String("double")) {
-            // As the window system delivers a double click: a press, then the double click
-            // in place of the second press.
-            QTest::mouseClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
-            QTest::mouseDClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
-        }
-        else
-            QTest::mouseClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+        // As the window system delivers a double click: a click, then the double click in place
+        // of the second press.
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        if (clicks.startsWith(QLatin1String("double")))
+            QTest::mouseDClick(target, Qt::LeftButton, {}, at);
         QVERIFY(help.ContBtn->geometry().right() < help.SizeBtn->geometry().left());
     }
     QVERIFY(qAbs(help.Memo1->scale().scaleX() - scale) < 1e-5f);
@@ -448,6 +448,44 @@ void TestHelp::textSizeSteps()
     QTRY_COMPARE(help.size(), wanted.boundedTo(help.screen()->availableGeometry().size()));
     QCOMPARE(help.Memo1->geometry(), QRect(0, 40, help.width(), help.height() - 40));
     QCOMPARE(help.Memo1->lines(), expectedTopic(1));
+    // The window stays on the screen, and the text is read-only.
+    QVERIFY(help.screen()->availableGeometry().contains(help.frameGeometry()));
+    QTest::keyClicks(help.Memo1, QStringLiteral("typed"));
+    QCOMPARE(help.Memo1->lines(), expectedTopic(1));
+    QVERIFY(!help.Memo1->toPlainText().contains(QStringLiteral("typed")));
+}
+
+// The lines of a paragraph flow as one, so the text wraps at words at any size; a window
+// enlarged near the screen's edge moves back onto it.
+void TestHelp::enlargedTextReflowsWithinTheScreen()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    THelpWin1 help;
+    w.FormShow();
+    w.HelpBtnClick();
+    const QRect screen = help.screen()->availableGeometry();
+    help.move(screen.right() - 500, screen.bottom() - 620);
+    for (int i = 0; i < 15; ++i)
+        QTest::mouseDClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QVERIFY(qAbs(help.Memo1->scale().scaleX() - 2.5f) < 1e-5f);
+    QTRY_VERIFY(screen.contains(help.frameGeometry()));
+
+    const QStringList text = HelpTopics::helpText();
+    const QTextBlock welcome = help.Memo1->document()->findBlockByNumber(2);
+    QStringList paragraph;
+    for (int line = 2; line <= 10; ++line)
+        paragraph << text.at(line);
+    QCOMPARE(welcome.text(), paragraph.join(QLatin1Char(' ')));
+    // Wrapped at the window's width, each of its lines ends at a word.
+    const QTextLayout *layout = welcome.layout();
+    QVERIFY(layout->lineCount() > 1);
+    for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QChar last = welcome.text().at(line.textStart() + line.textLength() - 1);
+        QVERIFY2(last.isSpace(), qPrintable(welcome.text().mid(line.textStart(), line.textLength())));
+    }
 }
 
 // Made as small as it goes by hand, the window still shows both buttons apart.

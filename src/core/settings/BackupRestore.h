@@ -54,11 +54,13 @@ public:
     // Every file of the Files folder whose name ends in "cds", as it is on disk now, then the two
     // settings files of the root folder, and on the choice the files of Bmps and Styles. A folder
     // inside the root folder is refused (its copies would mix with the program's own files).
-    Summary backupAll(const QString &folder, const Choice &choice = {});
+    Summary backupAll(const QString &folder, const Choice &choice);
+    Summary backupAll(const QString &folder) { return backupAll(folder, Choice()); }
     // Each file of the folder whose name ends in "cds" goes to the Files folder, except the two
     // settings files, which replace only existing ones in the root folder; on the choice the
     // files of its Bmps and Styles folders go to the root folder's.
-    Summary restoreAll(const QString &folder, const Choice &choice = {});
+    Summary restoreAll(const QString &folder, const Choice &choice);
+    Summary restoreAll(const QString &folder) { return restoreAll(folder, Choice()); }
 
     // Why a backup into the folder is refused, or "" when it is not.
     QString refusedBackupFolder(const QString &folder) const;
