@@ -445,7 +445,8 @@ void TestHelp::textSizeSteps()
     QVERIFY(qAbs(help.Memo1->scale().scaleY() - scale) < 1e-5f);
     QCOMPARE(help.Memo1->font().pixelSize(), qRound(HelpTextArea::BasePixelSize * scale));
     const QSize wanted(467 + 25 * steps, 598 + 25 * steps);
-    QTRY_COMPARE(help.size(), wanted.boundedTo(help.screen()->availableGeometry().size()));
+    const QSize frame = help.frameGeometry().size() - help.size();   // title bar and edges
+    QTRY_COMPARE(help.size(), wanted.boundedTo(help.screen()->availableGeometry().size() - frame));
     QCOMPARE(help.Memo1->geometry(), QRect(0, 40, help.width(), help.height() - 40));
     QCOMPARE(help.Memo1->lines(), expectedTopic(1));
     // The window stays on the screen, and the text is read-only.
