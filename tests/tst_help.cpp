@@ -55,7 +55,7 @@ private slots:
     void placedNextToMainWindow();
     void showPicksTopicFromFlags_data();
     void showPicksTopicFromFlags();
-    void visibleWindowKeepsItsTopic();
+    void visibleWindowFollowsTheWindowAskedFrom();
     void contentsListShowsTopicByPosition();
     void reorderedContentsShowByPosition();
     void textSizeSteps_data();
@@ -307,7 +307,7 @@ void TestHelp::showPicksTopicFromFlags()
     QVERIFY(dialogs.shown.isEmpty());
 }
 
-void TestHelp::visibleWindowKeepsItsTopic()
+void TestHelp::visibleWindowFollowsTheWindowAskedFrom()
 {
     TempRoot root;
     ScriptedDialogs dialogs;
@@ -318,17 +318,22 @@ void TestHelp::visibleWindowKeepsItsTopic()
     w.HelpBtnClick();
     QCOMPARE(help.Memo1->lines(), expectedTopic(1));
 
-    // Help asked for again while the window is visible only brings it to the front.
-    w.FRMIMPORT_FLG = true;
+    // Help asked for from another window while the help window is open turns to that window's topic.
+    w.FRMPRINT_FLG = true;
     w.HelpBtnClick();
     QVERIFY(help.isVisible());
-    QCOMPARE(help.Memo1->lines(), expectedTopic(1));
+    QCOMPARE(help.Memo1->lines(), expectedTopic(3));
+    w.FRMPRINT_FLG = false;
+    w.FRMIMPORT_FLG = true;
+    w.HelpBtnClick();
+    QCOMPARE(help.Memo1->lines(), expectedTopic(2));
 
     // Closed and asked for again, it picks the topic afresh.
     help.close();
     QVERIFY(!help.isVisible());
+    w.FRMIMPORT_FLG = false;
     w.HelpBtnClick();
-    QCOMPARE(help.Memo1->lines(), expectedTopic(2));
+    QCOMPARE(help.Memo1->lines(), expectedTopic(1));
 }
 
 void TestHelp::contentsListShowsTopicByPosition()

@@ -240,6 +240,9 @@ private slots:
     void iconPictureDialog();
     void typedIconPath_data();
     void typedIconPath();
+    void leavingKeepsNothing_data();
+    void leavingKeepsNothing();
+    void longStartupOutlineSavedOnItsOwn();
     void numberBoxBounds_data();
     void numberBoxBounds();
     void colourAndFont();
@@ -287,7 +290,7 @@ void TestOptions::layout()
 {
     WindowFixture f;
     TSetOptions1 &opt = f.opt;
-    QCOMPARE(opt.windowTitle(), QStringLiteral("Options for Pellworth Organizer"));
+    QCOMPARE(opt.windowTitle(), QStringLiteral("Options for Vantrel Organizer"));
     QCOMPARE(opt.size(), QSize(544, 636));
     QCOMPARE(opt.TabControl1->tabPosition(), QTabWidget::South);
     QCOMPARE(opt.TabControl1->count(), 3);
@@ -422,8 +425,13 @@ void TestOptions::iconPictureDialog()
     f.opt.show();
     const QString bmps = f.root.path() + QStringLiteral("/Bmps");
     QCOMPARE(f.opt.HLDFOLDER, bmps);
+    const QString icons = f.root.file(QStringLiteral("pictures/icons/"));
+    QVERIFY(QDir().mkpath(icons));
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(icons + QStringLiteral("one.png")));
 
-    f.dialogs.answerFile(QStringLiteral("/pictures/icons/one.png"), 3);
+    f.dialogs.answerFile(icons + QStringLiteral("one.png"), 3);
     QTest::mouseDClick(f.opt.Edit1, Qt::LeftButton);
     QCOMPARE(f.dialogs.shown.size(), 1);
     const Dialogs::FileRequest first = f.dialogs.shown.at(0).request;
@@ -431,15 +439,15 @@ void TestOptions::iconPictureDialog()
     QCOMPARE(first.filterIndex, 5);
     QCOMPARE(first.folder, bmps);
     QCOMPARE(f.w.WKFILTER, TSetOptions1::iconPictureFilter());
-    QCOMPARE(f.opt.Edit1->text(), QStringLiteral("/pictures/icons/one.png"));
-    QCOMPARE(f.w.ICON_PATH1, QStringLiteral("/pictures/icons/one.png"));
+    QCOMPARE(f.opt.Edit1->text(), icons + QStringLiteral("one.png"));
+    QCOMPARE(f.w.ICON_PATH1, icons + QStringLiteral("one.png"));
 
     // The next dialog starts where the last one ended; a cancelled one changes nothing.
     const QString icon2 = f.w.ICON_PATH2;
     f.dialogs.cancelFile();
     QTest::mouseDClick(f.opt.Edit2, Qt::LeftButton);
     QCOMPARE(f.dialogs.shown.size(), 2);
-    QCOMPARE(f.dialogs.shown.at(1).request.folder, QStringLiteral("/pictures/icons/"));
+    QCOMPARE(f.dialogs.shown.at(1).request.folder, icons);
     QCOMPARE(f.dialogs.shown.at(1).request.filterIndex, 3);
     QCOMPARE(f.opt.Edit2->text(), icon2);
     QCOMPARE(f.w.ICON_PATH2, icon2);
@@ -454,28 +462,114 @@ void TestOptions::iconPictureDialog()
 void TestOptions::typedIconPath_data()
 {
     QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("typed");     // in the root folder
     QTest::addColumn<bool>("typedPathUsed");
-    QTest::newRow("General tab") << 1 << true;
-    QTest::newRow("Styles tab") << 0 << false;
+    QTest::addColumn<QString>("refusal");   // the end of the message, "" when none
+    QTest::newRow("General tab") << 1 << "typed.png" << true << "";
+    QTest::newRow("Styles tab") << 0 << "typed.png" << false << "";
+    QTest::newRow("no such file") << 1 << "none.png" << false << "there is no such file. The icon stays as it was.";
+    QTest::newRow("a file that is no picture") << 1 << "notes.png" << false
+                                               << "it is not a picture. The icon stays as it was.";
 }
 
 void TestOptions::typedIconPath()
 {
     QFETCH(int, tab);
+    QFETCH(QString, typed);
     QFETCH(bool, typedPathUsed);
+    QFETCH(QString, refusal);
     WindowFixture f;
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(f.root.file(QStringLiteral("typed.png"))));
+    writeBytes(f.root.file(QStringLiteral("notes.png")), "these are notes, not a picture");
+    const QString path = f.root.file(typed);
     const QString before = f.w.ICON_PATH1;
     f.opt.show();
     f.opt.Edit1->clear();
-    QTest::keyClicks(f.opt.Edit1, QStringLiteral("/home/me/typed.png"));
+    QTest::keyClicks(f.opt.Edit1, path);
     QCOMPARE(f.w.ICON_PATH1, before);   // typing alone waits for Save
     f.opt.TabControl1->setCurrentIndex(tab);
     f.opt.CHKDEFAULT->setChecked(true);
     f.opt.SaveBtnClick();
 
-    const QString expected = typedPathUsed ? QStringLiteral("/home/me/typed.png") : before;
+    const QString expected = typedPathUsed ? path : before;
     QCOMPARE(f.w.ICON_PATH1, expected);
-    QCOMPARE(readField(f.optionsFile(), QStringLiteral("IconPath")), QStringList{expected});
+    if (refusal.isEmpty()) {
+        QVERIFY(f.dialogs.warnings().isEmpty());
+        QCOMPARE(readField(f.optionsFile(), QStringLiteral("IconPath")), QStringList{expected});
+        return;
+    }
+    // Refused with a message, nothing saved, and the window stays open with the icon in use.
+    QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("The icon %1 cannot be used: %2")
+                                                   .arg(QDir::toNativeSeparators(path), refusal)});
+    QCOMPARE(f.opt.Edit1->text(), before);
+    QVERIFY(f.opt.isVisible());
+    QCOMPARE(recordCount(f.optionsFile()), 0);
+}
+
+void TestOptions::leavingKeepsNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("closing the window") << "close";
+}
+
+// Left without Save, the window keeps none of the choices made in it, and writes nothing.
+void TestOptions::leavingKeepsNothing()
+{
+    QFETCH(QString, how);
+    WindowFixture f;
+    writeOutline(f.outlinePath(QStringLiteral("Todo.cds")), {QStringLiteral("first")});
+    f.setTitles({QStringLiteral("Todo.cds")});
+    const int height = f.w.TREEITEM_HEIGHT;
+    const QString style = f.w.STYLE_NAME;
+    const QString sheet = qApp->styleSheet();
+    f.opt.show();
+    f.opt.SpinBox1->setValue(height + 30);
+    pickEntry(f.opt.CMBTITLE, 0);
+    f.opt.TabControl1->setCurrentWidget(f.opt.TabItem1);
+    f.clickStyle(QStringLiteral("Dark.style"));
+    QCOMPARE(f.w.STYLE_NAME, QStringLiteral("Dark.style"));
+    QCOMPARE(f.w.START_OUTLINE, QStringLiteral("Todo.cds"));
+
+    if (how == QLatin1String("Cancel"))
+        QTest::mouseClick(f.opt.CancelBtn, Qt::LeftButton);
+    else if (how == QLatin1String("Escape"))
+        QTest::keyClick(&f.opt, Qt::Key_Escape);
+    else
+        f.opt.close();
+
+    QVERIFY(f.opt.isHidden());
+    QCOMPARE(f.w.TREEITEM_HEIGHT, height);
+    QCOMPARE(f.w.START_OUTLINE, QString());
+    QCOMPARE(f.w.STYLE_NAME, style);
+    QCOMPARE(qApp->styleSheet(), sheet);
+    QCOMPARE(recordCount(f.optionsFile()), 0);
+    // A later Save keeps none of them either.
+    f.opt.show();
+    f.opt.TabControl1->setCurrentWidget(f.opt.TabItem2);
+    f.opt.SaveBtnClick();
+    QCOMPARE(readField(f.optionsFile(), QStringLiteral("StrtOutLine")), QStringList{QString()});
+}
+
+void TestOptions::longStartupOutlineSavedOnItsOwn()
+{
+    WindowFixture f;
+    const QString title = QStringLiteral("Garden plans for the whole of next year and after.cds");
+    writeOutline(f.outlinePath(title), {QStringLiteral("first")});
+    f.setTitles({QStringLiteral("Todo.cds"), title});
+    f.opt.show();
+    pickEntry(f.opt.CMBTITLE, 1);
+    QVERIFY(!f.opt.CHKDEFAULT->isChecked());
+    QTest::mouseClick(f.opt.SaveBtn, Qt::LeftButton);
+
+    QCOMPARE(readField(f.optionsFile(), QStringLiteral("StrtOutLine")), QStringList{title});
+    // The next start finds it.
+    f.w.START_OUTLINE.clear();
+    f.w.ReadOptionsFile();
+    QCOMPARE(f.w.START_OUTLINE, title);
 }
 
 void TestOptions::numberBoxBounds_data()
@@ -613,7 +707,10 @@ void TestOptions::save()
         QCOMPARE(f.w.TreeView1->GlobalCount(), 2);
         QCOMPARE(f.w.TreeView1->outline()->topItem(0)->height, 120);
     }
-    QCOMPARE(recordCount(f.optionsFile()), asDefault ? 1 : 0);
+    // The start-up outline is kept by Save of the General tab, ticked or not.
+    QCOMPARE(recordCount(f.optionsFile()), 1);
+    if (!asDefault)
+        QCOMPARE(readField(f.optionsFile(), QStringLiteral("TreeItemHeight")), QStringList{QString()});
     if (asDefault) {
         QCOMPARE(readField(f.optionsFile(), QStringLiteral("TreeItemHeight")), QStringList{QStringLiteral("120")});
         QCOMPARE(readField(f.optionsFile(), QStringLiteral("FontSize")), QStringList{QStringLiteral("20")});
@@ -1129,7 +1226,8 @@ void TestOptions::backupAndRestoreThroughTheWindow()
     const QString backupSummary = f.dialogs.informations().first();
     QVERIFY2(backupSummary.startsWith(QStringLiteral("Backup of %1 to %2 finished.\n4 new files copied, 0 files "
                                                      "replaced, 0 files skipped.\n\nCopied:\na.cds\nb.cds\n")
-                                          .arg(QDir::toNativeSeparators(f.root.path()), QDir::toNativeSeparators(backup))),
+                                          .arg(QDir::toNativeSeparators(f.root.path()),
+                                               QDir::toNativeSeparators(backup))),
              qPrintable(backupSummary));
     QCOMPARE(f.opt.WKFOLDER, backup);
     QVERIFY(f.opt.Panel1->isHidden());

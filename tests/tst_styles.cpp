@@ -246,7 +246,8 @@ void TestStyles::spinBoxArrowsInEveryStyle()
     option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     option.frame = true;
     for (const QStyle::SubControl button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
-        const QRect area = box.style()->subControlRect(QStyle::CC_SpinBox, &option, button, &box).adjusted(2, 2, -2, -2);
+        const QRect area =
+            box.style()->subControlRect(QStyle::CC_SpinBox, &option, button, &box).adjusted(2, 2, -2, -2);
         const QList<int> rows = inkRows(shown, area);
         const QString shape = QStringLiteral("%1 rows %2").arg(button == QStyle::SC_SpinBoxUp ? "up" : "down")
                                   .arg([&rows] {

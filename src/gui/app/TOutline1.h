@@ -160,6 +160,8 @@ public:
     void ReadOptionsFile();
     void SaveWindowPosition();
     void UpDateOptionsFile();
+    // Writes only the start-up outline into the program options.
+    void SaveStartOutline();
     void OpenDataFileOptn(const QString &WrkPath);
     void UpDateDataFileOptn(const QString &WrkPath);
     void SaveOutlineFile(const QString &WrkPath);

@@ -141,6 +141,15 @@ void TOutline1::SaveWindowPosition()
     options.close();
 }
 
+void TOutline1::SaveStartOutline()
+{
+    SettingsSession options(ClientDataSet2, programOptionsFile(*this), SettingsSchemas::programOptions());
+    editOnlyRecord(ClientDataSet2);
+    ClientDataSet2.setValue(QStringLiteral("StrtOutLine"), START_OUTLINE);
+    ClientDataSet2.post();
+    options.close();
+}
+
 void TOutline1::UpDateOptionsFile()
 {
     SettingsSession options(ClientDataSet2, programOptionsFile(*this), SettingsSchemas::programOptions());

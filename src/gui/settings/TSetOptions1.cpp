@@ -14,10 +14,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -120,7 +123,7 @@ TSetOptions1::TSetOptions1(QWidget *parent) : QWidget(parent, Qt::Window)
     if (!SetOptions1)
         SetOptions1 = this;
     setObjectName(QStringLiteral("SetOptions1"));
-    setWindowTitle(QStringLiteral("Options for Pellworth Organizer"));
+    setWindowTitle(QStringLiteral("Options for Vantrel Organizer"));
     resize(kDesignWidth, kDesignHeight);
 
     TabControl1 = placed(new FullWidthTabWidget(this), "TabControl1", 0, 0, kDesignWidth, kTabControlHeight);
@@ -132,6 +135,8 @@ TSetOptions1::TSetOptions1(QWidget *parent) : QWidget(parent, Qt::Window)
 
     SaveBtn = placed(new QPushButton(QStringLiteral("Save"), this), "SaveBtn", 36, kButtonTop, 80, 22);
     SaveBtn->setToolTip(QStringLiteral("Save Changes per Options Tab"));
+    CancelBtn = placed(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn", 124, kButtonTop, 80, 22);
+    CancelBtn->setToolTip(QStringLiteral("Close without keeping the changes (Escape)"));
     HelpBtn = placed(new QPushButton(QStringLiteral("Help"), this), "HelpBtn", kHelpBtnLeft, kButtonTop, 65, 22);
     HelpBtn->setToolTip(QStringLiteral("Help with Options"));
 
@@ -224,13 +229,16 @@ void TSetOptions1::buildBackupTab()
     TabItem3 = new QWidget;
     TabItem3->setObjectName(QStringLiteral("TabItem3"));
     GroupBox1 = placed(new QGroupBox(QStringLiteral(" Backup or Restore All Files "), TabItem3), "GroupBox1", 40, 40,
-                       460, 170);
+                       460, 200);
     RDBACKREST1 = placed(new QRadioButton(QStringLiteral("Backup All Vantrel Organizer Files"), GroupBox1),
                          "RDBACKREST1", 24, 36, 400, 22);
     RDBACKREST1->setChecked(true);
     RDBACKREST2 = placed(new QRadioButton(QStringLiteral("Restore Vantrel Organizer Files"), GroupBox1),
                          "RDBACKREST2", 24, 70, 400, 22);
     BackRestBtn = placed(new QPushButton(QStringLiteral("Backup"), GroupBox1), "BackRestBtn", 24, 120, 80, 22);
+    CHKBACKPICS = placed(new QCheckBox(QStringLiteral("Also your Icons (Bmps) and Styles (Styles)"), GroupBox1),
+                         "CHKBACKPICS", 24, 160, 400, 22);
+    CHKBACKPICS->setToolTip(QStringLiteral("Back up or restore the Bmps and Styles folders too"));
 
     Panel1 = placed(new QFrame(TabItem3), "Panel1", (kDesignWidth - 337) / 2, 260, 337, 92);
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -247,6 +255,7 @@ void TSetOptions1::buildBackupTab()
 void TSetOptions1::connectHandlers()
 {
     onClick(this, SaveBtn, QStringLiteral("Save Options"), &TSetOptions1::SaveBtnClick);
+    onClick(this, CancelBtn, QStringLiteral("Cancel"), &TSetOptions1::CancelBtnClick);
     onClick(this, HelpBtn, QStringLiteral("Help"), &TSetOptions1::HelpBtnClick);
     onClick(this, ClearBtn, QStringLiteral("Clear"), &TSetOptions1::ClearBtnClick);
     onClick(this, BackRestBtn, QStringLiteral("Backup / Restore"), &TSetOptions1::BackRestBtnClick);
@@ -269,6 +278,24 @@ void TSetOptions1::connectHandlers()
     });
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
+    // A typed icon path is checked when the typing ends.
+    connect(Edit1, &QLineEdit::editingFinished, this, [this] {
+        if (Edit1->text() != mainWindow().ICON_PATH1)
+            acceptIconPath(Edit1, mainWindow().ICON_PATH1);
+    });
+    connect(Edit2, &QLineEdit::editingFinished, this, [this] {
+        if (Edit2->text() != mainWindow().ICON_PATH2)
+            acceptIconPath(Edit2, mainWindow().ICON_PATH2);
+    });
+}
+
+void TSetOptions1::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        CancelBtnClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TSetOptions1::eventFilter(QObject *watched, QEvent *event)
@@ -295,6 +322,10 @@ void TSetOptions1::showEvent(QShowEvent *event)
 
 void TSetOptions1::closeEvent(QCloseEvent *event)
 {
+    // Closed any way but by Save, the window keeps none of the choices made in it.
+    if (!m_saved)
+        restoreShownChoices();
+    m_saved = false;
     FormClose();
     QWidget::closeEvent(event);
 }
@@ -317,6 +348,7 @@ void TSetOptions1::FormShow()
 {
     TOutline1 &main = mainWindow();
     FIRST_TIME_FLG = true;
+    keepShownChoices();
     Edit1->setText(main.ICON_PATH1);
     Edit2->setText(main.ICON_PATH2);
     HLDFOLDER = main.ROOTPATH + main.FILE_DELIM + QStringLiteral("Bmps");
@@ -338,6 +370,35 @@ void TSetOptions1::FormShow()
     // The style in use is shown marked in the list (picking it is still a click).
     const QList<QListWidgetItem *> inUse = ListBox1->findItems(main.STYLE_NAME, Qt::MatchExactly | Qt::MatchCaseSensitive);
     ListBox1->setCurrentItem(inUse.isEmpty() ? nullptr : inUse.constFirst());
+}
+
+void TSetOptions1::keepShownChoices()
+{
+    const TOutline1 &main = mainWindow();
+    m_shown = {main.STYLE_NAME, main.ICON_PATH1,      main.ICON_PATH2, main.START_OUTLINE,
+               main.FONT_NAME,  main.TREEITEM_HEIGHT, main.FONT_SIZE,  main.FONT_COLOR};
+    m_saved = false;
+}
+
+void TSetOptions1::restoreShownChoices()
+{
+    TOutline1 &main = mainWindow();
+    if (main.STYLE_NAME != m_shown.style && !StyleFile::apply(main.STYLE_PATH + m_shown.style))
+        qApp->setStyleSheet(QString());   // the style shown before was no file: none
+    main.STYLE_NAME = m_shown.style;
+    main.ICON_PATH1 = m_shown.icon1;
+    main.ICON_PATH2 = m_shown.icon2;
+    main.START_OUTLINE = m_shown.startOutline;
+    main.FONT_NAME = m_shown.fontName;
+    main.TREEITEM_HEIGHT = m_shown.itemHeight;
+    main.FONT_SIZE = m_shown.fontSize;
+    main.FONT_COLOR = m_shown.fontColor;
+}
+
+void TSetOptions1::CancelBtnClick()
+{
+    m_saved = false;
+    close();
 }
 
 // The box shows the stored start-up outline, or no entry when there is none. A stored outline
@@ -441,12 +502,34 @@ bool TSetOptions1::chooseIconPicture(QLineEdit *edit, QString &iconPath)
     if (!result.accepted)
         return false;
     edit->setText(result.fileName);
-    iconPath = result.fileName;
+    if (!acceptIconPath(edit, iconPath))
+        return false;
     const int last = InStrRev(result.fileName, main.FILE_DELIM2);
     if (last > 0)
         HLDFOLDER = result.fileName.left(last);
     HLDFILTER_INDEX = result.filterIndex;
     return true;
+}
+
+bool TSetOptions1::acceptIconPath(QLineEdit *edit, QString &iconPath)
+{
+    const QString path = edit->text().trimmed();
+    QString problem;
+    if (!path.isEmpty()) {
+        QImageReader reader(path);
+        if (!QFileInfo(path).isFile())
+            problem = QStringLiteral("there is no such file");
+        else if (!reader.canRead())
+            problem = QStringLiteral("it is not a picture");
+    }
+    if (problem.isEmpty()) {
+        iconPath = path;
+        return true;
+    }
+    Dialogs::instance().warning(this, QStringLiteral("The icon %1 cannot be used: %2. The icon stays as it was.")
+                                          .arg(QDir::toNativeSeparators(path), problem));
+    edit->setText(iconPath);
+    return false;
 }
 
 // Every entry the user picks becomes the start-up outline, also the one already shown.
@@ -495,17 +578,19 @@ void TSetOptions1::SaveBtnClick()
         Dialogs::instance().warning(this, needSaveMessage);
         return;
     }
-    if (TabControl1->currentWidget() == TabItem2) {
-        main.ICON_PATH1 = Edit1->text();
-        main.ICON_PATH2 = Edit2->text();
-    }
+    const bool general = TabControl1->currentWidget() == TabItem2;
+    if (general && !(acceptIconPath(Edit1, main.ICON_PATH1) && acceptIconPath(Edit2, main.ICON_PATH2)))
+        return;
     const QString current = main.CURRFILE_NAME;
     if (!current.isEmpty())
         main.OpenDataFile(current);
     if (CHKDEFAULT->isChecked())
         main.UpDateOptionsFile();
+    else if (general)
+        main.SaveStartOutline();   // the start-up outline is a program option of its own
     if (!current.isEmpty())
         main.UpDateDataFileOptn(current);
+    m_saved = true;
     close();
 }
 
@@ -577,6 +662,7 @@ BackupRestore::Summary TSetOptions1::BackupAllFiles()
 {
     const TOutline1 &main = mainWindow();
     BackupRestore::Choice choice;
+    choice.iconsAndStyles = CHKBACKPICS->isChecked();
     if (main.NEEDSAVE_FLG)
         choice.unsavedOutline = main.CURRFILE_NAME.isEmpty() ? QStringLiteral("the new outline") : main.CURRFILE_NAME;
     return copier(this).backupAll(WKFOLDER, choice);
@@ -596,5 +682,7 @@ BackupRestore::Summary TSetOptions1::RestoreAllFiles()
         if (!main.ClientDataSet1.active() || !main.LocateRecord(main.WKRECNO))
             main.setRecordBound(false);
     });
-    return restore.restoreAll(WKFOLDER);
+    BackupRestore::Choice choice;
+    choice.iconsAndStyles = CHKBACKPICS->isChecked();
+    return restore.restoreAll(WKFOLDER, choice);
 }
