@@ -820,11 +820,10 @@ void TestImport::addItemsWithFolderGone()
     QVERIFY(QDir(f.links).removeRecursively());
     f.imp.TAddItmBtnClick();
 
-    // The folder's own item is added; a folder that cannot be listed adds no files.
-    const QList<Imported> expected = {
-        {f.links + delim, QStringLiteral("Links"), QStringLiteral("Links Description")}};
-    QCOMPARE(itemsUnder(parent), expected);
-    QCOMPARE(parent->child(0)->count(), 0);
+    // A folder that cannot be read adds nothing, and a message names it.
+    QVERIFY(itemsUnder(parent).isEmpty());
+    QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("The folder %1 cannot be read, so it was not added.")
+                                                   .arg(f.links + delim)});
     QVERIFY(!f.w.TreeView1->outline()->updating());
     QVERIFY(f.w.NEEDSAVE_FLG);
 }

@@ -579,7 +579,10 @@ void TSetOptions1::SaveBtnClick()
         return;
     }
     const bool general = TabControl1->currentWidget() == TabItem2;
-    if (general && !(acceptIconPath(Edit1, main.ICON_PATH1) && acceptIconPath(Edit2, main.ICON_PATH2)))
+    // Only a path the user changed is checked: the icons in use stay as they are.
+    const auto changed = [](QLineEdit *edit, const QString &inUse) { return edit->text() != inUse; };
+    if (general && ((changed(Edit1, main.ICON_PATH1) && !acceptIconPath(Edit1, main.ICON_PATH1))
+                    || (changed(Edit2, main.ICON_PATH2) && !acceptIconPath(Edit2, main.ICON_PATH2))))
         return;
     const QString current = main.CURRFILE_NAME;
     if (!current.isEmpty())
