@@ -190,14 +190,14 @@ void TestEditing::photoReplacesThumbnailBeforeComments()
 void TestEditing::photoDialogRemembersFolderAndFilter()
 {
     Fixture f;
-    QCOMPARE(f.window.HLDFILTER_INDEX, 3);
+    QCOMPARE(f.window.settings().HLDFILTER_INDEX, 3);
     f.dialogs.cancelFile();
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
     const Dialogs::FileRequest first = f.dialogs.shown.last().request;
     QCOMPARE(first.title, QStringLiteral("Select Photo or Icon."));
     QCOMPARE(first.filterIndex, 3);
-    QCOMPARE(first.folder, f.window.ROOTPATH + f.window.FILE_DELIM + "Files");
+    QCOMPARE(first.folder, f.window.settings().ROOTPATH + f.window.settings().FILE_DELIM + "Files");
     QCOMPARE(first.filter.count(QLatin1Char('|')), 17);   // nine label and pattern pairs
 
     QDir(f.root.path()).mkdir(QStringLiteral("pics"));

@@ -232,9 +232,8 @@ void TestHelp::windowLayout()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
 
-    QCOMPARE(HelpWin1, &help);
     QCOMPARE(help.windowTitle(), QStringLiteral("Help with Vantrel Organizer"));
     QCOMPARE(help.size(), QSize(467, 598));
     QCOMPARE(help.ToolBar1->geometry(), QRect(0, 0, 467, 40));
@@ -274,7 +273,7 @@ void TestHelp::placedNextToMainWindow()
     ScriptedDialogs dialogs;
     TOutline1 w;
     w.move(120, 80);
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     QCOMPARE(help.pos(), QPoint(170, 130));
 }
 
@@ -293,7 +292,7 @@ void TestHelp::showPicksTopicFromFlags()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.FormShow();
     w.FRMIMPORT_FLG = fromImport;
     w.FRMPRINT_FLG = fromPrint;
@@ -312,7 +311,7 @@ void TestHelp::visibleWindowFollowsTheWindowAskedFrom()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.FormShow();
 
     w.HelpBtnClick();
@@ -341,7 +340,7 @@ void TestHelp::contentsListShowsTopicByPosition()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.FormShow();
     w.HelpBtnClick();
 
@@ -381,7 +380,7 @@ void TestHelp::reorderedContentsShowByPosition()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.FormShow();
     w.HelpBtnClick();
     help.ContBtnClick();
@@ -431,7 +430,7 @@ void TestHelp::textSizeSteps()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.FormShow();
     w.HelpBtnClick();
 
@@ -468,7 +467,7 @@ void TestHelp::enlargedTextReflowsWithinTheScreen()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.FormShow();
     w.HelpBtnClick();
     const QRect screen = help.screen()->availableGeometry();
@@ -500,7 +499,7 @@ void TestHelp::buttonsNeverCoverEachOther()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.HelpBtnClick();
     help.resize(50, 50);
     QTRY_VERIFY(help.width() >= help.minimumWidth());

@@ -95,7 +95,7 @@ public:
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    TImport1 imp;
+    TImport1 &imp = w.importWindow();
     QString folder = native(root.file(QStringLiteral("Import")));
     QString links = folder + delim + QStringLiteral("Links");
     QString more = folder + delim + QStringLiteral("More");
@@ -370,7 +370,7 @@ void TestImport::windowStartsInHomeOutsideProfiles()
     if (QDir::separator() != QLatin1Char('/'))
         QSKIP("the root folder rule of other systems");
     ImportFixture f;
-    if (!f.w.ROOT_USER.isEmpty())
+    if (!f.w.settings().ROOT_USER.isEmpty())
         QSKIP("the temporary root folder lies in a profile folder");
     QCOMPARE(f.imp.WKDRV, QStringLiteral("C:"));
     QCOMPARE(f.imp.STARTPATH, native(QDir::homePath()));
@@ -418,7 +418,7 @@ void TestImport::filterList()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    TImport1 imp;
+    TImport1 &imp = w.importWindow();
     QCOMPARE(imp.TOTAL_FILTERS, 18);
     QCOMPARE(imp.CMBFILTER->count(), 19);
     QCOMPARE(imp.CMBFILTER->currentIndex(), -1);   // nothing chosen: no filter
@@ -615,7 +615,7 @@ void TestImport::closingRemembersFolder()
 void TestImport::helpSetsFlagUntilClosed()
 {
     ImportFixture f;
-    THelpWin1 help;
+    THelpWin1 &help = f.w.helpWindow();
     f.imp.show();
     QVERIFY(!f.w.FRMIMPORT_FLG);
     QTest::mouseClick(f.imp.HelpBtn, Qt::LeftButton);
@@ -659,7 +659,7 @@ void TestImport::fileListReadableInEveryStyle()
     ImportFixture f;
     QVERIFY(StyleFile::apply(QStringLiteral(VANTREL_ASSETS_DIR "/Styles/") + style));
     const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
-    f.w.STYLE_NAME = style;
+    f.w.settings().STYLE_NAME = style;
     f.imp.FormShow();
     f.imp.DirectryView1->ensurePolished();
     const QPalette colours = f.imp.DirectryView1->palette();

@@ -174,7 +174,7 @@ void TestPhotos::closingWaitsForThePhoto()
     QVERIFY(!f.window.photoPending());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(readRecords(f.file)[1]["FullPath"].toString(), path);
-    QCOMPARE(f.window.HLDFILTER_INDEX, 5);
+    QCOMPARE(f.window.settings().HLDFILTER_INDEX, 5);
 }
 
 QTEST_MAIN(TestPhotos)

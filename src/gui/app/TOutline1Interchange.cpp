@@ -68,7 +68,6 @@ bool TOutline1::importOutlineFileAt(const QString &path, OutlineItem *parent)
     Label1->setText(QStringLiteral("Imported %1 items from %2.")
                         .arg(imported.root.descendantCount())
                         .arg(QDir::toNativeSeparators(path)));
-    messages += imported.notes;
     if (!messages.isEmpty())
         Dialogs::instance().warning(this, messages.join(QLatin1Char('\n')));
     return true;
@@ -143,8 +142,8 @@ void TOutline1::dropFromOutside(const QMimeData *data, OutlineItem *target)
         else
             plain << file;
     }
-    if (!plain.isEmpty() && Import1)
-        Import1->importPaths(plain);
+    if (!plain.isEmpty())
+        importWindow().importPaths(plain);
     for (const QUrl &link : links)
         addDroppedLink(link, droppedLinkTitle(data, link), target);
 }

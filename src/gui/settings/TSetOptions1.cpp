@@ -1,21 +1,23 @@
 #include "settings/TSetOptions1.h"
 
-#include "app/TOutline1.h"
-#include "outline/OutlineTreeView.h"
+#include "document/OutlineDocument.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
+#include "platform/Placed.h"
 #include "platform/StyleFile.h"
 #include "platform/TextContrast.h"
 #include "settings/BackupRestore.h"
 #include "settings/BoundedSpinBox.h"
 #include "settings/FullWidthTabWidget.h"
+#include "settings/ProgramSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
@@ -31,8 +33,6 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
-TSetOptions1 *SetOptions1 = nullptr;
-
 namespace {
 
 // Design size of the client area; the Help button keeps its distance to the right edge.
@@ -47,25 +47,11 @@ const QString needSaveMessage =
 const QString noStartOutline = QStringLiteral("(none)");
 const QString iconHint = QStringLiteral("Double Click to Select Icon or Picture File from Computer");
 
-template <typename W>
-W *placed(W *widget, const char *name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
 QLabel *rightAlignedLabel(const QString &text, QWidget *parent, const char *name, int top, int width)
 {
     auto *label = placed(new QLabel(text, parent), name, 4, top, width, 22);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
-}
-
-TOutline1 &mainWindow()
-{
-    Q_ASSERT(Outline1);
-    return *Outline1;
 }
 
 // A font colour as the outline shows it: a bar of the colour on the outline's background.
@@ -79,12 +65,6 @@ QIcon colorSwatch(const QColor &color, const QColor &background)
     painter.drawRect(0, 0, 15, 15);
     painter.fillRect(QRect(3, 6, 10, 4), color);
     return QIcon(swatch);
-}
-
-// The background of the outline's items in the style in use.
-QColor treeBackground()
-{
-    return Outline1 ? Outline1->TreeView1->palette().color(QPalette::Base) : QColor(Qt::white);
 }
 
 // Connects a button's click to a handler that runs guarded.
@@ -118,10 +98,9 @@ QString TSetOptions1::iconPictureFilter()
                           "|All Files | *.bmp;*.ico;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.wmf");
 }
 
-TSetOptions1::TSetOptions1(QWidget *parent) : QWidget(parent, Qt::Window)
+TSetOptions1::TSetOptions1(OutlineDocument &document, ProgramSettings &settings, OutlineHost &host, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_document(document), m_settings(settings), m_host(host)
 {
-    if (!SetOptions1)
-        SetOptions1 = this;
     setObjectName(QStringLiteral("SetOptions1"));
     setWindowTitle(QStringLiteral("Options for Vantrel Organizer"));
     resize(kDesignWidth, kDesignHeight);
@@ -144,11 +123,7 @@ TSetOptions1::TSetOptions1(QWidget *parent) : QWidget(parent, Qt::Window)
     FormCreate();
 }
 
-TSetOptions1::~TSetOptions1()
-{
-    if (SetOptions1 == this)
-        SetOptions1 = nullptr;
-}
+TSetOptions1::~TSetOptions1() = default;
 
 void TSetOptions1::buildStylesTab()
 {
@@ -280,12 +255,12 @@ void TSetOptions1::connectHandlers()
     Edit2->installEventFilter(this);
     // A typed icon path is checked when the typing ends.
     connect(Edit1, &QLineEdit::editingFinished, this, [this] {
-        if (Edit1->text() != mainWindow().ICON_PATH1)
-            acceptIconPath(Edit1, mainWindow().ICON_PATH1);
+        if (Edit1->text() != m_settings.ICON_PATH1)
+            acceptIconPath(Edit1, m_settings.ICON_PATH1);
     });
     connect(Edit2, &QLineEdit::editingFinished, this, [this] {
-        if (Edit2->text() != mainWindow().ICON_PATH2)
-            acceptIconPath(Edit2, mainWindow().ICON_PATH2);
+        if (Edit2->text() != m_settings.ICON_PATH2)
+            acceptIconPath(Edit2, m_settings.ICON_PATH2);
     });
 }
 
@@ -346,53 +321,54 @@ void TSetOptions1::FormCreate()
 
 void TSetOptions1::FormShow()
 {
-    TOutline1 &main = mainWindow();
+    const ProgramSettings &settings = m_settings;
     FIRST_TIME_FLG = true;
     keepShownChoices();
-    Edit1->setText(main.ICON_PATH1);
-    Edit2->setText(main.ICON_PATH2);
-    HLDFOLDER = main.ROOTPATH + main.FILE_DELIM + QStringLiteral("Bmps");
+    Edit1->setText(settings.ICON_PATH1);
+    Edit2->setText(settings.ICON_PATH2);
+    HLDFOLDER = settings.ROOTPATH + settings.FILE_DELIM + QStringLiteral("Bmps");
     fillTitles();
 
     // Showing the values is no choice of the user's: the fields stay as they are.
     for (QWidget *control : {static_cast<QWidget *>(SpinBox1), static_cast<QWidget *>(SpinBox2),
                              static_cast<QWidget *>(CMBFONTCLR), static_cast<QWidget *>(FontNamePicker1)})
         control->blockSignals(true);
-    SpinBox1->setValue(main.TREEITEM_HEIGHT);
-    SpinBox2->setValue(main.FONT_SIZE);
-    showFontColor(main.FONT_COLOR);
-    showFontName(main.FONT_NAME);
+    SpinBox1->setValue(settings.TREEITEM_HEIGHT);
+    SpinBox2->setValue(settings.FONT_SIZE);
+    showFontColor(settings.FONT_COLOR);
+    showFontName(settings.FONT_NAME);
     for (QWidget *control : {static_cast<QWidget *>(SpinBox1), static_cast<QWidget *>(SpinBox2),
                              static_cast<QWidget *>(CMBFONTCLR), static_cast<QWidget *>(FontNamePicker1)})
         control->blockSignals(false);
     CHKDEFAULT->setChecked(false);
 
     // The style in use is shown marked in the list (picking it is still a click).
-    const QList<QListWidgetItem *> inUse = ListBox1->findItems(main.STYLE_NAME, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QList<QListWidgetItem *> inUse =
+        ListBox1->findItems(settings.STYLE_NAME, Qt::MatchExactly | Qt::MatchCaseSensitive);
     ListBox1->setCurrentItem(inUse.isEmpty() ? nullptr : inUse.constFirst());
 }
 
 void TSetOptions1::keepShownChoices()
 {
-    const TOutline1 &main = mainWindow();
-    m_shown = {main.STYLE_NAME, main.ICON_PATH1,      main.ICON_PATH2, main.START_OUTLINE,
-               main.FONT_NAME,  main.TREEITEM_HEIGHT, main.FONT_SIZE,  main.FONT_COLOR};
+    const ProgramSettings &settings = m_settings;
+    m_shown = {settings.STYLE_NAME, settings.ICON_PATH1,      settings.ICON_PATH2, settings.START_OUTLINE,
+               settings.FONT_NAME,  settings.TREEITEM_HEIGHT, settings.FONT_SIZE,  settings.FONT_COLOR};
     m_saved = false;
 }
 
 void TSetOptions1::restoreShownChoices()
 {
-    TOutline1 &main = mainWindow();
-    if (main.STYLE_NAME != m_shown.style && !StyleFile::apply(main.STYLE_PATH + m_shown.style))
+    ProgramSettings &settings = m_settings;
+    if (settings.STYLE_NAME != m_shown.style && !StyleFile::apply(settings.STYLE_PATH + m_shown.style))
         qApp->setStyleSheet(QString());   // the style shown before was no file: none
-    main.STYLE_NAME = m_shown.style;
-    main.ICON_PATH1 = m_shown.icon1;
-    main.ICON_PATH2 = m_shown.icon2;
-    main.START_OUTLINE = m_shown.startOutline;
-    main.FONT_NAME = m_shown.fontName;
-    main.TREEITEM_HEIGHT = m_shown.itemHeight;
-    main.FONT_SIZE = m_shown.fontSize;
-    main.FONT_COLOR = m_shown.fontColor;
+    settings.STYLE_NAME = m_shown.style;
+    settings.ICON_PATH1 = m_shown.icon1;
+    settings.ICON_PATH2 = m_shown.icon2;
+    settings.START_OUTLINE = m_shown.startOutline;
+    settings.FONT_NAME = m_shown.fontName;
+    settings.TREEITEM_HEIGHT = m_shown.itemHeight;
+    settings.FONT_SIZE = m_shown.fontSize;
+    settings.FONT_COLOR = m_shown.fontColor;
 }
 
 void TSetOptions1::CancelBtnClick()
@@ -405,18 +381,19 @@ void TSetOptions1::CancelBtnClick()
 // that is no longer listed stays stored (its file may come back) and is named in the empty box.
 void TSetOptions1::fillTitles()
 {
-    const TOutline1 &main = mainWindow();
+    const ProgramSettings &settings = m_settings;
     const QSignalBlocker quiet(CMBTITLE);
     CMBTITLE->clear();
     int shown = -1;
-    for (int i = 0; i < main.CMBTITLE->count(); ++i) {
-        const QString title = main.CMBTITLE->itemText(i);
-        CMBTITLE->addItem(title);
-        if (title == main.START_OUTLINE)
+    const QStringList titles = m_host.outlineTitles();
+    for (int i = 0; i < titles.size(); ++i) {
+        CMBTITLE->addItem(titles[i]);
+        if (titles[i] == settings.START_OUTLINE)
             shown = i;
     }
-    CMBTITLE->setPlaceholderText(main.START_OUTLINE.isEmpty() ? noStartOutline
-                                                              : main.START_OUTLINE + QStringLiteral(" (not found)"));
+    CMBTITLE->setPlaceholderText(settings.START_OUTLINE.isEmpty()
+                                     ? noStartOutline
+                                     : settings.START_OUTLINE + QStringLiteral(" (not found)"));
     CMBTITLE->setCurrentIndex(shown);
 }
 
@@ -425,7 +402,7 @@ void TSetOptions1::showFontColor(qint32 color)
     int index = CMBFONTCLR->findData(color);
     if (index < 0) {
         // A colour stored in the settings that has no name of its own.
-        CMBFONTCLR->addItem(colorSwatch(QColor::fromRgba(QRgb(quint32(color))), treeBackground()),
+        CMBFONTCLR->addItem(colorSwatch(QColor::fromRgba(QRgb(quint32(color))), m_host.outlineBackground()),
                             QColor::fromRgba(QRgb(quint32(color))).name(QColor::HexArgb), color);
         index = CMBFONTCLR->count() - 1;
     }
@@ -435,7 +412,7 @@ void TSetOptions1::showFontColor(qint32 color)
 
 void TSetOptions1::showFontColorReadability()
 {
-    const QColor background = treeBackground();
+    const QColor background = m_host.outlineBackground();
     for (int i = 0; i < CMBFONTCLR->count(); ++i)
         CMBFONTCLR->setItemIcon(i, colorSwatch(QColor::fromRgba(QRgb(CMBFONTCLR->itemData(i).value<qint32>())), background));
     const QColor chosen = CMBFONTCLR->currentIndex() >= 0
@@ -460,8 +437,7 @@ void TSetOptions1::showFontName(const QString &name)
 
 void TSetOptions1::FormClose()
 {
-    if (Outline1)
-        Outline1->FRMOPTIONS_FLG = false;
+    m_host.windowClosed(OutlineHost::Window::Options);
 }
 
 // ---- Styles ----
@@ -471,10 +447,9 @@ void TSetOptions1::ListBox1Click()
     const QListWidgetItem *item = ListBox1->currentItem();
     if (!item || !item->isSelected())
         return;
-    TOutline1 &main = mainWindow();
     const QString name = item->text();
-    StyleFile::apply(main.STYLE_PATH + name);   // a missing file changes nothing on screen
-    main.STYLE_NAME = name;
+    StyleFile::apply(m_settings.STYLE_PATH + name);   // a missing file changes nothing on screen
+    m_settings.STYLE_NAME = name;
     showFontColorReadability();   // the outline's background may have changed
 }
 
@@ -482,20 +457,19 @@ void TSetOptions1::ListBox1Click()
 
 void TSetOptions1::Edit1DblClick()
 {
-    chooseIconPicture(Edit1, mainWindow().ICON_PATH1);
+    chooseIconPicture(Edit1, m_settings.ICON_PATH1);
 }
 
 void TSetOptions1::Edit2Click()
 {
-    chooseIconPicture(Edit2, mainWindow().ICON_PATH2);
+    chooseIconPicture(Edit2, m_settings.ICON_PATH2);
 }
 
 bool TSetOptions1::chooseIconPicture(QLineEdit *edit, QString &iconPath)
 {
-    TOutline1 &main = mainWindow();
-    main.WKFILTER = iconPictureFilter();
+    m_settings.WKFILTER = iconPictureFilter();
     Dialogs::FileRequest request;
-    request.filter = main.WKFILTER;
+    request.filter = m_settings.WKFILTER;
     request.filterIndex = HLDFILTER_INDEX;
     request.folder = HLDFOLDER;
     const Dialogs::FileResult result = Dialogs::instance().openFile(this, request);
@@ -504,7 +478,7 @@ bool TSetOptions1::chooseIconPicture(QLineEdit *edit, QString &iconPath)
     edit->setText(result.fileName);
     if (!acceptIconPath(edit, iconPath))
         return false;
-    const int last = InStrRev(result.fileName, main.FILE_DELIM2);
+    const int last = InStrRev(result.fileName, m_settings.FILE_DELIM2);
     if (last > 0)
         HLDFOLDER = result.fileName.left(last);
     HLDFILTER_INDEX = result.filterIndex;
@@ -536,71 +510,69 @@ bool TSetOptions1::acceptIconPath(QLineEdit *edit, QString &iconPath)
 void TSetOptions1::CMBTITLEChange()
 {
     if (CMBTITLE->currentIndex() >= 0)
-        mainWindow().START_OUTLINE = CMBTITLE->currentText();
+        m_settings.START_OUTLINE = CMBTITLE->currentText();
     FIRST_TIME_FLG = false;
 }
 
 void TSetOptions1::ClearBtnClick()
 {
-    mainWindow().START_OUTLINE.clear();
+    m_settings.START_OUTLINE.clear();
     CMBTITLE->setPlaceholderText(noStartOutline);
     CMBTITLE->setCurrentIndex(-1);
 }
 
 void TSetOptions1::SpinBox1ChangeTracking()
 {
-    mainWindow().TREEITEM_HEIGHT = SpinBox1->value();
+    m_settings.TREEITEM_HEIGHT = SpinBox1->value();
 }
 
 void TSetOptions1::SpinBox2Change()
 {
-    mainWindow().FONT_SIZE = SpinBox2->value();
+    m_settings.FONT_SIZE = SpinBox2->value();
 }
 
 void TSetOptions1::CMBFONTCLRChange()
 {
     if (CMBFONTCLR->currentIndex() >= 0)
-        mainWindow().FONT_COLOR = CMBFONTCLR->currentData().value<qint32>();
+        m_settings.FONT_COLOR = CMBFONTCLR->currentData().value<qint32>();
     showFontColorReadability();
 }
 
 void TSetOptions1::FontNamePicker1FontNameSelected()
 {
     if (FontNamePicker1->currentIndex() >= 0)
-        mainWindow().FONT_NAME = FontNamePicker1->currentText();
+        m_settings.FONT_NAME = FontNamePicker1->currentText();
 }
 
 void TSetOptions1::SaveBtnClick()
 {
-    TOutline1 &main = mainWindow();
     // Reloading the outline now would drop the additions not yet saved.
-    if (main.NEEDSAVE_FLG) {
+    if (m_document.needsSave()) {
         Dialogs::instance().warning(this, needSaveMessage);
         return;
     }
     const bool general = TabControl1->currentWidget() == TabItem2;
     // Only a path the user changed is checked: the icons in use stay as they are.
     const auto changed = [](QLineEdit *edit, const QString &inUse) { return edit->text() != inUse; };
-    if (general && ((changed(Edit1, main.ICON_PATH1) && !acceptIconPath(Edit1, main.ICON_PATH1))
-                    || (changed(Edit2, main.ICON_PATH2) && !acceptIconPath(Edit2, main.ICON_PATH2))))
+    if (general && ((changed(Edit1, m_settings.ICON_PATH1) && !acceptIconPath(Edit1, m_settings.ICON_PATH1))
+                    || (changed(Edit2, m_settings.ICON_PATH2) && !acceptIconPath(Edit2, m_settings.ICON_PATH2))))
         return;
-    const QString current = main.CURRFILE_NAME;
+    const QString current = m_document.fileName();
     if (!current.isEmpty())
-        main.OpenDataFile(current);
+        m_host.OpenDataFile(current);
     if (CHKDEFAULT->isChecked())
-        main.UpDateOptionsFile();
+        m_settings.UpDateOptionsFile();
     else if (general)
-        main.SaveStartOutline();   // the start-up outline is a program option of its own
+        m_settings.SaveStartOutline();   // the start-up outline is a program option of its own
     if (!current.isEmpty())
-        main.UpDateDataFileOptn(current);
+        m_settings.UpDateDataFileOptn(current);
     m_saved = true;
     close();
 }
 
 void TSetOptions1::HelpBtnClick()
 {
-    mainWindow().FRMOPTIONS_FLG = true;
-    mainWindow().HelpBtnClick();
+    m_host.showHelpFrom(OutlineHost::Window::Options);
 }
 
 // ---- Backup and restore ----
@@ -649,42 +621,31 @@ BackupRestore::Summary TSetOptions1::runShowingPanel(BackupRestore::Summary (TSe
     return (this->*run)();
 }
 
-namespace {
-
-BackupRestore copier(QWidget *parent)
+BackupRestore TSetOptions1::copier()
 {
-    const TOutline1 &main = mainWindow();
-    return BackupRestore(main.ROOTPATH, main.FILE_DELIM, [parent](const QString &path) {
-        return Dialogs::instance().question(parent, BackupRestore::replaceQuestionText(path));
+    return BackupRestore(m_settings.ROOTPATH, m_settings.FILE_DELIM, [this](const QString &path) {
+        return Dialogs::instance().question(this, BackupRestore::replaceQuestionText(path));
     });
 }
 
-} // namespace
-
 BackupRestore::Summary TSetOptions1::BackupAllFiles()
 {
-    const TOutline1 &main = mainWindow();
     BackupRestore::Choice choice;
     choice.iconsAndStyles = CHKBACKPICS->isChecked();
-    if (main.NEEDSAVE_FLG)
-        choice.unsavedOutline = main.CURRFILE_NAME.isEmpty() ? QStringLiteral("the new outline") : main.CURRFILE_NAME;
-    return copier(this).backupAll(WKFOLDER, choice);
+    if (m_document.needsSave())
+        choice.unsavedOutline =
+            m_document.fileName().isEmpty() ? QStringLiteral("the new outline") : m_document.fileName();
+    return copier().backupAll(WKFOLDER, choice);
 }
 
 BackupRestore::Summary TSetOptions1::RestoreAllFiles()
 {
-    TOutline1 &main = mainWindow();
-    BackupRestore restore = copier(this);
-    restore.setOpenOutline(&main.ClientDataSet1);
+    BackupRestore restore = copier();
+    restore.setOpenOutline(&m_document.table());
     // Opening the outline's table again leaves it on its first record: the item shown in the
     // panel is bound to its record again, or to none.
-    const bool wasBound = main.recordBound();
-    const auto rebind = qScopeGuard([&main, wasBound] {
-        if (!wasBound)
-            return;
-        if (!main.ClientDataSet1.active() || !main.LocateRecord(main.WKRECNO))
-            main.setRecordBound(false);
-    });
+    const bool wasBound = m_document.recordBound();
+    const auto rebind = qScopeGuard([this, wasBound] { m_host.rebindPanelRecord(wasBound); });
     BackupRestore::Choice choice;
     choice.iconsAndStyles = CHKBACKPICS->isChecked();
     return restore.restoreAll(WKFOLDER, choice);
