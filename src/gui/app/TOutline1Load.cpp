@@ -40,7 +40,7 @@ void TOutline1::afterLoad()
     } else {
         clearPanel();
     }
-    setWindowTitle(QStringLiteral("Pellworth Vantrel - ") + CURRFILE_NAME);
+    setWindowTitle(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
     NEEDSAVE_FLG = false;
     TREEITEM_COUNT = TreeView1->GlobalCount();
     // Showing the first item left its record current; it stays in edit mode, as after a load.
