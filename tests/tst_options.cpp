@@ -109,7 +109,7 @@ QStringList filesIn(const QString &folder)
 
 QString question(const QString &path)
 {
-    return QStringLiteral("File: ") + path + QStringLiteral(" AlreadyExists. Do you want to Replace the File ?");
+    return QStringLiteral("File: ") + path + QStringLiteral(" Already Exists. Do you want to Replace the File ?");
 }
 
 // ---- Fixtures ----

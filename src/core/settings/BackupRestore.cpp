@@ -57,7 +57,7 @@ BackupRestore::BackupRestore(const QString &rootPath, const QString &delim, Repl
 
 QString BackupRestore::replaceQuestionText(const QString &path)
 {
-    return QStringLiteral("File: ") + path + QStringLiteral(" AlreadyExists. Do you want to Replace the File ?");
+    return QStringLiteral("File: ") + path + QStringLiteral(" Already Exists. Do you want to Replace the File ?");
 }
 
 bool BackupRestore::endsInCds(const QString &name)
