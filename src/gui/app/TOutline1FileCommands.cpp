@@ -110,7 +110,7 @@ void TOutline1::NewBtnClick()
     ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] { m_document.clear(); });
     // A new outline has no file: the caption says so and Save proposes no name.
     CURRFILE_NAME.clear();
-    setWindowTitle(QStringLiteral("Pellworth Vantrel Organizer"));
+    setWindowTitle(QStringLiteral("Vantrel Organizer"));
     WKLEVEL = 0;
     NEEDSAVE_FLG = false;
     ReadOptionsFile();
@@ -183,7 +183,7 @@ void TOutline1::saveTo(const QString &path)
         return;
     }
     // The file named is the file just written: caption, title box and Refresh follow it.
-    setWindowTitle(QStringLiteral("Pellworth Vantrel - ") + CURRFILE_NAME);
+    setWindowTitle(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
     LoadOutlineTitles();
     showCurrentTitle();
 }

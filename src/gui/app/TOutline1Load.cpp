@@ -51,7 +51,7 @@ void TOutline1::afterLoad()
         WKLEVEL = 0;
         clearPanel();
     }
-    setWindowTitle(QStringLiteral("Pellworth Vantrel - ") + CURRFILE_NAME);
+    setWindowTitle(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
     showCurrentTitle();
     NEEDSAVE_FLG = false;
     TREEITEM_COUNT = TreeView1->GlobalCount();
