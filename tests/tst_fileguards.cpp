@@ -138,7 +138,7 @@ void TestFileGuards::recoveryOffered()
     QVERIFY(window.NEEDSAVE_FLG);
     QCOMPARE(window.CURRFILE_NAME, f.todo);
     QCOMPARE(window.CMBTITLE->currentText(), QStringLiteral("Todo.cds"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel - ") + f.todo);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel - ") + f.todo + "[*]");
     QVERIFY(window.recoveryCopy().find().has_value());
     // Leaving is refused until the changes are saved, as for any unsaved change.
     QVERIFY(!window.close());

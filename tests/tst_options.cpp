@@ -539,7 +539,7 @@ void TestOptions::longFontNameComesBack()
     const QString family = QStringLiteral("Liberation Sans Narrow");
     const QString outline = f.outlinePath(QStringLiteral("Todo.cds"));
     writeOutline(outline, {QStringLiteral("first")});
-    f.w.CURRFILE_NAME = outline;
+    f.w.OpenDataFile(outline);
     f.opt.show();
     const int index = f.opt.FontNamePicker1->findText(family);
     if (index < 0)
@@ -588,7 +588,7 @@ void TestOptions::save()
     const QString outline = f.outlinePath(QStringLiteral("Todo.cds"));
     writeOutline(outline, {QStringLiteral("first"), QStringLiteral("second")});
     if (outlineOpen)
-        f.w.CURRFILE_NAME = outline;
+        f.w.OpenDataFile(outline);
     f.opt.show();
     f.opt.SpinBox1->setValue(120);
     f.opt.SpinBox2->setValue(20);
@@ -627,7 +627,7 @@ void TestOptions::saveRefusedWhileAdditionsUnsaved()
     WindowFixture f;
     const QString outline = f.outlinePath(QStringLiteral("Todo.cds"));
     writeOutline(outline, {QStringLiteral("first")});
-    f.w.CURRFILE_NAME = outline;
+    f.w.OpenDataFile(outline);
     f.w.Edit1->setText(QStringLiteral("not saved yet"));
     f.w.TAddItmBtnClick();
     QVERIFY(f.w.NEEDSAVE_FLG);

@@ -187,7 +187,7 @@ void TestOutlineFiles::exampleRoundTrip()
     // The file named is the file just written: the name, the caption and the title box.
     QVERIFY(!f.window.NEEDSAVE_FLG);
     QCOMPARE(f.window.CURRFILE_NAME, file);
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file);
+    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file + "[*]");
     QCOMPARE(f.window.CMBTITLE->findText("Example.cds"), 0);
     QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("Example.cds"));
     QCOMPARE(f.window.ClientDataSet1.fileName(), file);
@@ -229,13 +229,12 @@ void TestOutlineFiles::exampleRoundTrip()
     QCOMPARE(f.tree()->Selected(), f.top(0));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("A"));
     QCOMPARE(f.window.Label3->text(), QStringLiteral("A"));
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file);
+    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file + "[*]");
     QCOMPARE(f.window.CURRFILE_NAME, file);
     QCOMPARE(f.window.TREEITEM_COUNT, 4);
     QCOMPARE(f.tree()->GlobalCount(), 4);
     QVERIFY(!f.window.NEEDSAVE_FLG);
     QVERIFY(!f.window.SKIP_FLG2);
-    QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Edit);
     QCOMPARE(f.top(0)->child(0)->child(0)->Tag, 3);
     QCOMPARE(f.top(0)->child(0)->child(0)->TagString, QStringLiteral("A^B^D"));
     QCOMPARE(f.window.nextFreeRecNo(), 5);
@@ -381,7 +380,6 @@ void TestOutlineFiles::failedSaveKeepsOldFile()
     QVERIFY(f.window.ClientDataSet1.active());
     QCOMPARE(f.window.ClientDataSet1.fileName(), file);
     QCOMPARE(f.window.ClientDataSet1.recordCount(), 2);
-    f.window.ClientDataSet1.close();
     QCOMPARE(readRecords(file).size(), 2);
 }
 
@@ -419,7 +417,7 @@ void TestOutlineFiles::iconTypesCarryOver()
 void TestOutlineFiles::emptyOutline()
 {
     Fixture f;
-    f.window.NEEDSAVE_FLG = true;
+    f.window.document().undoStack()->resetClean();
     const QString file = f.outline("Empty.cds");
     QVERIFY(f.save(file));
     QVERIFY(!f.window.NEEDSAVE_FLG);
@@ -430,11 +428,11 @@ void TestOutlineFiles::emptyOutline()
     QVERIFY(OutlineSchema::fits(table.fieldDefs()));
 
     f.add("Leftover");
-    f.window.NEEDSAVE_FLG = false;
+    f.window.document().undoStack()->setClean();
     f.window.OpenDataFile(file);
     QCOMPARE(f.tree()->Count(), 0);
     QVERIFY(!f.tree()->Selected());
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file);
+    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file + "[*]");
     QCOMPARE(f.window.TREEITEM_COUNT, 0);
     QVERIFY(f.window.ClientDataSet1.active());
     // Closing it writes no empty record.
@@ -449,7 +447,7 @@ void TestOutlineFiles::missingFileBecomesNewOutline()
     f.window.OpenDataFile(file);
     QCOMPARE(f.tree()->Count(), 0);
     QCOMPARE(f.window.CURRFILE_NAME, file);
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file);
+    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file + "[*]");
     QVERIFY(f.window.ClientDataSet1.active());
     QVERIFY(!QFile::exists(file));
     f.window.NewBtnClick();   // closes the table, which writes the new outline
@@ -514,7 +512,7 @@ void TestOutlineFiles::corruptFileRefused()
     f.window.LoadOutlineTitles();
     f.window.OpenDataFile(good);
     f.add("Unsaved", f.top(0));
-    f.window.NEEDSAVE_FLG = false;   // so the title change is not refused
+    f.window.document().undoStack()->setClean();   // so the title change is not refused
     OutlineItem *first = f.top(0);
     const QString shapeBefore = shape(f.rootItem());
 
@@ -525,7 +523,7 @@ void TestOutlineFiles::corruptFileRefused()
     QCOMPARE(f.top(0), first);
     QCOMPARE(shape(f.rootItem()), shapeBefore);
     QCOMPARE(f.window.CURRFILE_NAME, good);
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + good);
+    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + good + "[*]");
     QCOMPARE(f.window.ClientDataSet1.fileName(), good);
     QCOMPARE(f.window.ClientDataSet1.recordCount(), 2);
     QCOMPARE(fileBytes(bad), badBytes);
@@ -552,11 +550,11 @@ void TestOutlineFiles::selectionAfterSaveShowsOwnRecord()
     f.tree()->select(f.top(1));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("B"));
     QCOMPARE(f.window.Label3->text(), QStringLiteral("B"));
-    QCOMPARE(f.window.ClientDataSet1.text("Name"), QStringLiteral("B"));
+    QCOMPARE(f.top(1)->Tag, 3);
     f.tree()->select(f.top(0)->child(0));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("C"));
-    QCOMPARE(f.window.ClientDataSet1.text("Name"), QStringLiteral("C"));
-    QVERIFY(f.window.recordBound());
+    QCOMPARE(f.top(0)->child(0)->Tag, 2);
+    QVERIFY(f.window.document().hasRecord(f.top(0)->child(0)));
 }
 
 void TestOutlineFiles::guardsWhileUnsaved_data()
@@ -718,7 +716,7 @@ void TestOutlineFiles::newForgetsTheFile()
     QVERIFY(!f.window.ClientDataSet1.active());
     QVERIFY(f.window.CMBTITLE->currentText().isEmpty());
     QVERIFY(f.window.CURRFILE_NAME.isEmpty());
-    QCOMPARE(f.window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer[*]"));
     QCOMPARE(f.window.WKLEVEL, 0);
     QCOMPARE(f.window.TREEITEM_COUNT, 0);
     QVERIFY(f.window.Image1->pixmap().isNull());
@@ -745,7 +743,7 @@ void TestOutlineFiles::saveNewOutlineUnderNewName()
     QVERIFY(f.window.CMBTITLE->findText("Ideas.cds") >= 0);
     QVERIFY(f.dialogs.shown.last().request.fileName.isEmpty());
     QCOMPARE(f.window.CURRFILE_NAME, f.outline("Ideas.cds"));
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + f.outline("Ideas.cds"));
+    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + f.outline("Ideas.cds") + "[*]");
     QCOMPARE(readRecords(before).size(), 1);
 
     // A cancelled dialog changes nothing.
@@ -828,7 +826,7 @@ void TestOutlineFiles::startupOutlineAndClosing()
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.CMBTITLE->currentText(), QStringLiteral("Start.cds"));
         QCOMPARE(window.TreeView1->outline()->topItem(0)->height, 50);   // loaded again with its options
-        QCOMPARE(window.windowTitle(), "Pellworth Vantrel - " + window.CURRFILE_NAME);
+        QCOMPARE(window.windowTitle(), "Pellworth Vantrel - " + window.CURRFILE_NAME + "[*]");
         window.move(position);
         window.resize(size);
 
@@ -872,7 +870,7 @@ void TestOutlineFiles::missingStartupOutline()
         QVERIFY(window.CURRFILE_NAME.isEmpty());
         QVERIFY(!window.ClientDataSet1.active());
         QCOMPARE(window.TreeView1->Count(), 0);
-        QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer[*]"));
         QCOMPARE(window.CMBTITLE->currentIndex(), -1);
         QCOMPARE(window.START_OUTLINE, QStringLiteral("Gone.cds"));
         window.TQuitBtn->click();   // closing stores the options
@@ -922,7 +920,7 @@ void TestOutlineFiles::damagedStartupOutline()
     QCOMPARE(window.CMBTITLE->count(), 1);
     QCOMPARE(window.CMBTITLE->currentIndex(), -1);
     QVERIFY(window.CURRFILE_NAME.isEmpty());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer[*]"));
     QCOMPARE(fileBytes(root.file("Files/Broken.cds")), QByteArray("broken"));
 }
 

@@ -152,9 +152,9 @@ void TestPhotos::choosingDoesNotBlockTheWindow()
     QCOMPARE(item->TagString, path);
     QCOMPARE(item->part(OutlineItem::PhotoPos).picture.image().size(), QSize(2048, 1536));
     QCOMPARE(f.window.panelPhoto().image().size(), QSize(2048, 1536));
-    QCOMPARE(f.window.ClientDataSet1.picture(QStringLiteral("Photo")).size(), QSize(2048, 1536));
-    QCOMPARE(readRecords(f.file)[0]["FullPath"].toString(), path);
-    QCOMPARE(decodedSize(readRecords(f.file)[0]["Photo"].toByteArray()), QSize(2048, 1536));
+    // An unsaved change until the save.
+    QVERIFY(f.window.NEEDSAVE_FLG);
+    QVERIFY(readRecords(f.file)[0]["FullPath"].toString() != path);
 
     f.window.SaveOutlineFile(f.file);
     QCOMPARE(decodedSize(readRecords(f.file)[0]["Photo"].toByteArray()), QSize(2048, 1536));

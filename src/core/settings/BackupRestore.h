@@ -36,10 +36,6 @@ public:
 
     BackupRestore(const QString &rootPath, const QString &delim, ReplaceQuestion askReplace);
 
-    // The open outline's table (may be closed): a restore closes it before it writes an outline
-    // file, so its pending changes go to its own file, and opens it again afterwards.
-    void setOpenOutline(RecordTable *table) { m_openOutline = table; }
-
     // Each title of the list whose name ends in "cds" (from the Files folder), then the two
     // settings files of the root folder; a file that is not there is passed over.
     Summary backupAll(const QStringList &titles, const QString &folder);
@@ -60,13 +56,8 @@ private:
     void copyFile(Kind kind, const QString &source, const QString &target, Summary &summary);
     void backupSettingsFile(Kind kind, const QString &name, const QString &folder, Summary &summary);
     void restoreSettingsFile(Kind kind, const QString &name, const QString &folder, Summary &summary);
-    void writeTable(Kind kind, RecordTable &table, const QString &target);
-    void writeOutline(RecordTable &table, const QString &target);
-    void reopenOutline();
 
     QString m_rootPath;
     QString m_delim;
     ReplaceQuestion m_askReplace;
-    RecordTable *m_openOutline = nullptr;
-    bool m_restoring = false;
 };

@@ -59,13 +59,13 @@ W *placed(W *widget, const char *name, int left, int top, int width, int height)
 } // namespace
 
 TOutline1::TOutline1(QWidget *parent)
-    : QMainWindow(parent), CURRFILE_NAME(m_document.fileNameRef()), NEEDSAVE_FLG(m_document.needsSaveRef()),
+    : QMainWindow(parent), CURRFILE_NAME(m_document.fileName()), NEEDSAVE_FLG(m_document.needsSave()),
       ClientDataSet1(m_document.table())
 {
     if (!Outline1)
         Outline1 = this;
     setObjectName(QStringLiteral("Outline1"));
-    setWindowTitle(QStringLiteral("Pellworth Vantrel Organizer"));
+    showCaption(QStringLiteral("Pellworth Vantrel Organizer"));
     setWindowIcon(AppIcon::icon());
 
     auto *central = new QWidget(this);
@@ -132,10 +132,6 @@ TOutline1::~TOutline1()
     // Only a normal quit (the close accepted) removes the recovery copy; the document going away
     // with the window says nothing about what is saved.
     delete m_recovery;
-    // The open outline's table writes its unwritten changes back when it is released.
-    ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] {
-        m_document.close();
-    });
     if (Outline1 == this)
         Outline1 = nullptr;
 }
@@ -291,6 +287,8 @@ void TOutline1::connectHandlers()
                     TreeView1DragDrop();
                 });
             });
+    // The caption's mark shows unsaved changes.
+    connect(&m_document, &OutlineDocument::needsSaveChanged, this, &QWidget::setWindowModified);
     connect(&m_document, &OutlineDocument::aboutToRemoveItem, this, [this](OutlineItem *item) {
         if (m_editedItem && item->isAncestorOf(m_editedItem))
             m_editedItem = nullptr;

@@ -76,7 +76,7 @@ public:
     QString ICON_PATH;
     QString ICON_PATH1;
     QString ICON_PATH2;
-    QString &CURRFILE_NAME;   // the document's file name
+    const QString &CURRFILE_NAME;   // the document's file name (the document changes it)
     QString START_OUTLINE;
     int HLDFILTER_INDEX = 3;
     int TREEITEM_HEIGHT = 70;
@@ -91,13 +91,14 @@ public:
     qint32 FONT_COLOR = qint32(0xFF000000);
     QChar FILE_DELIM2;
     int WKLEVEL = 0;
-    bool &NEEDSAVE_FLG;       // the document's needs-save state
+    const bool &NEEDSAVE_FLG;       // the document's needs-save state (the document changes it)
     bool FRMIMPORT_FLG = false;
     bool FRMPRINT_FLG = false;
     bool FRMOPTIONS_FLG = false;
 
-    // The open outline's table (the document's) and the two settings tables.
-    RecordTable &ClientDataSet1;
+    // The open outline's file as last read or written (the document's, read-only) and the two
+    // settings tables.
+    const RecordTable &ClientDataSet1;
     RecordTable ClientDataSet2;
     RecordTable ClientDataSet3;
 
@@ -181,7 +182,6 @@ public:
     void TAddItmBtnClick();
     void TreeView1Change();
     void ShowSelectedItem();
-    bool LocateRecord(int WrkRecNo);
 
     void Edit1Exit();
     void Edit2Exit();
@@ -207,17 +207,17 @@ public:
     void OpenBtnClick();
     void TSaveBtnClick();
     void RefreshBtnClick();
+    // Where a command would drop unsaved changes: asks Save, Discard or Cancel with this text.
+    // True when the command may go on: saved, or the changes discarded (as Refresh does, unless
+    // revertOnDiscard is false because the tree goes anyway).
+    bool resolveUnsavedChanges(const QString &text, bool revertOnDiscard = true);
+    // Refresh without the question: the outline as last saved, or empty when it has no file.
+    void revertToSaved();
 
-    // The bound controls show the current record of ClientDataSet1 (Name, Description,
-    // Comments, FullPath); does nothing while the table is closed.
-    void showCurrentRecord();
     // The shared font of the items built now (FONT_NAME, FONT_SIZE, FONT_COLOR).
     std::shared_ptr<const ItemFont> itemFont();
     // The document builds items with the window's item settings (height, font, icons, width).
     void updateItemStyle();
-    // True while the current record of ClientDataSet1 is the record of the item the panel shows.
-    bool recordBound() const { return m_document.recordBound(); }
-    void setRecordBound(bool bound) { m_document.setRecordBound(bound); }
     int nextFreeRecNo() const { return m_document.nextFreeRecNo(); }
 
     // The panel's two roles. Editing: an item is selected and Edit1 still holds the name it
@@ -319,9 +319,9 @@ private:
     enum MoveStep { MoveUp, MoveDown, MoveIn, MoveOut };
     void moveSelected(int step);
     void reportSettingsError(const QString &message);
-    // Loads the start-up outline named by CURRFILE_NAME; false (and reported) when it is missing or unreadable.
+    // Loads the start-up outline at path; false (and reported) when it is missing or unreadable.
     // withOptions: the outline's own display options are read first (its title is listed).
-    bool openStartupOutline(bool withOptions);
+    bool openStartupOutline(const QString &path, bool withOptions);
     // The find bar above the tree, the keys of find and of the item clipboard, the link display.
     void installItemActions();
     // Label1 shows the link of item (nullptr: of the selected item) while it has one.
@@ -333,6 +333,8 @@ private:
     bool confirmSavePath(QString &path);
     // The title box shows the open outline's file without counting as a change of title.
     void showCurrentTitle();
+    // The caption, with the mark of unsaved changes where the desktop puts it.
+    void showCaption(const QString &text);
     void recoverCopy(const QString &outline);
 
     ItemPicture m_panelPhoto;

@@ -80,10 +80,8 @@ void TOutline1::recoverCopy(const QString &outline)
     endEditing();
     m_recovery->recover();
     afterLoad();
-    NEEDSAVE_FLG = false;
-    m_document.setNeedsSave(true);
     if (outline.isEmpty())
-        setWindowTitle(QStringLiteral("Pellworth Vantrel Organizer"));
+        showCaption(QStringLiteral("Pellworth Vantrel Organizer"));
     showCurrentTitle();
 }
 

@@ -90,17 +90,14 @@ QToolButton *arrowButton(QWidget *parent, const char *name, const QString &hint,
 class ImportBracket
 {
 public:
-    explicit ImportBracket(TOutline1 &main) : m_main(main), m_wasBound(main.recordBound())
+    explicit ImportBracket(TOutline1 &main) : m_main(main)
     {
         m_main.updateItemStyle();
         m_main.document().beginMacro(QStringLiteral("Import"));   // one import, one undo step
         m_main.TreeView1->outline()->beginUpdate();
-        m_main.setRecordBound(false);
     }
     ~ImportBracket()
     {
-        if (m_wasBound)
-            m_main.setRecordBound(true);
         m_main.TreeView1->outline()->endUpdate();
         m_main.document().endMacro();
     }
@@ -109,7 +106,6 @@ public:
 
 private:
     TOutline1 &m_main;
-    bool m_wasBound;
 };
 
 } // namespace
@@ -503,8 +499,6 @@ void TImport1::addEntries(const std::vector<ImportEntry> &entries)
     main.endEditing();
     main.Memo1->clear();
     main.setPanelPhoto(ItemPicture());
-    // Set first, so items added before a failure part-way are not dropped without a warning.
-    main.NEEDSAVE_FLG = true;
     bool tooDeep = false;
     {
         const ImportBracket bracket(main);

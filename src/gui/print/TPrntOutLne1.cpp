@@ -1,6 +1,7 @@
 #include "print/TPrntOutLne1.h"
 
 #include "app/TOutline1.h"
+#include "document/OutlineModel.h"
 #include "platform/ErrorReport.h"
 #include "platform/LinkOpener.h"
 #include "print/OutlineReport.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QShowEvent>
 #include <QSpinBox>
 
@@ -151,11 +151,13 @@ QString TPrntOutLne1::reportFileName() const
 // always has a page, so none is started. A cancelled report leaves no file and no print job.
 void TPrntOutLne1::PrintReport()
 {
-    if (!Outline1 || !Outline1->ClientDataSet1.active()) {
+    if (!Outline1 || (Outline1->CURRFILE_NAME.isEmpty() && Outline1->document().model()->Count() == 0)) {
         setStatus(QStringLiteral("No Outline File is open: nothing printed."));
         return;
     }
-    RecordTable &table = Outline1->ClientDataSet1;
+    // The outline as the window shows it, unsaved changes included.
+    RecordTable table;
+    Outline1->document().writeRecords(table);
     if (!OutlineReport::hasRecords(table)) {
         setStatus(QStringLiteral("The Outline has no records: nothing printed."));
         return;
@@ -181,8 +183,6 @@ void TPrntOutLne1::PrintReport()
     LinkOpener::open(file);
 }
 
-// The report walks the table to its end. The editing panel writes its edits into the current
-// record, so the record that was current before becomes current again, whatever happens.
 // A report that takes more than a second shows its progress, with Cancel. Returns false when
 // the user cancelled it.
 bool TPrntOutLne1::printOn(ReportCanvas &canvas, RecordTable &table)
@@ -209,11 +209,6 @@ bool TPrntOutLne1::printOn(ReportCanvas &canvas, RecordTable &table)
             sinceUpdate.restart();
         }
         return !progress.wasCanceled();
-    });
-    const QVariant current = table.recNo() > 0 ? table.value(QStringLiteral("ID")) : QVariant();
-    const auto returnToCurrent = qScopeGuard([&] {
-        if (!current.isNull())
-            table.locate(QStringLiteral("ID"), current);
     });
     report.PrintReport(table);
     return !report.cancelled();

@@ -25,7 +25,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TSetOptions1 *SetOptions1 = nullptr;
@@ -581,17 +580,7 @@ BackupRestore::Summary TSetOptions1::BackupAllFiles()
 
 BackupRestore::Summary TSetOptions1::RestoreAllFiles()
 {
-    TOutline1 &main = mainWindow();
-    BackupRestore restore = copier(this);
-    restore.setOpenOutline(&main.ClientDataSet1);
-    // Opening the outline's table again leaves it on its first record: the item shown in the
-    // panel is bound to its record again, or to none.
-    const bool wasBound = main.recordBound();
-    const auto rebind = qScopeGuard([&main, wasBound] {
-        if (!wasBound)
-            return;
-        if (!main.ClientDataSet1.active() || !main.LocateRecord(main.WKRECNO))
-            main.setRecordBound(false);
-    });
-    return restore.restoreAll(WKFOLDER);
+    // The open outline's unsaved changes stay in the program: a restored copy of its file is
+    // noticed as a change made elsewhere.
+    return copier(this).restoreAll(WKFOLDER);
 }
