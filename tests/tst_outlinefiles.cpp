@@ -450,9 +450,8 @@ void TestOutlineFiles::missingFileBecomesNewOutline()
     QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file + "[*]");
     QVERIFY(f.window.ClientDataSet1.active());
     QVERIFY(!QFile::exists(file));
-    f.window.NewBtnClick();   // closes the table, which writes the new outline
-    QVERIFY(QFile::exists(file));
-    QCOMPARE(readRecords(file).size(), 0);
+    f.window.NewBtnClick();   // only a save writes an outline file
+    QVERIFY(!QFile::exists(file));
 }
 
 void TestOutlineFiles::misplacedRecordsGoToTopLevel()
@@ -582,6 +581,8 @@ void TestOutlineFiles::guardsWhileUnsaved()
     const int shownBefore = int(f.dialogs.shown.size());
 
     QString expected = kUnsaved;
+    if (command != "typing")
+        f.dialogs.answerChoice(QStringLiteral("Cancel"));
     if (command == "New") {
         f.window.NewBtn->click();
     } else if (command == "Open") {
@@ -604,15 +605,21 @@ void TestOutlineFiles::guardsWhileUnsaved()
         QCOMPARE(options[0]["Left"].toInt(), 140);
         QCOMPARE(options[0]["Top"].toInt(), 120);
     }
-    const QStringList warnings = f.dialogs.warnings();
-    QCOMPARE(warnings.size(), command == "typing" ? 2 : 1);   // one per keystroke
-    QCOMPARE(warnings.last(), expected);
-    QCOMPARE(f.dialogs.shown.size(), shownBefore + warnings.size());   // no file dialog
+    // Save, Discard or Cancel, asked once; typing in the title box chooses no outline and asks nothing.
+    const QList<ScriptedDialogs::Shown> questions = f.dialogs.choices();
+    QCOMPARE(questions.size(), command == "typing" ? 0 : 1);
+    if (command != "typing") {
+        QCOMPARE(questions.last().text, expected);
+        QCOMPARE(questions.last().buttons,
+                 (QStringList{QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")}));
+    }
+    QCOMPARE(f.dialogs.shown.size(), shownBefore + questions.size());   // no file dialog
     QCOMPARE(shape(f.rootItem()), QStringLiteral("A,Unsaved"));
     QCOMPARE(f.window.CURRFILE_NAME, first);
     QVERIFY(f.window.NEEDSAVE_FLG);
 
     // Refresh discards the additions and reloads the current outline.
+    f.dialogs.answerChoice(QStringLiteral("Discard"));
     f.window.RefreshBtn->click();
     QCOMPARE(shape(f.rootItem()), QStringLiteral("A"));
     QVERIFY(!f.window.NEEDSAVE_FLG);
@@ -833,15 +840,18 @@ void TestOutlineFiles::startupOutlineAndClosing()
         // Quit with unsaved additions is refused; after Refresh it closes the window.
         window.Edit1->setText("Unsaved");
         window.TAddItmBtnClick();
+        dialogs.answerChoice(QStringLiteral("Cancel"));
         window.TQuitBtn->click();
         QVERIFY(window.isVisible());
-        QCOMPARE(dialogs.warnings(),
-                 QStringList{"You must Click Save button to keep additions to the current Outline."});
+        QCOMPARE(dialogs.choices().size(), 1);
+        QCOMPARE(dialogs.choices().at(0).text,
+                 QStringLiteral("You must Click Save button to keep additions to the current Outline."));
+        dialogs.answerChoice(QStringLiteral("Discard"));
         window.RefreshBtnClick();
         window.TQuitBtn->click();
         QVERIFY(!window.isVisible());
     }
-    QCOMPARE(dialogs.warnings().size(), 1);
+    QCOMPARE(dialogs.choices().size(), 2);
     const QList<QVariantMap> options = readRecords(root.file("Options.cds"));
     QCOMPARE(options.size(), 1);
     QCOMPARE(options[0]["Width"].toInt(), size.width());

@@ -168,12 +168,15 @@ void TestPhotos::closingWaitsForThePhoto()
     f.dialogs.answerFile(path, 5);
     f.window.OpnPicBtn->click();
     QVERIFY(f.window.photoPending());
-    // Closing waits for the photo; the photo is a change of the outline, so the close guard
-    // then asks for a save.
+    // Closing waits for the photo; the photo is an unsaved change of the outline, so the close
+    // guard then asks for a save (cancelled here).
+    f.dialogs.answerChoice(QStringLiteral("Cancel"));
     QVERIFY(!f.window.close());
     QVERIFY(!f.window.photoPending());
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(readRecords(f.file)[1]["FullPath"].toString(), path);
+    QCOMPARE(f.dialogs.choices().size(), 1);
+    QCOMPARE(f.window.TreeView1->outline()->topItem(1)->TagString, path);
+    QVERIFY(readRecords(f.file)[1]["FullPath"].toString() != path);
     QCOMPARE(f.window.HLDFILTER_INDEX, 5);
 }
 

@@ -32,11 +32,7 @@ int intValue(const RecordTable &table, int position)
 class ModelFilling
 {
 public:
-    explicit ModelFilling(OutlineModel &model) : m_model(model)
-    {
-        m_model.beginUpdate();
-        m_model.clear();
-    }
+    explicit ModelFilling(OutlineModel &model) : m_model(model) { m_model.beginUpdate(); }
     ~ModelFilling() { m_model.endUpdate(); }
     ModelFilling(const ModelFilling &) = delete;
     ModelFilling &operator=(const ModelFilling &) = delete;
@@ -106,6 +102,7 @@ void OutlineDocument::buildTreeFromTable()
     int highest = 0;
     {
         ModelFilling filling(*m_model);
+        m_model->clear();
         m_table.setIndexFieldNames(kID);
         for (m_table.first(); !m_table.eof(); m_table.next()) {
             const ItemValue value = valueOfCurrentRecord();
