@@ -519,7 +519,7 @@ void TestDocument::modelTesterFollowsEveryChange()
     f.document.setComments(f.item("A"), QStringLiteral("notes\nmore"));
     f.document.setIconType(f.item("A"), 2);
     f.document.setLink(f.item("A"), QStringLiteral("https://example.org"));
-    while (f.document.undoStack()->canUndo())
+    while (f.document.needsSave())
         f.document.undoStack()->undo();
     QCOMPARE(f.tree(), QStringLiteral("A(B(D),C),E"));
     while (f.document.undoStack()->canRedo())

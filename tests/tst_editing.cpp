@@ -334,7 +334,10 @@ void TestEditing::newItemEditsTouchNoRecord()
     QCOMPARE(added->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("new desc"));
     QCOMPARE(added->lastPart().TagString, QStringLiteral("new memo"));
     QCOMPARE(fileBytes(f.window.CURRFILE_NAME), fileBefore);   // the photo choice wrote nothing
-    const QList<QVariantMap> records = f.savedRecords();
+    QList<QVariantMap> records = f.savedRecords();
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(records[1]["Name"].toString(), QStringLiteral("New"));   // under A
+    records.removeAt(1);
     for (int id = 1; id <= 3; ++id) {
         const QVariantMap &record = records[id - 1];
         QCOMPARE(record["Name"].toString(), QString(QChar('A' + id - 1)));
@@ -455,7 +458,9 @@ void TestEditing::dropRules()
     emit f.tree()->itemDropped(items[dragged], target.isEmpty() ? nullptr : items[target],
                                OutlineTreeView::DropZone::On);
     QCOMPARE(describe(f.tree()->outline()->root()), expected);
-    QVERIFY(f.window.NEEDSAVE_FLG);   // set on every drop, also when nothing moved
+    // A drop that moves something is an unsaved change; one that moves nothing is none.
+    const bool moved = expected != QStringLiteral("A(A1),B,C");
+    QCOMPARE(f.window.NEEDSAVE_FLG, moved);
     QVERIFY(!f.window.DRAG_FLG);
     if (!target.isEmpty() && !items[dragged]->isAncestorOf(items[target]))
         QVERIFY(items[target]->expanded);
