@@ -478,6 +478,14 @@ void TestDocument::recoveredOutlineNeedsSaveUntilSaved()
     QVERIFY(recovered.needsSave());   // undo never reaches a saved state
     recovered.save(f.file);
     QVERIFY(!recovered.needsSave());
+    // Refresh of a recovered outline: the file as saved, nothing unsaved.
+    RecoveryCopy(f.document, f.root.path()).update();
+    OutlineDocument refreshed;
+    RecoveryCopy(refreshed, f.root.path()).recover();
+    QVERIFY(refreshed.needsSave());
+    refreshed.revert();
+    QVERIFY(!refreshed.needsSave());
+    QCOMPARE(shape(refreshed.model()->root()), QStringLiteral("Changed"));
 }
 
 // What a print reports: the tree as shown, unsaved items included, with nothing of the items changed.

@@ -265,7 +265,7 @@ private slots:
     void restoreSkipsDamagedFiles();
     void restoreReplacesSettingsUnderTheirSpelling();
     void restoreSkipsLongPath();
-    void restoreReopensTheOpenOutline();
+    void restoreReplacesOnlyOutlineFiles();
     void backupAndRestoreThroughTheWindow();
     void cancelledOrOtherTabDoesNothing();
 };
@@ -971,34 +971,24 @@ void TestOptions::restoreSkipsLongPath()
     QCOMPARE(summary.skipped, QStringList{at256 + QStringLiteral(": its path is longer than 255 characters.")});
 }
 
-void TestOptions::restoreReopensTheOpenOutline()
+// A restore writes outline files only: the program's open outline keeps its own copy in its tree
+// and notices the restored file as a change made elsewhere.
+void TestOptions::restoreReplacesOnlyOutlineFiles()
 {
     CopyFixture f;
-    RecordTable open;
     const QString todo = f.files(QStringLiteral("Todo.cds"));
     writeOutline(todo, {QStringLiteral("old 1"), QStringLiteral("old 2")});
     writeOutline(f.inBackup(QStringLiteral("Todo.cds")), {QStringLiteral("new 1"), QStringLiteral("new 2"),
                                                           QStringLiteral("new 3")});
-    open.setFieldDefs(OutlineSchema::fields());
-    open.setFileName(todo);
-    open.open();
-    f.copier.setOpenOutline(&open);
-
     f.copier.restoreAll(f.backup);
+    QCOMPARE(readRecords(todo).size(), 3);
 
-    QVERIFY(open.active());
-    QCOMPARE(open.recordCount(), 3);
-    QCOMPARE(open.text(QStringLiteral("Name")), QStringLiteral("new 1"));
-
-    // A file of other fields is not restored: the open outline and its file stay as they are.
+    // A file of other fields is not restored: the outline file stays as it is.
     writeForeignTable(f.inBackup(QStringLiteral("Todo.cds")), {QStringLiteral("not an outline")});
     const QByteArray before = fileBytes(todo);
     const BackupRestore::Summary summary = f.copier.restoreAll(f.backup);
-    QVERIFY(open.active());
-    QCOMPARE(open.recordCount(), 3);
     QCOMPARE(fileBytes(todo), before);
     QCOMPARE(summary.skipped.size(), 1);
-    open.discard();
 }
 
 void TestOptions::backupAndRestoreThroughTheWindow()

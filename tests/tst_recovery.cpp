@@ -194,16 +194,6 @@ void TestRecovery::noCommandButSaveWritesTheFile()
         QCOMPARE(ItemParts::description(*f.top(1)), QStringLiteral("mine"));
     }
     QCOMPARE(fileBytes(f.file), before);
-        return;
-    } else if (write == QLatin1String("load")) {
-        f->document.load(other);
-    } else {
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(Qt::green);
-        f->document.setPhoto(f->top(1), ItemPicture::fromImage(image), QString());
-        QCOMPARE(ItemParts::description(*f->top(1)), QStringLiteral("mine"));
-    }
-    QCOMPARE(fileBytes(file), before);
 }
 
 void TestRecovery::watchReportsOtherProgramsOnce()

@@ -323,7 +323,6 @@ void TestUnsaved::refusedCommandsOfferSaveDiscardCancel()
     } else if (command == "title") {
         f.window.CMBTITLE->setCurrentIndex(f.window.CMBTITLE->findText(QStringLiteral("Other.cds")));
     } else {
-        f.window.show();
         closed = f.window.close();
     }
 

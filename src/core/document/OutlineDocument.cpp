@@ -73,6 +73,13 @@ void OutlineDocument::updateNeedsSave()
     emit needsSaveChanged(needsSave);
 }
 
+void OutlineDocument::forgetSteps()
+{
+    m_undoStack.clear();
+    // An empty stack that was never clean (a recovered outline) does not become clean by clear().
+    m_undoStack.setClean();
+}
+
 void OutlineDocument::endMacro()
 {
     m_undoStack.endMacro();
@@ -89,7 +96,7 @@ void OutlineDocument::load(const QString &path)
     OutlineFiles::read(path, incoming);
     m_table.discard();
     m_table.swap(incoming);
-    m_undoStack.clear();
+    forgetSteps();
     buildTreeFromTable();
     takeFingerprint(path, before);
     setFileName(path);
@@ -202,7 +209,7 @@ void OutlineDocument::revert()
 void OutlineDocument::emptyTree()
 {
     // The commands keep removed branches and point into the tree: they go first.
-    m_undoStack.clear();
+    forgetSteps();
     m_model->beginUpdate();
     m_model->clear();
     m_model->endUpdate();
@@ -213,7 +220,7 @@ void OutlineDocument::restore(const QString &copyPath, const QString &fileName, 
 {
     RecordTable incoming;
     OutlineFiles::read(copyPath, incoming);
-    m_undoStack.clear();
+    forgetSteps();
     m_table.discard();
     m_table.swap(incoming);
     buildTreeFromTable();

@@ -148,6 +148,8 @@ private:
     void buildTreeFromTable();
     // Empties the tree and the undo stack (the commands hold items of the tree).
     void emptyTree();
+    // Clears the undo stack, which is then clean.
+    void forgetSteps();
     OutlineItem *parentOfCurrentRecord() const;
     ItemValue valueOfCurrentRecord() const;
     void changed(OutlineItem *item);
