@@ -590,7 +590,7 @@ void TestOutlineFiles::guardsWhileUnsaved()
         f.window.OpenBtn->click();
     } else if (command == "title") {
         f.window.CMBTITLE->setCurrentIndex(f.window.CMBTITLE->findText("Second.cds"));
-        QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("Second.cds"));
+        QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("First.cds"));   // cancelled: back to the outline shown
     } else if (command == "typing") {
         QTest::keyClicks(f.window.CMBTITLE->lineEdit(), "ab");
     } else {

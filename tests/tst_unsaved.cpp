@@ -350,6 +350,10 @@ void TestUnsaved::refusedCommandsOfferSaveDiscardCancel()
             QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("Todo.cds"));
         return;
     }
+    if (command == "Quit") {
+        QVERIFY(closed);   // discarded with the window, or saved
+        return;
+    }
     QVERIFY(!f.window.NEEDSAVE_FLG);
     if (command == "New") {
         QCOMPARE(f.tree(), QString());

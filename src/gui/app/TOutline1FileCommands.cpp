@@ -86,8 +86,8 @@ void TOutline1::CMBTITLEChangeTracking()
         return;
     const QString title = CMBTITLE->itemText(CMBTITLE->currentIndex());
     const QString chosen = filesFolder(*this) + FILE_DELIM + title;
-    // Typing in the box leaves the chosen title as it was: the outline shown stays.
-    if (!CURRFILE_NAME.isEmpty() && OutlineFiles::samePath(chosen, CURRFILE_NAME))
+    // Typing in the box chooses no title: the outline shown stays.
+    if (CMBTITLE->currentText() != title)
         return;
     if (!resolveUnsavedChanges(kUnsavedAdditions)) {
         showCurrentTitle();
