@@ -295,7 +295,7 @@ double measureImport(const QString &parent, int files)
     TOutline1 window;
     window.show();
     window.FormShow();
-    TImport1 import;
+    TImport1 &import = window.importWindow();
     DirectoryView *view = import.DirectryView1;
     return medianMs(3, [&] {
         import.TAddItmBtnClick();

@@ -3,9 +3,9 @@
 // fills <corpus folder>/fuzz_recordtable, fuzz_openoutline and fuzz_shortcut with small files:
 // outline files (valid, empty, with odd levels and paths, damaged), settings files, a table of
 // every field type, SQLite files of other layouts, and Internet shortcut files.
+#include "TestSupport.h"
+
 #include "settings/SettingsSchemas.h"
-#include "storage/OutlineFieldPos.h"
-#include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
 #include <QBuffer>
@@ -22,8 +22,6 @@
 
 namespace
 {
-
-namespace F = OutlineFieldPos;
 
 [[noreturn]] void fail(const QString &what)
 {
@@ -49,14 +47,14 @@ void compact(const QString &path)
     runSql(path, QStringLiteral("PRAGMA page_size = 512; VACUUM;"));
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         fail(QStringLiteral("Cannot write %1").arg(path));
 }
 
-QByteArray readBytes(const QString &path)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -86,33 +84,28 @@ struct OutlineRecord {
     QString type = QStringLiteral("1");
 };
 
-void writeOutline(const QString &path, std::initializer_list<OutlineRecord> records)
+// A record as the program writes one: a full path, a description and a creation date besides.
+OutlineRow outlineRow(const OutlineRecord &record)
 {
-    RecordTable table;
-    table.setFieldDefs(OutlineSchema::fields());
-    table.setFileName(path);
-    table.createDataSet();
-    for (const OutlineRecord &record : records) {
-        table.append();
-        table.setValue(F::Name, record.name);
-        table.setValue(F::FullPath, record.name);
-        table.setValue(F::Description, record.name + QStringLiteral(" Description"));
-        if (!record.comments.isNull())
-            table.setValue(F::Comments, record.comments);
-        if (!record.photo.isEmpty())
-            table.setValue(F::Photo, record.photo);
-        table.setValue(F::Type, record.type);
-        table.setValue(F::Level, record.level);
-        int depth = 0;
-        for (int position : record.path)
-            table.setValue(F::Index1 + depth++, position);
-        if (record.path.size() > 0)
-            table.setValue(F::Index, *(record.path.end() - 1));
-        table.setValue(F::ParentFldrID, 0);
-        table.setValue(F::DateCreated, QDateTime(QDate(2026, 12, 15), QTime(14, 3, 7)));
-        table.post();
-    }
-    table.saveToFile();
+    OutlineRow row{record.name, record.level, {}, record.type,
+                   record.comments.isNull() ? QVariant() : QVariant(record.comments)};
+    for (int position : record.path)
+        row.path << position;
+    row.fields = {{QStringLiteral("FullPath"), record.name},
+                  {QStringLiteral("Description"), record.name + QStringLiteral(" Description")},
+                  {QStringLiteral("ParentFldrID"), 0},
+                  {QStringLiteral("DateCreated"), QDateTime(QDate(2026, 12, 15), QTime(14, 3, 7))}};
+    if (!record.photo.isEmpty())
+        row.fields.insert(QStringLiteral("Photo"), record.photo);
+    return row;
+}
+
+void writeSeedOutline(const QString &path, std::initializer_list<OutlineRecord> records)
+{
+    QList<OutlineRow> rows;
+    for (const OutlineRecord &record : records)
+        rows << outlineRow(record);
+    writeOutline(path, rows);
     compact(path);
 }
 
@@ -171,19 +164,19 @@ Schema everyFieldType()
 
 void copyFile(const QString &from, const QString &to)
 {
-    writeBytes(to, readBytes(from));
+    writeFile(to, readFile(from));
 }
 
 void makeRecordTableSeeds(const QDir &dir)
 {
     const QString small = dir.filePath(QStringLiteral("outline-small.cds"));
-    writeOutline(small, {
+    writeSeedOutline(small, {
                             {QStringLiteral("A"), 1, {0}, photoPng(), QStringLiteral("first\nsecond")},
                             {QStringLiteral("B"), 2, {0, 0}, {}, QStringLiteral("")},
                             {QStringLiteral("D"), 3, {0, 0, 0}, {}, QString(), QString()},
                             {QStringLiteral("C"), 2, {0, 1}, photoPng(), QString(), QStringLiteral("2")},
                         });
-    writeOutline(dir.filePath(QStringLiteral("outline-empty.cds")), {});
+    writeSeedOutline(dir.filePath(QStringLiteral("outline-empty.cds")), {});
     writeSampleTable(dir.filePath(QStringLiteral("options.cds")), SettingsSchemas::programOptions(), 1);
     writeSampleTable(dir.filePath(QStringLiteral("dataoptions.cds")), SettingsSchemas::outlineOptions(), 2);
     writeSampleTable(dir.filePath(QStringLiteral("every-type.cds")), everyFieldType(), 3);
@@ -220,9 +213,9 @@ void makeRecordTableSeeds(const QDir &dir)
         runSql(path, QString::fromLatin1(damage.sql) + QStringLiteral("VACUUM;"));
     }
 
-    const QByteArray whole = readBytes(small);
-    writeBytes(dir.filePath(QStringLiteral("truncated.cds")), whole.left(whole.size() / 2));
-    writeBytes(dir.filePath(QStringLiteral("text.cds")), "These are my notes.\nNot a table at all.\n");
+    const QByteArray whole = readFile(small);
+    writeFile(dir.filePath(QStringLiteral("truncated.cds")), whole.left(whole.size() / 2));
+    writeFile(dir.filePath(QStringLiteral("text.cds")), "These are my notes.\nNot a table at all.\n");
 }
 
 void makeOutlineSeeds(const QDir &dir, const QDir &tables)
@@ -231,7 +224,7 @@ void makeOutlineSeeds(const QDir &dir, const QDir &tables)
          {"outline-small.cds", "outline-empty.cds", "missing-column.cds", "wrong-type.cds", "every-type.cds"})
         copyFile(tables.filePath(QString::fromLatin1(name)), dir.filePath(QString::fromLatin1(name)));
     // Records that no save writes: levels 0, 13 and 40, empty and unresolvable position paths.
-    writeOutline(dir.filePath(QStringLiteral("outline-odd.cds")),
+    writeSeedOutline(dir.filePath(QStringLiteral("outline-odd.cds")),
                  {
                      {QStringLiteral("Zero"), 0, {0}, {}, QString()},
                      {QStringLiteral("Forty"), 40, {1}, {}, QString(), QStringLiteral("2")},
@@ -240,7 +233,7 @@ void makeOutlineSeeds(const QDir &dir, const QDir &tables)
                      {QStringLiteral("Under"), 2, {0, 0}, photoPng(), QString()},
                      {QStringLiteral("Deep"), 13, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}, QString()},
                  });
-    writeOutline(dir.filePath(QStringLiteral("outline-deep.cds")),
+    writeSeedOutline(dir.filePath(QStringLiteral("outline-deep.cds")),
                  {
                      {QStringLiteral("L1"), 1, {0}, {}, QString()},
                      {QStringLiteral("L2"), 2, {0, 0}, {}, QString()},
@@ -272,7 +265,7 @@ void makeShortcutSeeds(const QDir &dir)
         {"long-line.url", QByteArray(70000, 'x') + "\nURL=https://example.org/after-long-line\n"},
     };
     for (const auto &[name, bytes] : files)
-        writeBytes(dir.filePath(QString::fromLatin1(name)), bytes);
+        writeFile(dir.filePath(QString::fromLatin1(name)), bytes);
 }
 
 } // namespace

@@ -22,13 +22,9 @@
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
 #include "document/RecoveryCopy.h"
-#include "help/THelpWin1.h"
-#include "import/TImport1.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ErrorReport.h"
 #include "platform/ScriptedDialogs.h"
-#include "print/TPrntOutLne1.h"
-#include "settings/TSetOptions1.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -242,10 +238,6 @@ int runProgram(int argc, char *argv[], const QString &root, Body body)
     QDir::setCurrent(root);
     ScriptedDialogs dialogs;
     TOutline1 outline;
-    TSetOptions1 options;
-    TPrntOutLne1 print;
-    TImport1 import;
-    THelpWin1 help;
     outline.show();
     return body(outline, dialogs, app);
 }

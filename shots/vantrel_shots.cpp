@@ -66,7 +66,7 @@ int renderStyles(TOutline1 &window, const QString &stylesFolder, const QString &
             QTextStream(stderr) << "no style file " << name << "\n";
             continue;
         }
-        window.STYLE_NAME = name;
+        window.settings().STYLE_NAME = name;
         const QImage image = shoot(window);
         image.save(output + QLatin1Char('/') + QFileInfo(name).completeBaseName() + QStringLiteral(".png"));
         shots.append({name, image});
@@ -89,8 +89,8 @@ int renderRows(TOutline1 &window, const QString &root, const QString &output)
     QList<ContactSheet::Shot> shots;
     for (const Look &look : looks) {
         window.resize(look.size);
-        window.TREEITEM_HEIGHT = look.height;
-        window.FONT_SIZE = look.font;
+        window.settings().TREEITEM_HEIGHT = look.height;
+        window.settings().FONT_SIZE = look.font;
         window.OpenDataFile(file);
         // The deepest items are the ones that run out of room.
         OutlineModel *model = window.TreeView1->outline();
@@ -133,7 +133,6 @@ int main(int argc, char *argv[])
     ScriptedDialogs dialogs;   // nothing asks, but nothing may wait for an answer either
 
     TOutline1 window;
-    TSetOptions1 options;
     prepare(window, root.path());
     if (args[1] == QLatin1String("styles"))
         return renderStyles(window, root.filePath(QStringLiteral("Styles")), output);

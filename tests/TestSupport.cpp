@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "document/ItemParts.h"
+#include "document/OutlineItem.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
@@ -90,4 +92,38 @@ void writeTopLevelOutline(const QString &file, const QStringList &names)
     }
     table.saveToFile();
     table.discard();
+}
+
+void writeOutline(const QString &file, const QList<OutlineRow> &rows)
+{
+    RecordTable table;
+    table.setFieldDefs(OutlineSchema::fields());
+    table.setFileName(file);
+    table.createDataSet();
+    for (const OutlineRow &row : rows) {
+        table.append();
+        table.setValue(QStringLiteral("Name"), row.name);
+        table.setValue(QStringLiteral("Level"), row.level);
+        for (int i = 0; i < row.path.size(); ++i)
+            table.setValue(QStringLiteral("Index%1").arg(i + 1), row.path[i]);
+        if (!row.path.isEmpty())
+            table.setValue(QStringLiteral("Index"), row.path.last());
+        table.setValue(QStringLiteral("Type"), row.type);
+        if (row.comments.isValid())
+            table.setValue(QStringLiteral("Comments"), row.comments);
+        for (auto field = row.fields.cbegin(); field != row.fields.cend(); ++field)
+            table.setValue(field.key(), field.value());
+        table.post();
+    }
+    table.close();
+}
+
+QString shape(const OutlineItem *node)
+{
+    QStringList children;
+    for (int i = 0; i < node->count(); ++i) {
+        const OutlineItem *child = node->child(i);
+        children << ItemParts::name(*child) + (child->count() ? QStringLiteral("(%1)").arg(shape(child)) : QString());
+    }
+    return children.join(QLatin1Char(','));
 }

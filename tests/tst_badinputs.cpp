@@ -26,31 +26,6 @@ namespace
 
 namespace F = OutlineFieldPos;
 
-// One record of an outline file written by a test; a null level or position stays empty.
-struct Row {
-    QString name;
-    QVariant level;
-    QList<QVariant> path;
-};
-
-void writeOutline(const QString &file, const QList<Row> &rows)
-{
-    RecordTable table;
-    table.setFieldDefs(OutlineSchema::fields());
-    table.setFileName(file);
-    table.createDataSet();
-    for (const Row &row : rows) {
-        table.append();
-        table.setValue(F::Name, row.name);
-        table.setValue(F::Level, row.level);
-        for (int i = 0; i < row.path.size(); ++i)
-            table.setValue(F::Index1 + i, row.path[i]);
-        table.setValue(F::Type, QStringLiteral("1"));
-        table.post();
-    }
-    table.close();
-}
-
 void runSql(const QString &file, const char *sql)
 {
     sqlite3 *db = nullptr;
@@ -78,17 +53,6 @@ QMap<QString, QByteArray> folderContents(const QString &folder)
 QString itemName(const OutlineItem *item)
 {
     return item->part(OutlineItem::NamePos).TagString;
-}
-
-// The tree as "A(B(D),C)".
-QString shape(const OutlineItem *node)
-{
-    QStringList children;
-    for (int i = 0; i < node->count(); ++i) {
-        const OutlineItem *child = node->child(i);
-        children << itemName(child) + (child->count() ? QStringLiteral("(%1)").arg(shape(child)) : QString());
-    }
-    return children.join(QLatin1Char(','));
 }
 
 // The picture of the item's photo thumbnail; a null picture when it has none.
@@ -137,7 +101,7 @@ struct Fixture {
 
     QString outline(const QString &title) const
     {
-        return window.ROOTPATH + window.FILE_DELIM + QStringLiteral("Files") + window.FILE_DELIM + title;
+        return window.settings().ROOTPATH + window.settings().FILE_DELIM + QStringLiteral("Files") + window.settings().FILE_DELIM + title;
     }
     OutlineTreeView *tree() const { return window.TreeView1; }
     OutlineItem *rootItem() const { return tree()->outline()->root(); }
@@ -195,7 +159,7 @@ struct Unchanged {
     int warnings;
 };
 
-const QList<Row> kExample = {{"A", 1, {0}}, {"B", 2, {0, 0}}, {"D", 3, {0, 0, 0}}, {"C", 2, {0, 1}}};
+const QList<OutlineRow> kExample = {{"A", 1, {0}}, {"B", 2, {0, 0}}, {"D", 3, {0, 0, 0}}, {"C", 2, {0, 1}}};
 
 } // namespace
 

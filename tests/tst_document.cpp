@@ -16,43 +16,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-struct Row
-{
-    QString name;
-    QVariant level;
-    QList<int> path;
-};
-Q_DECLARE_METATYPE(Row)
+Q_DECLARE_METATYPE(OutlineRow)
 
 namespace {
-
-void writeOutline(const QString &file, const QList<Row> &rows)
-{
-    RecordTable table;
-    table.setFieldDefs(OutlineSchema::fields());
-    table.setFileName(file);
-    table.createDataSet();
-    for (const Row &row : rows) {
-        table.append();
-        table.setValue(QStringLiteral("Name"), row.name);
-        table.setValue(QStringLiteral("Level"), row.level);
-        for (int i = 0; i < row.path.size(); ++i)
-            table.setValue(QStringLiteral("Index%1").arg(i + 1), row.path[i]);
-        table.post();
-    }
-    table.close();
-}
-
-// The tree as "A(B(D),C)".
-QString shape(const OutlineItem *node)
-{
-    QStringList children;
-    for (int i = 0; i < node->count(); ++i) {
-        const OutlineItem *child = node->child(i);
-        children << ItemParts::name(*child) + (child->count() ? QStringLiteral("(%1)").arg(shape(child)) : QString());
-    }
-    return children.join(QLatin1Char(','));
-}
 
 OutlineItem *find(const OutlineItem *node, const QString &name)
 {
@@ -147,22 +113,22 @@ private slots:
 
 void TestDocument::loadPlacesByPositionPath_data()
 {
-    QTest::addColumn<QList<Row>>("rows");
+    QTest::addColumn<QList<OutlineRow>>("rows");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("nested by path") << QList<Row>{{"A", 1, {0}}, {"B", 2, {0, 0}}, {"C", 1, {1}}, {"D", 3, {0, 0, 0}}}
+    QTest::newRow("nested by path") << QList<OutlineRow>{{"A", 1, {0}}, {"B", 2, {0, 0}}, {"C", 1, {1}}, {"D", 3, {0, 0, 0}}}
                                     << "A(B(D)),C";
-    QTest::newRow("second child by path") << QList<Row>{{"A", 1, {0}}, {"B", 1, {1}}, {"B1", 2, {1, 0}}}
+    QTest::newRow("second child by path") << QList<OutlineRow>{{"A", 1, {0}}, {"B", 1, {1}}, {"B1", 2, {1, 0}}}
                                           << "A,B(B1)";
-    QTest::newRow("parent not found: top level") << QList<Row>{{"A", 1, {0}}, {"Lost", 2, {5, 0}}} << "A,Lost";
-    QTest::newRow("level out of range: top level") << QList<Row>{{"A", 1, {0}}, {"Deep", 13, {0}}, {"Zero", 0, {}}}
+    QTest::newRow("parent not found: top level") << QList<OutlineRow>{{"A", 1, {0}}, {"Lost", 2, {5, 0}}} << "A,Lost";
+    QTest::newRow("level out of range: top level") << QList<OutlineRow>{{"A", 1, {0}}, {"Deep", 13, {0}}, {"Zero", 0, {}}}
                                                    << "A,Deep,Zero";
-    QTest::newRow("no level: top level") << QList<Row>{{"A", 1, {0}}, {"None", QVariant(), {0}}} << "A,None";
-    QTest::newRow("missing position: top level") << QList<Row>{{"A", 1, {0}}, {"Gap", 3, {0}}} << "A,Gap";
+    QTest::newRow("no level: top level") << QList<OutlineRow>{{"A", 1, {0}}, {"None", QVariant(), {0}}} << "A,None";
+    QTest::newRow("missing position: top level") << QList<OutlineRow>{{"A", 1, {0}}, {"Gap", 3, {0}}} << "A,Gap";
 }
 
 void TestDocument::loadPlacesByPositionPath()
 {
-    QFETCH(QList<Row>, rows);
+    QFETCH(QList<OutlineRow>, rows);
     QFETCH(QString, expected);
     Fixture f;
     writeOutline(f.file, rows);

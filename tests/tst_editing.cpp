@@ -60,7 +60,7 @@ struct Fixture
     // Edits stay in the tree until Save: saves the outline and reads back its records.
     QList<QVariantMap> savedRecords()
     {
-        window.saveToOpenFile();
+        window.SaveOutlineFile(window.CURRFILE_NAME);
         return readRecords(window.CURRFILE_NAME);
     }
 
@@ -197,14 +197,14 @@ void TestEditing::photoReplacesThumbnailBeforeComments()
 void TestEditing::photoDialogRemembersFolderAndFilter()
 {
     Fixture f;
-    QCOMPARE(f.window.HLDFILTER_INDEX, 3);
+    QCOMPARE(f.window.settings().HLDFILTER_INDEX, 3);
     f.dialogs.cancelFile();
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
     const Dialogs::FileRequest first = f.dialogs.shown.last().request;
     QCOMPARE(first.title, QStringLiteral("Select Photo or Icon."));
     QCOMPARE(first.filterIndex, 3);
-    QCOMPARE(first.folder, f.window.ROOTPATH + f.window.FILE_DELIM + "Files");
+    QCOMPARE(first.folder, f.window.settings().ROOTPATH + f.window.settings().FILE_DELIM + "Files");
     QCOMPARE(first.filter.count(QLatin1Char('|')), 17);   // nine label and pattern pairs
 
     QDir(f.root.path()).mkdir(QStringLiteral("pics"));

@@ -198,9 +198,8 @@ void TestHelp::windowLayout()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
 
-    QCOMPARE(HelpWin1, &help);
     QCOMPARE(help.windowTitle(), QStringLiteral("Help with Vantrel Organizer"));
     QCOMPARE(help.size(), QSize(467, 598));
     QCOMPARE(help.ToolBar1->geometry(), QRect(0, 0, 467, 40));
@@ -238,7 +237,7 @@ void TestHelp::placedNextToMainWindow()
     ScriptedDialogs dialogs;
     TOutline1 w;
     w.move(120, 80);
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     QCOMPARE(help.pos(), QPoint(170, 130));
 }
 
@@ -257,7 +256,7 @@ void TestHelp::showPicksTopicFromFlags()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.FormShow();
     w.FRMIMPORT_FLG = fromImport;
     w.FRMPRINT_FLG = fromPrint;
@@ -276,7 +275,7 @@ void TestHelp::visibleWindowKeepsItsTopic()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.FormShow();
 
     w.HelpBtnClick();
@@ -300,7 +299,7 @@ void TestHelp::contentsListShowsTopicByPosition()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.FormShow();
     w.HelpBtnClick();
 
@@ -340,7 +339,7 @@ void TestHelp::reorderedContentsShowByPosition()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.FormShow();
     w.HelpBtnClick();
     help.ContBtnClick();
@@ -389,7 +388,7 @@ void TestHelp::textSizeSteps()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.FormShow();
     w.HelpBtnClick();
 
@@ -421,7 +420,7 @@ void TestHelp::buttonsNeverCoverEachOther()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    THelpWin1 help;
+    THelpWin1 &help = w.helpWindow();
     w.HelpBtnClick();
     help.resize(50, 50);
     QTRY_VERIFY(help.width() >= help.minimumWidth());

@@ -91,7 +91,7 @@ public:
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    TImport1 imp;
+    TImport1 &imp = w.importWindow();
     QString folder = native(root.file(QStringLiteral("Import")));
     QString links = folder + delim + QStringLiteral("Links");
     QString more = folder + delim + QStringLiteral("More");
@@ -365,7 +365,7 @@ void TestImport::windowStartsInHomeOutsideProfiles()
     if (QDir::separator() != QLatin1Char('/'))
         QSKIP("the root folder rule of other systems");
     ImportFixture f;
-    if (!f.w.ROOT_USER.isEmpty())
+    if (!f.w.settings().ROOT_USER.isEmpty())
         QSKIP("the temporary root folder lies in a profile folder");
     QCOMPARE(f.imp.WKDRV, QStringLiteral("C:"));
     QCOMPARE(f.imp.STARTPATH, native(QDir::homePath()));
@@ -413,7 +413,7 @@ void TestImport::filterList()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    TImport1 imp;
+    TImport1 &imp = w.importWindow();
     QCOMPARE(imp.TOTAL_FILTERS, 18);
     QCOMPARE(imp.CMBFILTER->count(), 19);
     QCOMPARE(imp.CMBFILTER->currentIndex(), -1);   // nothing chosen: no filter
@@ -610,7 +610,7 @@ void TestImport::closingRemembersFolder()
 void TestImport::helpSetsFlagUntilClosed()
 {
     ImportFixture f;
-    THelpWin1 help;
+    THelpWin1 &help = f.w.helpWindow();
     f.imp.show();
     QVERIFY(!f.w.FRMIMPORT_FLG);
     QTest::mouseClick(f.imp.HelpBtn, Qt::LeftButton);
@@ -636,7 +636,7 @@ void TestImport::darkStylesDrawEntriesBlack()
     QFETCH(bool, black);
     ImportFixture f;
     qApp->setStyleSheet(QStringLiteral("QTreeView { color: #ffffff; }"));
-    f.w.STYLE_NAME = style;
+    f.w.settings().STYLE_NAME = style;
     f.imp.FormShow();
     f.imp.DirectryView1->ensurePolished();
     const QColor text = f.imp.DirectryView1->palette().color(QPalette::Text);

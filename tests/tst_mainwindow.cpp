@@ -139,7 +139,7 @@ void TestMainWindow::toolBarAtEveryWidth()
 void TestMainWindow::foldedButtonRunsFromMenu()
 {
     Fixture f;
-    TPrntOutLne1 print;
+    TPrntOutLne1 &print = f.window.printWindow();
     f.window.resize(800, 600);
     QVERIFY(f.toolBar()->foldedButtons().contains(f.window.PrntBtn));
     QMenu *menu = f.toolBar()->overflowButton()->menu();

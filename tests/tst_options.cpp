@@ -102,24 +102,6 @@ QStringList readMarkers(const QString &path)
     return readField(path, field);
 }
 
-// An outline file whose items have these names.
-void writeOutline(const QString &path, const QStringList &names)
-{
-    RecordTable table;
-    table.setFieldDefs(OutlineSchema::fields());
-    table.setFileName(path);
-    table.createDataSet();
-    for (const QString &name : names) {
-        table.append();
-        table.setValue(QStringLiteral("Name"), name);
-        table.setValue(QStringLiteral("Level"), 1);
-        table.post();
-    }
-    table.saveToFile();
-    table.discard();
-}
-
-
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -160,8 +142,8 @@ struct WindowFixture
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 w;
-    TSetOptions1 opt;
-    THelpWin1 help;
+    TSetOptions1 &opt = w.optionsWindow();
+    THelpWin1 &help = w.helpWindow();
 
     WindowFixture()
     {
@@ -341,18 +323,18 @@ void TestOptions::startupOutlineBox()
 
     WindowFixture f;
     f.setTitles(titles);
-    f.w.START_OUTLINE = startOutline;
+    f.w.settings().START_OUTLINE = startOutline;
     f.opt.show();
     QCOMPARE(f.opt.CMBTITLE->count(), titles.size());
     QCOMPARE(f.opt.CMBTITLE->currentIndex(), shownIndex);
     if (shownIndex < 0)
         QCOMPARE(f.opt.CMBTITLE->placeholderText(), shownEmpty);
-    QCOMPARE(f.w.START_OUTLINE, startOutline);   // showing stores nothing
+    QCOMPARE(f.w.settings().START_OUTLINE, startOutline);   // showing stores nothing
 
     if (picked < 0)
         return;
     pickEntry(f.opt.CMBTITLE, picked);
-    QCOMPARE(f.w.START_OUTLINE, titles.at(picked));
+    QCOMPARE(f.w.settings().START_OUTLINE, titles.at(picked));
     f.opt.CHKDEFAULT->setChecked(true);
     QTest::mouseClick(f.opt.SaveBtn, Qt::LeftButton);
     QCOMPARE(readField(f.optionsFile(), QStringLiteral("StrtOutLine")), QStringList{titles.at(picked)});
@@ -362,13 +344,13 @@ void TestOptions::clearThenSaveWithDefault()
 {
     WindowFixture f;
     f.setTitles({QStringLiteral("a.cds"), QStringLiteral("b.cds")});
-    f.w.START_OUTLINE = QStringLiteral("b.cds");
-    f.w.UpDateOptionsFile();
+    f.w.settings().START_OUTLINE = QStringLiteral("b.cds");
+    f.w.settings().UpDateOptionsFile();
     QCOMPARE(readField(f.optionsFile(), QStringLiteral("StrtOutLine")), QStringList{QStringLiteral("b.cds")});
 
     f.opt.show();
     QTest::mouseClick(f.opt.ClearBtn, Qt::LeftButton);
-    QVERIFY(f.w.START_OUTLINE.isEmpty());
+    QVERIFY(f.w.settings().START_OUTLINE.isEmpty());
     QCOMPARE(f.opt.CMBTITLE->currentIndex(), -1);
     f.opt.CHKDEFAULT->setChecked(true);
     QTest::mouseClick(f.opt.SaveBtn, Qt::LeftButton);
@@ -376,9 +358,9 @@ void TestOptions::clearThenSaveWithDefault()
     QVERIFY(f.opt.isHidden());
     QCOMPARE(readField(f.optionsFile(), QStringLiteral("StrtOutLine")), QStringList{QString()});
     // The next start reads no start-up outline.
-    f.w.START_OUTLINE.clear();
+    f.w.settings().START_OUTLINE.clear();
     f.w.ReadOptionsFile();
-    QVERIFY(f.w.START_OUTLINE.isEmpty());
+    QVERIFY(f.w.settings().START_OUTLINE.isEmpty());
 }
 
 void TestOptions::pickStyle_data()
@@ -401,7 +383,7 @@ void TestOptions::pickStyle()
     f.opt.TabControl1->setCurrentWidget(f.opt.TabItem1);
     f.clickStyle(QStringLiteral("Dark.style"));
 
-    QCOMPARE(f.w.STYLE_NAME, QStringLiteral("Dark.style"));
+    QCOMPARE(f.w.settings().STYLE_NAME, QStringLiteral("Dark.style"));
     QCOMPARE(StyleFile::current(), fileExists ? sheet : QStringLiteral("/* before */"));
 
     // Save stores the picked name even when there is no such file.
@@ -424,19 +406,19 @@ void TestOptions::iconPictureDialog()
     QCOMPARE(first.filter, TSetOptions1::iconPictureFilter());
     QCOMPARE(first.filterIndex, 5);
     QCOMPARE(first.folder, bmps);
-    QCOMPARE(f.w.WKFILTER, TSetOptions1::iconPictureFilter());
+    QCOMPARE(f.w.settings().WKFILTER, TSetOptions1::iconPictureFilter());
     QCOMPARE(f.opt.Edit1->text(), QStringLiteral("/pictures/icons/one.png"));
-    QCOMPARE(f.w.ICON_PATH1, QStringLiteral("/pictures/icons/one.png"));
+    QCOMPARE(f.w.settings().ICON_PATH1, QStringLiteral("/pictures/icons/one.png"));
 
     // The next dialog starts where the last one ended; a cancelled one changes nothing.
-    const QString icon2 = f.w.ICON_PATH2;
+    const QString icon2 = f.w.settings().ICON_PATH2;
     f.dialogs.cancelFile();
     QTest::mouseDClick(f.opt.Edit2, Qt::LeftButton);
     QCOMPARE(f.dialogs.shown.size(), 2);
     QCOMPARE(f.dialogs.shown.at(1).request.folder, QStringLiteral("/pictures/icons/"));
     QCOMPARE(f.dialogs.shown.at(1).request.filterIndex, 3);
     QCOMPARE(f.opt.Edit2->text(), icon2);
-    QCOMPARE(f.w.ICON_PATH2, icon2);
+    QCOMPARE(f.w.settings().ICON_PATH2, icon2);
 
     // Showing the window again starts in the Bmps folder, with the filter last used.
     f.opt.hide();
@@ -458,17 +440,17 @@ void TestOptions::typedIconPath()
     QFETCH(int, tab);
     QFETCH(bool, typedPathUsed);
     WindowFixture f;
-    const QString before = f.w.ICON_PATH1;
+    const QString before = f.w.settings().ICON_PATH1;
     f.opt.show();
     f.opt.Edit1->clear();
     QTest::keyClicks(f.opt.Edit1, QStringLiteral("/home/me/typed.png"));
-    QCOMPARE(f.w.ICON_PATH1, before);   // typing alone waits for Save
+    QCOMPARE(f.w.settings().ICON_PATH1, before);   // typing alone waits for Save
     f.opt.TabControl1->setCurrentIndex(tab);
     f.opt.CHKDEFAULT->setChecked(true);
     f.opt.SaveBtnClick();
 
     const QString expected = typedPathUsed ? QStringLiteral("/home/me/typed.png") : before;
-    QCOMPARE(f.w.ICON_PATH1, expected);
+    QCOMPARE(f.w.settings().ICON_PATH1, expected);
     QCOMPARE(readField(f.optionsFile(), QStringLiteral("IconPath")), QStringList{expected});
 }
 
@@ -498,7 +480,7 @@ void TestOptions::numberBoxBounds()
     QTest::keyClicks(box, typed);
     QTest::keyClick(box, Qt::Key_Enter);
     QCOMPARE(box->value(), expected);
-    QCOMPARE(heightBox ? f.w.TREEITEM_HEIGHT : f.w.FONT_SIZE, expected);
+    QCOMPARE(heightBox ? f.w.settings().TREEITEM_HEIGHT : f.w.settings().FONT_SIZE, expected);
 }
 
 void TestOptions::colourAndFont()
@@ -507,21 +489,21 @@ void TestOptions::colourAndFont()
     f.opt.show();
     QCOMPARE(f.opt.CMBFONTCLR->currentText(), QStringLiteral("black"));
     f.opt.CMBFONTCLR->setCurrentIndex(f.opt.CMBFONTCLR->findText(QStringLiteral("red")));
-    QCOMPARE(f.w.FONT_COLOR, qint32(0xFFFF0000));
+    QCOMPARE(f.w.settings().FONT_COLOR, qint32(0xFFFF0000));
 
     // A colour without a name of its own is shown by its value.
     f.opt.hide();
-    f.w.FONT_COLOR = qint32(0x80123456);
+    f.w.settings().FONT_COLOR = qint32(0x80123456);
     f.opt.show();
     QCOMPARE(f.opt.CMBFONTCLR->currentText(), QStringLiteral("#80123456"));
-    QCOMPARE(f.w.FONT_COLOR, qint32(0x80123456));
+    QCOMPARE(f.w.settings().FONT_COLOR, qint32(0x80123456));
 
     // The font list holds the installed families and shows the chosen name, installed or not.
     QCOMPARE(f.opt.FontNamePicker1->currentText(), QStringLiteral("Arial"));
     QVERIFY(f.opt.FontNamePicker1->count() > 1);
     QTest::keyClick(f.opt.FontNamePicker1, Qt::Key_Down);
     QVERIFY(f.opt.FontNamePicker1->currentIndex() > 0);
-    QCOMPARE(f.w.FONT_NAME, f.opt.FontNamePicker1->currentText());
+    QCOMPARE(f.w.settings().FONT_NAME, f.opt.FontNamePicker1->currentText());
 }
 
 void TestOptions::longFontNameComesBack_data()
@@ -538,35 +520,35 @@ void TestOptions::longFontNameComesBack()
     WindowFixture f;
     const QString family = QStringLiteral("Liberation Sans Narrow");
     const QString outline = f.outlinePath(QStringLiteral("Todo.cds"));
-    writeOutline(outline, {QStringLiteral("first")});
+    writeTopLevelOutline(outline, {QStringLiteral("first")});
     f.w.OpenDataFile(outline);
     f.opt.show();
     const int index = f.opt.FontNamePicker1->findText(family);
     if (index < 0)
         QSKIP("Liberation Sans Narrow is not installed");
     pickEntry(f.opt.FontNamePicker1, index);
-    QCOMPARE(f.w.FONT_NAME, family);
+    QCOMPARE(f.w.settings().FONT_NAME, family);
     f.opt.CHKDEFAULT->setChecked(asDefault);
     QTest::mouseClick(f.opt.SaveBtn, Qt::LeftButton);
     QVERIFY(f.dialogs.warnings().isEmpty());
 
     // The next start: the defaults, then the program options, then the outline's own.
-    f.w.FONT_NAME = QStringLiteral("Arial");
+    f.w.settings().FONT_NAME = QStringLiteral("Arial");
     f.w.ReadOptionsFile();
     if (!asDefault)
         f.w.OpenDataFileOptn(outline);
-    QCOMPARE(f.w.FONT_NAME, family);
+    QCOMPARE(f.w.settings().FONT_NAME, family);
 }
 
 void TestOptions::showingChangesNoField()
 {
     WindowFixture f;
-    f.w.TREEITEM_HEIGHT = 300;   // read from a settings file, beyond the box's range
-    f.w.FONT_SIZE = 14;
+    f.w.settings().TREEITEM_HEIGHT = 300;   // read from a settings file, beyond the box's range
+    f.w.settings().FONT_SIZE = 14;
     f.opt.show();
     QCOMPARE(f.opt.SpinBox1->value(), 250);
     QCOMPARE(f.opt.SpinBox2->value(), 14);
-    QCOMPARE(f.w.TREEITEM_HEIGHT, 300);
+    QCOMPARE(f.w.settings().TREEITEM_HEIGHT, 300);
     QVERIFY(!f.opt.CHKDEFAULT->isChecked());
 }
 
@@ -586,7 +568,7 @@ void TestOptions::save()
     QFETCH(bool, asDefault);
     WindowFixture f;
     const QString outline = f.outlinePath(QStringLiteral("Todo.cds"));
-    writeOutline(outline, {QStringLiteral("first"), QStringLiteral("second")});
+    writeTopLevelOutline(outline, {QStringLiteral("first"), QStringLiteral("second")});
     if (outlineOpen)
         f.w.OpenDataFile(outline);
     f.opt.show();
@@ -626,7 +608,7 @@ void TestOptions::saveRefusedWhileAdditionsUnsaved()
 {
     WindowFixture f;
     const QString outline = f.outlinePath(QStringLiteral("Todo.cds"));
-    writeOutline(outline, {QStringLiteral("first")});
+    writeTopLevelOutline(outline, {QStringLiteral("first")});
     f.w.OpenDataFile(outline);
     f.w.Edit1->setText(QStringLiteral("not saved yet"));
     f.w.TAddItmBtnClick();
@@ -977,8 +959,8 @@ void TestOptions::restoreReplacesOnlyOutlineFiles()
 {
     CopyFixture f;
     const QString todo = f.files(QStringLiteral("Todo.cds"));
-    writeOutline(todo, {QStringLiteral("old 1"), QStringLiteral("old 2")});
-    writeOutline(f.inBackup(QStringLiteral("Todo.cds")), {QStringLiteral("new 1"), QStringLiteral("new 2"),
+    writeTopLevelOutline(todo, {QStringLiteral("old 1"), QStringLiteral("old 2")});
+    writeTopLevelOutline(f.inBackup(QStringLiteral("Todo.cds")), {QStringLiteral("new 1"), QStringLiteral("new 2"),
                                                           QStringLiteral("new 3")});
     f.copier.restoreAll(f.backup);
     QCOMPARE(readRecords(todo).size(), 3);
@@ -996,11 +978,11 @@ void TestOptions::backupAndRestoreThroughTheWindow()
     WindowFixture f;
     const QString backup = f.root.file(QStringLiteral("backup"));
     QDir().mkpath(backup);
-    writeOutline(f.outlinePath(QStringLiteral("a.cds")), {QStringLiteral("a1"), QStringLiteral("a2")});
-    writeOutline(f.outlinePath(QStringLiteral("b.cds")), {QStringLiteral("b1")});
+    writeTopLevelOutline(f.outlinePath(QStringLiteral("a.cds")), {QStringLiteral("a1"), QStringLiteral("a2")});
+    writeTopLevelOutline(f.outlinePath(QStringLiteral("b.cds")), {QStringLiteral("b1")});
     f.setTitles({QStringLiteral("a.cds"), QStringLiteral("b.cds")});
-    f.w.UpDateOptionsFile();
-    f.w.UpDateDataFileOptn(f.outlinePath(QStringLiteral("a.cds")));
+    f.w.settings().UpDateOptionsFile();
+    f.w.settings().UpDateDataFileOptn(f.outlinePath(QStringLiteral("a.cds")));
 
     f.opt.show();
     f.opt.TabControl1->setCurrentWidget(f.opt.TabItem3);

@@ -98,10 +98,10 @@ void TestOutline::startCreatesFoldersAndDefaults()
     QCOMPARE(f.window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer[*]"));
     QCOMPARE(f.window.pos(), QPoint(100, 100));
     QCOMPARE(f.window.size(), QSize(1150, 750));
-    QCOMPARE(f.window.ROOTPATH, QDir::toNativeSeparators(QDir::currentPath()));
-    QCOMPARE(f.window.ICON_PATH2, f.window.ROOTPATH + f.window.FILE_DELIM + "Bmps" + f.window.FILE_DELIM +
+    QCOMPARE(f.window.settings().ROOTPATH, QDir::toNativeSeparators(QDir::currentPath()));
+    QCOMPARE(f.window.settings().ICON_PATH2, f.window.settings().ROOTPATH + f.window.settings().FILE_DELIM + "Bmps" + f.window.settings().FILE_DELIM +
                                       "DocText.png");
-    QCOMPARE(f.window.FONT_COLOR, qint32(-16777216));
+    QCOMPARE(f.window.settings().FONT_COLOR, qint32(-16777216));
     QVERIFY(f.window.Label1->text().isEmpty());
     QVERIFY(f.window.Label3->text().isEmpty());
     f.window.Timer1Timer();
@@ -251,7 +251,7 @@ void TestOutline::selectionShowsRecordWhenTableOpen()
     QCOMPARE(f.window.Label3->text(), QStringLiteral("Two"));
     QVERIFY(f.window.RDICON2->isChecked());
     QCOMPARE(f.window.ICON_TYPE, 2);
-    QCOMPARE(f.window.ICON_PATH, f.window.ICON_PATH2);
+    QCOMPARE(f.window.ICON_PATH, f.window.settings().ICON_PATH2);
     QVERIFY(!f.window.SKIP_FLG);
     QVERIFY(!f.window.NEEDSAVE_FLG);   // selecting changes nothing
     f.window.TreeView1->select(f.top(0));
@@ -340,8 +340,8 @@ void TestOutline::deepRowsHoldTheirContent()
     f.window.resize(1150, 750);
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-    f.window.TREEITEM_HEIGHT = itemHeight;
-    f.window.FONT_SIZE = fontSize;
+    f.window.settings().TREEITEM_HEIGHT = itemHeight;
+    f.window.settings().FONT_SIZE = fontSize;
     QImage photo(240, 180, QImage::Format_RGB32);
     photo.fill(Qt::darkGreen);
     OutlineItem *parent = nullptr;

@@ -58,16 +58,6 @@ OutlineItem *find(const OutlineItem *node, const QString &name)
     return nullptr;
 }
 
-QString shape(const OutlineItem *node)
-{
-    QStringList children;
-    for (int i = 0; i < node->count(); ++i) {
-        const OutlineItem *child = node->child(i);
-        children << ItemParts::name(*child) + (child->count() ? QStringLiteral("(%1)").arg(shape(child)) : QString());
-    }
-    return children.join(QLatin1Char(','));
-}
-
 // How far a pixel is from a colour (the largest difference of its three parts).
 int distance(const QColor &a, const QColor &b)
 {

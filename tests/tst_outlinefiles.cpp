@@ -22,37 +22,6 @@
 
 namespace {
 
-// One record of an outline file written by a test; fields left invalid stay empty.
-struct Row
-{
-    QString name;
-    QVariant level;
-    QList<QVariant> path;
-    QVariant type = QStringLiteral("1");
-    QVariant comments{};   // null unless given
-};
-
-void writeOutline(const QString &file, const QList<Row> &rows)
-{
-    RecordTable table;
-    table.setFieldDefs(OutlineSchema::fields());
-    table.setFileName(file);
-    table.createDataSet();
-    for (const Row &row : rows) {
-        table.append();
-        table.setValue(QStringLiteral("Name"), row.name);
-        table.setValue(QStringLiteral("Level"), row.level);
-        for (int i = 0; i < row.path.size(); ++i)
-            table.setValue(QStringLiteral("Index%1").arg(i + 1), row.path[i]);
-        if (!row.path.isEmpty())
-            table.setValue(QStringLiteral("Index"), row.path.last());
-        table.setValue(QStringLiteral("Type"), row.type);
-        if (row.comments.isValid())
-            table.setValue(QStringLiteral("Comments"), row.comments);
-        table.post();
-    }
-    table.close();
-}
 
 // The records of a file in record order, as field name -> value.
 
@@ -71,17 +40,6 @@ QString name(const OutlineItem *item)
     return item->part(OutlineItem::NamePos).TagString;
 }
 
-// The tree as "A(B(D),C)".
-QString shape(const OutlineItem *node)
-{
-    QStringList children;
-    for (int i = 0; i < node->count(); ++i) {
-        const OutlineItem *child = node->child(i);
-        children << name(child) + (child->count() ? QStringLiteral("(%1)").arg(shape(child)) : QString());
-    }
-    return children.join(QLatin1Char(','));
-}
-
 const QString kUnsaved =
     QStringLiteral("You must Click Save button to keep additions to the current Outline or Refresh button to Cancel.");
 
@@ -97,7 +55,7 @@ struct Fixture
         window.FormPaint();
     }
 
-    QString outline(const QString &title) const { return window.ROOTPATH + window.FILE_DELIM + "Files" + window.FILE_DELIM + title; }
+    QString outline(const QString &title) const { return window.settings().ROOTPATH + window.settings().FILE_DELIM + "Files" + window.settings().FILE_DELIM + title; }
     OutlineTreeView *tree() const { return window.TreeView1; }
     OutlineItem *rootItem() const { return tree()->outline()->root(); }
     OutlineItem *top(int i) const { return tree()->outline()->topItem(i); }
@@ -178,7 +136,7 @@ void TestOutlineFiles::exampleRoundTrip()
     const auto &request = f.dialogs.shown.last().request;
     QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Shown::SaveFile);
     QCOMPARE(request.title, QStringLiteral("Save Outline"));
-    QCOMPARE(request.folder, f.window.ROOTPATH + f.window.FILE_DELIM + "Files");
+    QCOMPARE(request.folder, f.window.settings().ROOTPATH + f.window.settings().FILE_DELIM + "Files");
     QCOMPARE(request.filter, QStringLiteral("Outline Files | *.cds"));
     QCOMPARE(request.defaultSuffix, QStringLiteral("cds"));
     QVERIFY(request.confirmOverwrite);
@@ -386,7 +344,7 @@ void TestOutlineFiles::failedSaveKeepsOldFile()
 void TestOutlineFiles::iconTypesCarryOver()
 {
     Fixture f;
-    const QString bmps = f.window.ROOTPATH + f.window.FILE_DELIM + "Bmps" + f.window.FILE_DELIM;
+    const QString bmps = f.window.settings().ROOTPATH + f.window.settings().FILE_DELIM + "Bmps" + f.window.settings().FILE_DELIM;
     picture(bmps + "Open.png", "png", Qt::green);
     picture(bmps + "DocText.png", "png", Qt::blue);
     const QString file = f.outline("Icons.cds");
@@ -406,7 +364,7 @@ void TestOutlineFiles::iconTypesCarryOver()
     }
     // Showing the first item, selected after the load, takes its icon type.
     QCOMPARE(f.window.ICON_TYPE, 2);
-    QCOMPARE(f.window.ICON_PATH, f.window.ICON_PATH2);
+    QCOMPARE(f.window.ICON_PATH, f.window.settings().ICON_PATH2);
 
     QVERIFY(f.save(f.outline("Icons2.cds")));
     const QList<QVariantMap> records = readRecords(f.outline("Icons2.cds"));
@@ -600,7 +558,7 @@ void TestOutlineFiles::guardsWhileUnsaved()
         QVERIFY(!canClose);
         expected = QStringLiteral("You must Click Save button to keep additions to the current Outline.");
         // The window position is stored all the same.
-        const QList<QVariantMap> options = readRecords(f.window.ROOTPATH + f.window.FILE_DELIM + "Options.cds");
+        const QList<QVariantMap> options = readRecords(f.window.settings().ROOTPATH + f.window.settings().FILE_DELIM + "Options.cds");
         QCOMPARE(options.size(), 1);
         QCOMPARE(options[0]["Left"].toInt(), 140);
         QCOMPARE(options[0]["Top"].toInt(), 120);
@@ -689,17 +647,17 @@ void TestOutlineFiles::titlePickLoadsWithOutlineOptions()
     const QString withOptions = f.outline("Styled.cds");
     writeOutline(withOptions, {{"S", 1, {0}}});
     writeOutline(f.outline("Plain.cds"), {{"P", 1, {0}}});
-    f.window.UpDateOptionsFile();   // item height 70 in the program options
-    f.window.TREEITEM_HEIGHT = 44;
-    f.window.UpDateDataFileOptn(withOptions);
+    f.window.settings().UpDateOptionsFile();   // item height 70 in the program options
+    f.window.settings().TREEITEM_HEIGHT = 44;
+    f.window.settings().UpDateDataFileOptn(withOptions);
     f.window.LoadOutlineTitles();
 
     f.window.CMBTITLE->setCurrentIndex(f.window.CMBTITLE->findText("Styled.cds"));
     QCOMPARE(f.window.CURRFILE_NAME, withOptions);
-    QCOMPARE(f.window.TREEITEM_HEIGHT, 44);
+    QCOMPARE(f.window.settings().TREEITEM_HEIGHT, 44);
     QCOMPARE(f.top(0)->height, 44);
     f.window.CMBTITLE->setCurrentIndex(f.window.CMBTITLE->findText("Plain.cds"));
-    QCOMPARE(f.window.TREEITEM_HEIGHT, 70);   // the program options again
+    QCOMPARE(f.window.settings().TREEITEM_HEIGHT, 70);   // the program options again
     QCOMPARE(name(f.top(0)), QStringLiteral("P"));
 
     // A title whose file has vanished loads nothing.
@@ -772,16 +730,16 @@ void TestOutlineFiles::startupReadsTheOutlineOnce()
     writeOutline(path, {{"A", 1, {0}}, {"B", 2, {0, 0}}, {"C", 1, {1}}});
     {
         TOutline1 setup;
-        setup.START_OUTLINE = QStringLiteral("Start.cds");
-        setup.UpDateOptionsFile();
-        setup.TREEITEM_HEIGHT = 44;
-        setup.UpDateDataFileOptn(setup.ROOTPATH + setup.FILE_DELIM + "Files" + setup.FILE_DELIM + "Start.cds");
+        setup.settings().START_OUTLINE = QStringLiteral("Start.cds");
+        setup.settings().UpDateOptionsFile();
+        setup.settings().TREEITEM_HEIGHT = 44;
+        setup.settings().UpDateDataFileOptn(setup.settings().ROOTPATH + setup.settings().FILE_DELIM + "Files" + setup.settings().FILE_DELIM + "Start.cds");
     }
     // The state a start leaves, read off the window.
     const auto stateOf = [](TOutline1 &w) {
         return QStringList{shape(w.TreeView1->outline()->root()),
                            QString::number(w.TreeView1->outline()->topItem(0)->height),
-                           QString::number(w.TREEITEM_HEIGHT), w.CURRFILE_NAME, w.windowTitle(),
+                           QString::number(w.settings().TREEITEM_HEIGHT), w.CURRFILE_NAME, w.windowTitle(),
                            w.CMBTITLE->currentText(), QString::number(w.CMBTITLE->currentIndex()),
                            name(w.TreeView1->Selected()), w.Edit1->text(), QString::number(w.WKRECNO),
                            QString::number(w.ClientDataSet1.recNo()), QString::number(int(w.ClientDataSet1.state())),
@@ -822,11 +780,11 @@ void TestOutlineFiles::startupOutlineAndClosing()
     QSize size(900, 640);
     {
         TOutline1 window;
-        window.START_OUTLINE = QStringLiteral("Start.cds");
-        window.TREEITEM_HEIGHT = 70;
-        window.UpDateOptionsFile();
-        window.TREEITEM_HEIGHT = 50;
-        window.UpDateDataFileOptn(window.ROOTPATH + window.FILE_DELIM + "Files" + window.FILE_DELIM + "Start.cds");
+        window.settings().START_OUTLINE = QStringLiteral("Start.cds");
+        window.settings().TREEITEM_HEIGHT = 70;
+        window.settings().UpDateOptionsFile();
+        window.settings().TREEITEM_HEIGHT = 50;
+        window.settings().UpDateDataFileOptn(window.settings().ROOTPATH + window.settings().FILE_DELIM + "Files" + window.settings().FILE_DELIM + "Start.cds");
         writeOutline(path, {{"Start item", 1, {0}}});
 
         window.show();
@@ -870,19 +828,19 @@ void TestOutlineFiles::missingStartupOutline()
     const QString path = root.file("Files/Gone.cds");
     {
         TOutline1 window;
-        window.START_OUTLINE = QStringLiteral("Gone.cds");
-        window.UpDateOptionsFile();
+        window.settings().START_OUTLINE = QStringLiteral("Gone.cds");
+        window.settings().UpDateOptionsFile();
         writeOutline(root.file("Files/Other.cds"), {{"Other item", 1, {0}}});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QString shownPath = window.ROOTPATH + window.FILE_DELIM + "Files" + window.FILE_DELIM + "Gone.cds";
+        const QString shownPath = window.settings().ROOTPATH + window.settings().FILE_DELIM + "Files" + window.settings().FILE_DELIM + "Gone.cds";
         QCOMPARE(dialogs.warnings(), QStringList{"The start-up outline " + shownPath + " was not found."});
         QVERIFY(window.CURRFILE_NAME.isEmpty());
         QVERIFY(!window.ClientDataSet1.active());
         QCOMPARE(window.TreeView1->Count(), 0);
         QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer[*]"));
         QCOMPARE(window.CMBTITLE->currentIndex(), -1);
-        QCOMPARE(window.START_OUTLINE, QStringLiteral("Gone.cds"));
+        QCOMPARE(window.settings().START_OUTLINE, QStringLiteral("Gone.cds"));
         window.TQuitBtn->click();   // closing stores the options
     }
     // Nothing was created under the missing name, and the options still name it.
@@ -921,8 +879,8 @@ void TestOutlineFiles::damagedStartupOutline()
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 window;
-    window.START_OUTLINE = QStringLiteral("Broken.cds");
-    window.UpDateOptionsFile();
+    window.settings().START_OUTLINE = QStringLiteral("Broken.cds");
+    window.settings().UpDateOptionsFile();
     writeBytes(root.file("Files/Broken.cds"), "broken");
     window.FormShow();
     QCOMPARE(dialogs.warnings().size(), 1);

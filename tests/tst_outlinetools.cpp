@@ -17,17 +17,6 @@
 
 namespace {
 
-// The tree as "A(B(D),C)".
-QString shape(const OutlineItem *node)
-{
-    QStringList children;
-    for (int i = 0; i < node->count(); ++i) {
-        const OutlineItem *child = node->child(i);
-        children << ItemParts::name(*child) + (child->count() ? QStringLiteral("(%1)").arg(shape(child)) : QString());
-    }
-    return children.join(QLatin1Char(','));
-}
-
 QString shape(const std::vector<ItemBranch> &branches)
 {
     QStringList names;

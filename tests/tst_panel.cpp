@@ -237,7 +237,7 @@ void TestPanel::emptiedPanelEndsEditing()
 void TestPanel::loadedItemsWithoutCommentsHaveNoBox()
 {
     Fixture f;
-    f.window.TREEITEM_HEIGHT = 100;
+    f.window.settings().TREEITEM_HEIGHT = 100;
     f.window.Memo1->setPlainText(QStringLiteral("text typed before the load"));
     f.window.OpenDataFile(f.file);
     QCOMPARE(f.other()->partCount(), 6);

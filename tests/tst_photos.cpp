@@ -177,7 +177,7 @@ void TestPhotos::closingWaitsForThePhoto()
     QCOMPARE(f.dialogs.choices().size(), 1);
     QCOMPARE(f.window.TreeView1->outline()->topItem(1)->TagString, path);
     QVERIFY(readRecords(f.file)[1]["FullPath"].toString() != path);
-    QCOMPARE(f.window.HLDFILTER_INDEX, 5);
+    QCOMPARE(f.window.settings().HLDFILTER_INDEX, 5);
 }
 
 QTEST_MAIN(TestPhotos)

@@ -907,13 +907,13 @@ struct WindowFixture
     TempRoot root;
     ScriptedDialogs dialogs;
     TOutline1 window;
-    THelpWin1 help;
-    TPrntOutLne1 print;
+    THelpWin1 &help = window.helpWindow();
+    TPrntOutLne1 &print = window.printWindow();
     QList<QUrl> opened;
 
     WindowFixture()
     {
-        window.FONT_NAME = QStringLiteral("Arial");
+        window.settings().FONT_NAME = QStringLiteral("Arial");
         LinkOpener::setRecorder([this](const QUrl &url) { opened << url; });
     }
     ~WindowFixture() { LinkOpener::setRecorder(nullptr); }

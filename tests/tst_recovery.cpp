@@ -26,17 +26,6 @@ QList<QVariantMap> recordsOf(const QString &file)
     return QFileInfo::exists(file) ? readRecords(file) : QList<QVariantMap>();
 }
 
-// The tree as "A(B(D),C)".
-QString shape(const OutlineItem *node)
-{
-    QStringList children;
-    for (int i = 0; i < node->count(); ++i) {
-        const OutlineItem *child = node->child(i);
-        children << ItemParts::name(*child) + (child->count() ? QStringLiteral("(%1)").arg(shape(child)) : QString());
-    }
-    return children.join(QLatin1Char(','));
-}
-
 ItemValue named(const QString &name)
 {
     ItemValue value;

@@ -4,6 +4,7 @@
 #include "app/TOutline1.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/StyleFile.h"
+#include "settings/ProgramSettings.h"
 #include "settings/SettingsSchemas.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordFile.h"
@@ -22,17 +23,17 @@ const QStringList kProgramFields = {"StyleName", "IconPath", "IconPath2", "StrtO
 QVariant windowValue(const TOutline1 &w, const QString &field)
 {
     const QHash<QString, QVariant> values = {
-        {"StyleName", w.STYLE_NAME},   {"IconPath", w.ICON_PATH1},         {"IconPath2", w.ICON_PATH2},
-        {"StrtOutLine", w.START_OUTLINE}, {"Left", w.WINLEFT},            {"Top", w.WINTOP},
-        {"Height", w.WINHEIGHT},       {"Width", w.WINWIDTH},             {"TreeItemHeight", w.TREEITEM_HEIGHT},
-        {"FontSize", w.FONT_SIZE},     {"FontColor", qint64(w.FONT_COLOR)}, {"FontName", w.FONT_NAME},
+        {"StyleName", w.settings().STYLE_NAME},   {"IconPath", w.settings().ICON_PATH1},         {"IconPath2", w.settings().ICON_PATH2},
+        {"StrtOutLine", w.settings().START_OUTLINE}, {"Left", w.settings().WINLEFT},            {"Top", w.settings().WINTOP},
+        {"Height", w.settings().WINHEIGHT},       {"Width", w.settings().WINWIDTH},             {"TreeItemHeight", w.settings().TREEITEM_HEIGHT},
+        {"FontSize", w.settings().FONT_SIZE},     {"FontColor", qint64(w.settings().FONT_COLOR)}, {"FontName", w.settings().FONT_NAME},
     };
     return values.value(field);
 }
 
 QVariant defaultValue(const TOutline1 &w, const QString &field)
 {
-    const QString bmps = w.ROOTPATH + w.FILE_DELIM + "Bmps" + w.FILE_DELIM;
+    const QString bmps = w.settings().ROOTPATH + w.settings().FILE_DELIM + "Bmps" + w.settings().FILE_DELIM;
     const QHash<QString, QVariant> values = {
         {"StyleName", "Air.Style"}, {"IconPath", bmps + "Open.png"}, {"IconPath2", bmps + "DocText.png"},
         {"StrtOutLine", ""},        {"Left", 100},                    {"Top", 100},
@@ -67,6 +68,7 @@ class TestSettingsFiles : public QObject
 {
     Q_OBJECT
 private slots:
+    void settingsRoundTripWithoutWindow();
     void firstStartWritesEmptyOptions();
     void programOptionsReadOverDefaults_data();
     void programOptionsReadOverDefaults();
@@ -132,8 +134,8 @@ void TestSettingsFiles::programOptionsReadOverDefaults()
         const QVariant expected = other == field ? value : defaultValue(window, other);
         QCOMPARE(windowValue(window, other).toString(), expected.toString());
     }
-    QCOMPARE(window.pos(), QPoint(window.WINLEFT, window.WINTOP));
-    QCOMPARE(window.size(), QSize(window.WINWIDTH, window.WINHEIGHT));
+    QCOMPARE(window.pos(), QPoint(window.settings().WINLEFT, window.settings().WINTOP));
+    QCOMPARE(window.size(), QSize(window.settings().WINWIDTH, window.settings().WINHEIGHT));
     // The start-up outline named here has no file: that is reported, nothing else is.
     QCOMPARE(dialogs.warnings().size(), field == QLatin1String("StrtOutLine") ? 1 : 0);
 }
@@ -163,8 +165,45 @@ void TestSettingsFiles::firstCloseStoresOnlyThePosition()
     again.FormShow();
     QCOMPARE(again.pos(), QPoint(60, 70));
     QCOMPARE(again.size(), QSize(800, 500));
-    QCOMPARE(again.TREEITEM_HEIGHT, 70);
-    QCOMPARE(again.FONT_NAME, QStringLiteral("Arial"));
+    QCOMPARE(again.settings().TREEITEM_HEIGHT, 70);
+    QCOMPARE(again.settings().FONT_NAME, QStringLiteral("Arial"));
+}
+
+// The settings object reads what it wrote, with no window: the program options and the options
+// of one outline, found by its path only.
+void TestSettingsFiles::settingsRoundTripWithoutWindow()
+{
+    TempRoot root;
+    const QString outline = root.file("Files/Plans.cds");
+    ProgramSettings written;
+    written.setRootFolder(root.path());
+    written.resetToDefaults();
+    written.STYLE_NAME = QStringLiteral("Dark.style");
+    written.START_OUTLINE = QStringLiteral("Plans.cds");
+    written.WINLEFT = 12;
+    written.FONT_SIZE = 16;
+    written.FONT_COLOR = qint32(0xFF336699);
+    written.UpDateOptionsFile();
+    written.TREEITEM_HEIGHT = 90;
+    written.FONT_NAME = QStringLiteral("Liberation Serif");
+    written.UpDateDataFileOptn(outline);
+
+    ProgramSettings read;
+    read.setRootFolder(root.path());
+    read.resetToDefaults();
+    QCOMPARE(read.STYLE_PATH, root.path() + read.FILE_DELIM + "Styles" + read.FILE_DELIM);
+    read.ReadOptionsFile();
+    QCOMPARE(read.STYLE_NAME, QStringLiteral("Dark.style"));
+    QCOMPARE(read.START_OUTLINE, QStringLiteral("Plans.cds"));
+    QCOMPARE(read.WINLEFT, 12);
+    QCOMPARE(read.FONT_SIZE, 16);
+    QCOMPARE(read.FONT_COLOR, qint32(0xFF336699));
+    QCOMPARE(read.TREEITEM_HEIGHT, 70);
+    QVERIFY(!read.OpenDataFileOptn(root.file("Files/Other.cds")));
+    QCOMPARE(read.TREEITEM_HEIGHT, 70);
+    QVERIFY(read.OpenDataFileOptn(outline));
+    QCOMPARE(read.TREEITEM_HEIGHT, 90);
+    QCOMPARE(read.FONT_NAME, QStringLiteral("Liberation Serif"));
 }
 
 void TestSettingsFiles::oneRecordAfterRepeatedWrites()
@@ -173,12 +212,12 @@ void TestSettingsFiles::oneRecordAfterRepeatedWrites()
     ScriptedDialogs dialogs;
     TOutline1 window;
     window.FormShow();
-    window.FONT_SIZE = 14;
-    window.UpDateOptionsFile();
-    window.WINLEFT = 33;
-    window.SaveWindowPosition();
-    window.FONT_SIZE = 15;
-    window.UpDateOptionsFile();
+    window.settings().FONT_SIZE = 14;
+    window.settings().UpDateOptionsFile();
+    window.settings().WINLEFT = 33;
+    window.settings().SaveWindowPosition();
+    window.settings().FONT_SIZE = 15;
+    window.settings().UpDateOptionsFile();
     const QList<QVariantMap> records = readRecords(root.file("Options.cds"));
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0]["ID"].toInt(), 1);
@@ -188,16 +227,16 @@ void TestSettingsFiles::oneRecordAfterRepeatedWrites()
     QCOMPARE(records[0]["StyleName"].toString(), QStringLiteral("Air.Style"));
     QVERIFY(records[0]["LastUpdated"].toDateTime().isValid());
 
-    window.FONT_COLOR = 0;
+    window.settings().FONT_COLOR = 0;
     window.ReadOptionsFile();
-    QCOMPARE(window.FONT_COLOR, qint32(0xFF000000));
+    QCOMPARE(window.settings().FONT_COLOR, qint32(0xFF000000));
 
     // Closing a window that has not moved since leaves the file alone.
     const RecordFile::Stamp before = RecordFile::Stamp::of(root.file("Options.cds"));
-    window.SaveWindowPosition();
+    window.settings().SaveWindowPosition();
     QVERIFY(RecordFile::Stamp::of(root.file("Options.cds")) == before);
-    window.WINTOP = 44;
-    window.SaveWindowPosition();
+    window.settings().WINTOP = 44;
+    window.settings().SaveWindowPosition();
     QVERIFY(!(RecordFile::Stamp::of(root.file("Options.cds")) == before));
     QCOMPARE(readRecords(root.file("Options.cds"))[0]["Top"].toInt(), 44);
 }
@@ -211,12 +250,12 @@ void TestSettingsFiles::outlineOptionsKeyedByExactPath()
     const QString path = root.file("Files/Plans.cds");
     const QString elsewhere = root.file("Elsewhere/Plans.cds");
 
-    window.TREEITEM_HEIGHT = 40;
-    window.UpDateDataFileOptn(path);
-    window.TREEITEM_HEIGHT = 45;
-    window.UpDateDataFileOptn(path);
-    window.TREEITEM_HEIGHT = 55;
-    window.UpDateDataFileOptn(elsewhere);
+    window.settings().TREEITEM_HEIGHT = 40;
+    window.settings().UpDateDataFileOptn(path);
+    window.settings().TREEITEM_HEIGHT = 45;
+    window.settings().UpDateDataFileOptn(path);
+    window.settings().TREEITEM_HEIGHT = 55;
+    window.settings().UpDateDataFileOptn(elsewhere);
     QList<QVariantMap> records = readRecords(root.file("DataOptions.cds"));
     QCOMPARE(records.size(), 2);
     QCOMPARE(records[0]["FileLink"].toString(), path);
@@ -224,23 +263,23 @@ void TestSettingsFiles::outlineOptionsKeyedByExactPath()
     QVERIFY(records[0]["LastUpdated"].toDateTime().isValid());
     QCOMPARE(records[1]["FileLink"].toString(), elsewhere);
 
-    window.TREEITEM_HEIGHT = 70;
+    window.settings().TREEITEM_HEIGHT = 70;
     window.OpenDataFileOptn(path);
-    QCOMPARE(window.TREEITEM_HEIGHT, 45);
+    QCOMPARE(window.settings().TREEITEM_HEIGHT, 45);
     window.OpenDataFileOptn(elsewhere);
-    QCOMPARE(window.TREEITEM_HEIGHT, 55);
-    window.TREEITEM_HEIGHT = 70;
+    QCOMPARE(window.settings().TREEITEM_HEIGHT, 55);
+    window.settings().TREEITEM_HEIGHT = 70;
     window.OpenDataFileOptn(root.file("Files/plans.cds"));   // letter case counts
-    QCOMPARE(window.TREEITEM_HEIGHT, 70);
+    QCOMPARE(window.settings().TREEITEM_HEIGHT, 70);
 
     // A path longer than the key field is found again, and keeps one record.
     const QString longPath = root.file("Files/" + QString(260, QLatin1Char('x')) + ".cds");
-    window.TREEITEM_HEIGHT = 33;
-    window.UpDateDataFileOptn(longPath);
-    window.UpDateDataFileOptn(longPath);
-    window.TREEITEM_HEIGHT = 70;
+    window.settings().TREEITEM_HEIGHT = 33;
+    window.settings().UpDateDataFileOptn(longPath);
+    window.settings().UpDateDataFileOptn(longPath);
+    window.settings().TREEITEM_HEIGHT = 70;
     window.OpenDataFileOptn(longPath);
-    QCOMPARE(window.TREEITEM_HEIGHT, 33);
+    QCOMPARE(window.settings().TREEITEM_HEIGHT, 33);
     QCOMPARE(readRecords(root.file("DataOptions.cds")).size(), 3);
 }
 
@@ -254,7 +293,7 @@ void TestSettingsFiles::onlyValuedOutlineOptionsCopied()
     writeSettings(root.file("DataOptions.cds"), SettingsSchemas::outlineOptions(),
                   {{{"FileLink", path}, {"FontSize", 21}}});
     window.OpenDataFileOptn(path);
-    QCOMPARE(window.FONT_SIZE, 21);
+    QCOMPARE(window.settings().FONT_SIZE, 21);
     for (const QString &field : kProgramFields) {
         if (field != "FontSize")
             QCOMPARE(windowValue(window, field).toString(), defaultValue(window, field).toString());
@@ -307,9 +346,9 @@ void TestSettingsFiles::settingsFileFoundWhateverItsCase()
     writeSettings(root.file("OPTIONS.CDS"), SettingsSchemas::programOptions(), {{{"FontSize", 20}}});
     TOutline1 window;
     window.FormShow();
-    QCOMPARE(window.FONT_SIZE, 20);
-    window.FONT_SIZE = 22;
-    window.UpDateOptionsFile();
+    QCOMPARE(window.settings().FONT_SIZE, 20);
+    window.settings().FONT_SIZE = 22;
+    window.settings().UpDateOptionsFile();
     const QStringList files = QDir(root.path()).entryList(QDir::Files);
     QVERIFY2(!files.contains("Options.cds"), qPrintable(files.join(", ")));
     QCOMPARE(readRecords(root.file("OPTIONS.CDS"))[0]["FontSize"].toInt(), 22);
@@ -360,21 +399,21 @@ void TestSettingsFiles::longFontNameKeptWhole()
     read();
     QVERIFY(dialogs.warnings().isEmpty());
     if (olderFile) {
-        QCOMPARE(window.FONT_NAME, QStringLiteral("Liberation Sans"));
-        QCOMPARE(window.FONT_SIZE, 19);
+        QCOMPARE(window.settings().FONT_NAME, QStringLiteral("Liberation Sans"));
+        QCOMPARE(window.settings().FONT_SIZE, 19);
         QCOMPARE(fileBytes(file), before);
     }
 
-    window.FONT_NAME = family;
+    window.settings().FONT_NAME = family;
     if (programOptions)
-        window.UpDateOptionsFile();
+        window.settings().UpDateOptionsFile();
     else
-        window.UpDateDataFileOptn(outline);
-    window.FONT_NAME = QStringLiteral("Arial");
-    window.FONT_SIZE = 12;
+        window.settings().UpDateDataFileOptn(outline);
+    window.settings().FONT_NAME = QStringLiteral("Arial");
+    window.settings().FONT_SIZE = 12;
     read();
-    QCOMPARE(window.FONT_NAME, family);
-    QCOMPARE(window.FONT_SIZE, olderFile ? 19 : 12);
+    QCOMPARE(window.settings().FONT_NAME, family);
+    QCOMPARE(window.settings().FONT_SIZE, olderFile ? 19 : 12);
     QCOMPARE(readRecords(file).size(), 1);
     RecordTable table;
     table.setFileName(file);
@@ -396,10 +435,10 @@ void TestSettingsFiles::styleAppliedWhenItExists()
         window.FormShow();
         QCOMPARE(StyleFile::current(), QString::fromUtf8(sheet));
         qApp->setStyleSheet(QString());
-        window.STYLE_NAME = QStringLiteral("Missing.Style");
-        window.UpDateOptionsFile();
+        window.settings().STYLE_NAME = QStringLiteral("Missing.Style");
+        window.settings().UpDateOptionsFile();
         window.ReadOptionsFile();
-        QCOMPARE(window.STYLE_NAME, QStringLiteral("Missing.Style"));
+        QCOMPARE(window.settings().STYLE_NAME, QStringLiteral("Missing.Style"));
         QVERIFY(StyleFile::current().isEmpty());
     }
     qApp->setStyleSheet(QString());

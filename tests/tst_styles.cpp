@@ -157,7 +157,7 @@ void TestStyles::everyStyleReachesTree()
     QVERIFY(TextContrast::readable(tree.color(QPalette::Text), tree.color(QPalette::Base)));
     QVERIFY(TextContrast::readable(tree.color(QPalette::HighlightedText), tree.color(QPalette::Highlight)));
 
-    w.FONT_COLOR = qint32(fontColor.rgba());
+    w.settings().FONT_COLOR = qint32(fontColor.rgba());
     OutlineItem *plain = f.add(QStringLiteral("Plain"));
     OutlineItem *selected = f.add(QStringLiteral("Chosen"));
     w.TreeView1->select(selected);
@@ -208,13 +208,13 @@ void TestStyles::optionsWarnUnreadableFontColor()
     StyledWindow f(QStringLiteral("Air.Style"));
     QVERIFY(QDir().mkpath(f.root.file(QStringLiteral("Styles"))));
     QVERIFY(QFile::copy(kStyles + style, f.root.file(QStringLiteral("Styles/") + style)));
-    TSetOptions1 options;
+    TSetOptions1 &options = f.window.optionsWindow();
     options.show();
     QVERIFY(QTest::qWaitForWindowExposed(&options));
     options.ListBox1->setCurrentItem(options.ListBox1->findItems(style, Qt::MatchExactly).constFirst());
     options.ListBox1Click();
     options.CMBFONTCLR->setCurrentIndex(options.CMBFONTCLR->findText(color));
-    QCOMPARE(f.window.FONT_COLOR, qint32(QColor::fromString(color).rgba()));
+    QCOMPARE(f.window.settings().FONT_COLOR, qint32(QColor::fromString(color).rgba()));
 
     QCOMPARE(!options.FontColorWarning->isHidden(), warned);
     // The colour is shown on the tree's background: in the sample and in its swatch.

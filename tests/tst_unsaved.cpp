@@ -7,7 +7,6 @@
 #include "app/TOutline1.h"
 #include "document/ItemParts.h"
 #include "document/OutlineModel.h"
-#include "help/THelpWin1.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/LinkOpener.h"
 #include "platform/ScriptedDialogs.h"
@@ -35,17 +34,6 @@ QStringList namesIn(const QString &file)
     for (const QVariantMap &record : readRecords(file))
         names << record["Name"].toString();
     return names;
-}
-
-// The tree as "A(B),C".
-QString shape(const OutlineItem *node)
-{
-    QStringList children;
-    for (int i = 0; i < node->count(); ++i) {
-        const OutlineItem *child = node->child(i);
-        children << ItemParts::name(*child) + (child->count() ? QStringLiteral("(%1)").arg(shape(child)) : QString());
-    }
-    return children.join(QLatin1Char(','));
 }
 
 struct Fixture
@@ -158,8 +146,7 @@ void TestUnsaved::refreshRevertsToTheLastSave()
 void TestUnsaved::restoreLeavesTheOpenOutlinesFile()
 {
     Fixture f;
-    THelpWin1 help;
-    TSetOptions1 options;
+    TSetOptions1 &options = f.window.optionsWindow();
     const QString backup = f.root.file(QStringLiteral("backup"));
     QDir().mkpath(backup);
     writeTopLevelOutline(backup + QStringLiteral("/Other.cds"), {QStringLiteral("X")});
@@ -194,7 +181,7 @@ void TestUnsaved::photoChoiceWritesNoOtherEdit()
     QVERIFY(f.window.NEEDSAVE_FLG);
     QCOMPARE(f.window.document().undoStack()->count(), 2);
 
-    f.window.saveToOpenFile();
+    f.window.SaveOutlineFile(f.window.CURRFILE_NAME);
     const QList<QVariantMap> records = readRecords(f.todo);
     QCOMPARE(records[0]["Description"].toString(), QStringLiteral("unsaved text"));
     QVERIFY(!records[1]["Photo"].toByteArray().isEmpty());
@@ -240,14 +227,12 @@ void TestUnsaved::dropOntoItselfChangesNothing()
 void TestUnsaved::printShowsUnsavedChanges()
 {
     Fixture f;
-    THelpWin1 help;
-    TPrntOutLne1 print;
+    TPrntOutLne1 &print = f.window.printWindow();
     TPrntOutLne1::setPrintersIgnored(true);
     LinkOpener::setRecorder([](const QUrl &) {});
     const QByteArray saved = fileBytes(f.todo);
     f.add(QStringLiteral("Unsaved"));
-    f.window.TreeView1->select(f.top(2));
-    f.window.moveSelectedUp();
+    QVERIFY(f.window.document().moveItem(f.top(2), nullptr, 1));
     QCOMPARE(f.tree(), QStringLiteral("A,Unsaved,B"));
     print.show();
     QTest::mouseClick(print.OKBtn, Qt::LeftButton);
@@ -276,9 +261,9 @@ void TestUnsaved::captionMarksUnsavedChanges()
     QVERIFY(f.window.isWindowModified());
     f.window.undoAction()->trigger();
     QVERIFY(!f.window.isWindowModified());
-    f.window.redoAction()->trigger();
+    f.window.document().undoStack()->redo();
     QVERIFY(f.window.isWindowModified());
-    f.window.saveToOpenFile();
+    f.window.SaveOutlineFile(f.window.CURRFILE_NAME);
     QVERIFY(!f.window.isWindowModified());
     f.add(QStringLiteral("D"));
     f.dialogs.answerChoice(QStringLiteral("Discard"));

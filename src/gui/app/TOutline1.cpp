@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
+#include "platform/Placed.h"
 #include "print/TPrntOutLne1.h"
 #include "settings/TSetOptions1.h"
 
@@ -36,8 +37,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TOutline1 *Outline1 = nullptr;
-
 namespace {
 
 // Design width of the client area; controls "kept at the right edge" keep their distance to it.
@@ -48,22 +47,12 @@ constexpr int kPanelContentHeight = 612;
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 420;
 
-template <typename W>
-W *placed(W *widget, const char *name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
 } // namespace
 
 TOutline1::TOutline1(QWidget *parent)
     : QMainWindow(parent), CURRFILE_NAME(m_document.fileName()), NEEDSAVE_FLG(m_document.needsSave()),
       ClientDataSet1(m_document.table())
 {
-    if (!Outline1)
-        Outline1 = this;
     setObjectName(QStringLiteral("Outline1"));
     showCaption(QStringLiteral("Pellworth Vantrel Organizer"));
     setWindowIcon(AppIcon::icon());
@@ -129,11 +118,14 @@ TOutline1::TOutline1(QWidget *parent)
 
 TOutline1::~TOutline1()
 {
+    // The secondary windows refer to the document, the settings and this window.
+    m_optionsWindow.reset();
+    m_importWindow.reset();
+    m_printWindow.reset();
+    m_helpWindow.reset();
     // Only a normal quit (the close accepted) removes the recovery copy; the document going away
     // with the window says nothing about what is saved.
     delete m_recovery;
-    if (Outline1 == this)
-        Outline1 = nullptr;
 }
 
 QPushButton *TOutline1::addToolButton(const QString &caption, const QString &hint, int left, int width)
@@ -402,8 +394,8 @@ void TOutline1::closeEvent(QCloseEvent *event)
     // A normal quit leaves nothing to recover.
     m_recovery->discard();
     // The secondary windows go with the main window.
-    for (QWidget *window : {static_cast<QWidget *>(SetOptions1), static_cast<QWidget *>(PrntOutLne1),
-                            static_cast<QWidget *>(Import1), static_cast<QWidget *>(HelpWin1)}) {
+    for (QWidget *window : {static_cast<QWidget *>(m_optionsWindow.get()), static_cast<QWidget *>(m_printWindow.get()),
+                            static_cast<QWidget *>(m_importWindow.get()), static_cast<QWidget *>(m_helpWindow.get())}) {
         if (window)
             window->hide();
     }
@@ -425,37 +417,63 @@ void TOutline1::TQuitBtnClick()
 }
 
 namespace {
-void showWindow(QWidget *window)
+void showWindow(QWidget &window)
 {
-    if (!window)
-        return;
-    if (window->isVisible()) {
-        window->raise();
-        window->activateWindow();
+    if (window.isVisible()) {
+        window.raise();
+        window.activateWindow();
         return;
     }
-    window->show();
+    window.show();
 }
 } // namespace
 
 void TOutline1::ImprtBtnClick()
 {
-    showWindow(Import1);
+    showWindow(importWindow());
 }
 
 void TOutline1::HelpBtnClick()
 {
-    showWindow(HelpWin1);
+    showWindow(helpWindow());
 }
 
 void TOutline1::OptnBtnClick()
 {
-    showWindow(SetOptions1);
+    showWindow(optionsWindow());
 }
 
 void TOutline1::PrntBtnClick()
 {
-    showWindow(PrntOutLne1);
+    showWindow(printWindow());
+}
+
+TSetOptions1 &TOutline1::optionsWindow()
+{
+    if (!m_optionsWindow)
+        m_optionsWindow = std::make_unique<TSetOptions1>(m_document, m_settings, *this);
+    return *m_optionsWindow;
+}
+
+TImport1 &TOutline1::importWindow()
+{
+    if (!m_importWindow)
+        m_importWindow = std::make_unique<TImport1>(m_document, m_settings, *this);
+    return *m_importWindow;
+}
+
+TPrntOutLne1 &TOutline1::printWindow()
+{
+    if (!m_printWindow)
+        m_printWindow = std::make_unique<TPrntOutLne1>(m_document, m_settings, *this);
+    return *m_printWindow;
+}
+
+THelpWin1 &TOutline1::helpWindow()
+{
+    if (!m_helpWindow)
+        m_helpWindow = std::make_unique<THelpWin1>(*this);
+    return *m_helpWindow;
 }
 
 bool TOutline1::photoPending() const
@@ -481,7 +499,7 @@ void TOutline1::setPanelPhoto(const ItemPicture &picture)
 
 std::shared_ptr<const ItemFont> TOutline1::itemFont()
 {
-    const ItemFont wanted{FONT_NAME, FONT_SIZE, QRgb(quint32(FONT_COLOR))};
+    const ItemFont wanted{m_settings.FONT_NAME, m_settings.FONT_SIZE, QRgb(quint32(m_settings.FONT_COLOR))};
     if (!m_itemFont || !(*m_itemFont == wanted))
         m_itemFont = std::make_shared<const ItemFont>(wanted);
     return m_itemFont;

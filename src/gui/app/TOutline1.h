@@ -6,6 +6,8 @@
 #include "interchange/InterchangeFormat.h"
 #include "outline/OutlineTreeView.h"
 #include "document/PhotoFile.h"
+#include "host/OutlineHost.h"
+#include "settings/ProgramSettings.h"
 #include "storage/RecordTable.h"
 
 #include <QHash>
@@ -18,6 +20,10 @@
 #include <memory>
 
 class FindBar;
+class THelpWin1;
+class TImport1;
+class TPrntOutLne1;
+class TSetOptions1;
 class OutlineItem;
 class QAction;
 class QMenu;
@@ -41,66 +47,40 @@ class QToolButton;
 class QWidget;
 
 // The main window: a view and controller over the open outline (OutlineDocument), with the
-// editing panel and the program's shared state. Its handlers read the controls, call the
-// document with explicit values and show what the document announces.
-class TOutline1 : public QMainWindow
+// editing panel. Its handlers read the controls, call the document with explicit values and show
+// what the document announces. It shares the document and the program's settings with the
+// options, import, print and help windows, which it makes when they are first shown and which
+// ask it for the rest through OutlineHost.
+class TOutline1 : public QMainWindow, public OutlineHost
 {
     Q_OBJECT
-    // Declared first: the fields below that belong to the document refer into it.
+    // Declared first: the fields below that belong to the document refer into it, and the
+    // secondary windows to both.
     OutlineDocument m_document;
+    ProgramSettings m_settings;
 
 public:
     explicit TOutline1(QWidget *parent = nullptr);
     ~TOutline1() override;
 
     // ---- State shared with the other windows (names as the program has always used) ----
-    QString SELECTED_NODE;
-    QString PARENT_NODE;
-    bool FROM_FILE_FLG = false;
     bool DRAG_FLG = false;
     bool SKIP_FLG = false;
     bool SKIP_FLG2 = true;
-    std::array<QString, 21> NAME_ARR;
-    std::array<int, 21> LEVEL_ARR{};
-    int WINLEFT = 100;
-    int WINTOP = 100;
-    int WINHEIGHT = 750;
-    int WINWIDTH = 1150;
     int TREEITEM_COUNT = 0;
     int ICON_TYPE = 1;   // "Use Icon 1" is checked at start
-    QString STYLE_PATH;
-    QString STYLE_NAME;
-    QString LOCAL_USER;
-    QString WKFILTER;
-    QString HLDFOLDER;
     QString ICON_PATH;
-    QString ICON_PATH1;
-    QString ICON_PATH2;
     const QString &CURRFILE_NAME;   // the document's file name (the document changes it)
-    QString START_OUTLINE;
-    int HLDFILTER_INDEX = 3;
-    int TREEITEM_HEIGHT = 70;
-    int FONT_SIZE = 12;
-    QString ROOTPATH;
-    QString FILE_DELIM;
-    QString ROOT_USER;
-    QString FONT_NAME;
     int WKRECNO = 1;
-    int WKENDRECNO = 0;
     int WKINDEX = 0;
-    qint32 FONT_COLOR = qint32(0xFF000000);
-    QChar FILE_DELIM2;
     int WKLEVEL = 0;
     const bool &NEEDSAVE_FLG;       // the document's needs-save state (the document changes it)
     bool FRMIMPORT_FLG = false;
     bool FRMPRINT_FLG = false;
     bool FRMOPTIONS_FLG = false;
 
-    // The open outline's file as last read or written (the document's, read-only) and the two
-    // settings tables.
+    // The open outline's file as last read or written (the document's, read-only).
     const RecordTable &ClientDataSet1;
-    RecordTable ClientDataSet2;
-    RecordTable ClientDataSet3;
 
     // ---- Controls ----
     QWidget *ToolBar1 = nullptr;
@@ -120,16 +100,12 @@ public:
     QWidget *StatusBar1 = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
-    QSplitter *Splitter1 = nullptr;
     QWidget *Panel1 = nullptr;
-    QLabel *Label4 = nullptr;
     QComboBox *CMBTITLE = nullptr;
     QLabel *Label5 = nullptr;
     QLineEdit *Edit1 = nullptr;
     QLabel *Label3 = nullptr;
-    QLabel *Label8 = nullptr;
     QLineEdit *Edit2 = nullptr;
-    QLabel *Label9 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
     QLabel *Image1 = nullptr;
     QToolButton *OpnPicBtn = nullptr;
@@ -138,7 +114,6 @@ public:
     QRadioButton *RDICON1 = nullptr;
     QRadioButton *RDICON2 = nullptr;
     OutlineTreeView *TreeView1 = nullptr;
-    QTimer *Timer1 = nullptr;
 
     // The panel photo: the picture Image1 shows (empty when none).
     ItemPicture panelPhoto() const { return m_panelPhoto; }
@@ -146,8 +121,14 @@ public:
 
     OutlineDocument &document() { return m_document; }
     const OutlineDocument &document() const { return m_document; }
+    ProgramSettings &settings() { return m_settings; }
+    const ProgramSettings &settings() const { return m_settings; }
+    // The secondary windows, made when first asked for; they live as long as this window.
+    TSetOptions1 &optionsWindow();
+    TImport1 &importWindow();
+    TPrntOutLne1 &printWindow();
+    THelpWin1 &helpWindow();
     RecoveryCopy &recoveryCopy() { return *m_recovery; }
-    OutlineFileWatch &fileWatch() { return *m_fileWatch; }
 
     // ---- Public operations ----
     // Adds an item built from the panel (comments, photo, icon) and these values: at the top
@@ -155,54 +136,41 @@ public:
     // levels message, when it would lie deeper than an outline holds.
     OutlineItem *AddToTree(const QString &WrkKey, const QString &WrkName, const QString &WrkDesc, int WrkRecNo, int WrkIndex,
                    int WrkLevel);
-    void OpenDataFile(const QString &WrkPath);
-    void RunBrowser(const QString &WrkUrl);
-    int InStrRev(const QString &WrkString, QChar WrkChar) const;
+    void OpenDataFile(const QString &WrkPath) override;
+    void RunBrowser(const QString &WrkUrl) override;
+    // The program options and the outline options of WrkPath are read into the settings, and
+    // the style they name is applied; a file that cannot be read is reported once.
     void ReadOptionsFile();
-    void SaveWindowPosition();
-    void UpDateOptionsFile();
     void OpenDataFileOptn(const QString &WrkPath);
-    void UpDateDataFileOptn(const QString &WrkPath);
     void SaveOutlineFile(const QString &WrkPath);
     void LoadOutlineTitles();
     static bool IsOutlineFileExt(const QString &WrkName);
 
-    // ---- Handlers (public so the other windows and the tests can drive them) ----
-    void FormCreate();
+    // ---- Handlers (public so the tests can drive them) ----
     void FormShow();
     void FormPaint();
     void FormCloseQuery(bool &CanClose);
     void Timer1Timer();
     void TQuitBtnClick();
-    void ImprtBtnClick();
     void HelpBtnClick();
     void OptnBtnClick();
-    void PrntBtnClick();
 
     void TAddItmBtnClick();
-    void TreeView1Change();
-    void ShowSelectedItem();
 
     void Edit1Exit();
     void Edit2Exit();
     void Memo1Exit();
     void OpnPicBtnClick();
-    // The rest of choosing a photo, once the chosen file is decoded (or has failed).
-    void PhotoChosen(const QString &path, int filterIndex, const PhotoFile::Prepared &photo);
     // True while a chosen photo is being prepared; finishPhotoChoice() waits for it and shows it.
     bool photoPending() const;
     void finishPhotoChoice();
     void ClosePicBtnClick();
-    void RDICON1Change();
     void TDelBtnClick();
     void UndoBtnClick();
     void TreeView1MouseDown(Qt::MouseButton Button, const QPoint &pos);
-    bool TreeView1DragChange(OutlineItem *SourceItem, OutlineItem *DestItem);
-    void TreeView1DragDrop();
     void LoadBtnClick();
     void TreeView1DblClick();
 
-    void CMBTITLEChangeTracking();
     void NewBtnClick();
     void OpenBtnClick();
     void TSaveBtnClick();
@@ -214,8 +182,6 @@ public:
     // Refresh without the question: the outline as last saved, or empty when it has no file.
     void revertToSaved();
 
-    // The shared font of the items built now (FONT_NAME, FONT_SIZE, FONT_COLOR).
-    std::shared_ptr<const ItemFont> itemFont();
     // The document builds items with the window's item settings (height, font, icons, width).
     void updateItemStyle();
     int nextFreeRecNo() const { return m_document.nextFreeRecNo(); }
@@ -223,11 +189,65 @@ public:
     // The panel's two roles. Editing: an item is selected and Edit1 still holds the name it
     // showed, so leaving a field, the photo buttons and the icon buttons change that item.
     // Composing: otherwise; the panel is the form of the next new item and changes nothing.
-    OutlineItem *editedItem() const;
     bool isEditing() const { return editedItem() != nullptr; }
     // Renames an item in the tree (label, tag and record together); an empty name or one
     // longer than a name field holds is refused with a message. Returns whether it renamed.
     bool renameItem(OutlineItem *item, const QString &name);
+    // The tree's context menu for item (nullptr: the empty tree); the caller owns it.
+    QMenu *buildContextMenu(OutlineItem *item);
+    QAction *undoAction() const { return m_undoAction; }
+    // Imports an OPML, bookmarks or Markdown file under parent (or at the top level) as one undo
+    // step.
+    bool importOutlineFileAt(const QString &path, OutlineItem *parent);
+    // Exports the outline to path in format.
+    bool exportOutlineTo(const QString &path, InterchangeFormat format);
+    // Ends the editing role (the panel was emptied or refilled for something else).
+    void endEditing();
+
+    // ---- Find, links and copying items (the context menu and the keys call these) ----
+    // Ctrl+F, F3 and Shift+F3 work anywhere in the window; Ctrl+C, Ctrl+X and Ctrl+V in the tree.
+    void showFindBar();
+    // Opens the link dialog for the selected item; OK writes the link (undoable).
+    void EditLinkClick();
+    FindBar *findBar() const { return m_findBar; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // ---- State and controls only this window's handlers use ----
+    QString SELECTED_NODE;
+    QString PARENT_NODE;
+    bool FROM_FILE_FLG = false;
+    std::array<QString, 21> NAME_ARR;
+    std::array<int, 21> LEVEL_ARR{};
+    int WKENDRECNO = 0;
+    QSplitter *Splitter1 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label9 = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    // ---- Handlers and operations only this window uses ----
+    int InStrRev(const QString &WrkString, QChar WrkChar) const;
+    void FormCreate();
+    void ImprtBtnClick();
+    void PrntBtnClick();
+    void TreeView1Change();
+    void ShowSelectedItem();
+    // The rest of choosing a photo, once the chosen file is decoded (or has failed).
+    void PhotoChosen(const QString &path, int filterIndex, const PhotoFile::Prepared &photo);
+    void RDICON1Change();
+    bool TreeView1DragChange(OutlineItem *SourceItem, OutlineItem *DestItem);
+    void TreeView1DragDrop();
+    void CMBTITLEChangeTracking();
+    // The shared font of the items built now (FONT_NAME, FONT_SIZE, FONT_COLOR).
+    std::shared_ptr<const ItemFont> itemFont();
+    OutlineItem *editedItem() const;
     // Opens the inline editor on the selected item's name.
     void startRename();
     // Ctrl+S: saves to the open outline's file without a dialog (with none, as Save does).
@@ -239,54 +259,49 @@ public:
     void moveSelectedIn();
     void moveSelectedOut();
     void setBranchExpanded(OutlineItem *item, bool expanded);
-    // The tree's context menu for item (nullptr: the empty tree); the caller owns it.
-    QMenu *buildContextMenu(OutlineItem *item);
     void showContextMenu(const QPoint &pos);
-    QAction *undoAction() const { return m_undoAction; }
     QAction *redoAction() const { return m_redoAction; }
     // Ctrl+Shift+I: imports an OPML, bookmarks or Markdown file under the selected item (or at
     // the top level) as one undo step. Ctrl+E: exports the outline to a format the user picks.
     void ImportOutlineFile();
-    bool importOutlineFileAt(const QString &path, OutlineItem *parent);
     void ExportOutline();
-    bool exportOutlineTo(const QString &path, InterchangeFormat format);
     // Files, folders and links dropped on the tree from other programs, under target.
     void dropFromOutside(const QMimeData *data, OutlineItem *target);
     OutlineItem *addDroppedLink(const QUrl &link, const QString &title, OutlineItem *target);
     static QString droppedLinkTitle(const QMimeData *data, const QUrl &link);
-    // Ends the editing role (the panel was emptied or refilled for something else).
-    void endEditing();
     // Empties the panel: name, description, comments, photo and photo path; ends editing.
     void clearPanel();
-
-    // ---- Find, links and copying items (the context menu and the keys call these) ----
-    // Ctrl+F, F3 and Shift+F3 work anywhere in the window; Ctrl+C, Ctrl+X and Ctrl+V in the tree.
-    void showFindBar();
     void findNext();
     void findPrevious();
-    // Opens the link dialog for the selected item; OK writes the link (undoable).
-    void EditLinkClick();
     void copyLink();
     // The selected item with its sub-items and every field, and its names as plain text.
     void copyItems();
     void cutItems();
     // As the last sub-items of the selected item, or at the top level; one undo step.
     void pasteItems();
-    FindBar *findBar() const { return m_findBar; }
     // At start: offers the recovery copy that a run which did not end properly left behind,
     // then keeps the copy of this run.
     void offerRecovery();
     // Offers to load the outline again from its file, which another program has changed.
     void offerReload(const QString &path);
+    OutlineFileWatch &fileWatch() { return *m_fileWatch; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // ---- OutlineHost: what the secondary windows ask of this window ----
+    void showHelpFrom(Window from) override;
+    void windowClosed(Window which) override;
+    int helpTopic() const override;
+    QPoint mainWindowPosition() const override;
+    QStringList outlineTitles() const override;
+    QColor outlineBackground() const override;
+    void showStatus(const QString &text) override;
+    void beginImport() override;
+    void endImport() override;
+    OutlineItem *addImportedItem(const QString &key, const QString &name, const QString &description) override;
+    void advanceImportPlace() override;
+    int newItemIconType() const override;
+    bool &helpFlag(Window which);
+    void applyStyle();
 
-private:
     void buildToolBar();
     void buildStatusBar();
     void buildPanel();
@@ -358,7 +373,8 @@ private:
     OutlineFileWatch *m_fileWatch = nullptr;
     bool m_reloadWaiting = false;
     FileFingerprint m_reloadAskedAbout;   // the state of the file the reload question last named
+    std::unique_ptr<TSetOptions1> m_optionsWindow;
+    std::unique_ptr<TImport1> m_importWindow;
+    std::unique_ptr<TPrntOutLne1> m_printWindow;
+    std::unique_ptr<THelpWin1> m_helpWindow;
 };
-
-// The main window, which the other windows reach directly.
-extern TOutline1 *Outline1;

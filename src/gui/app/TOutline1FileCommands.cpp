@@ -23,11 +23,6 @@ const QString kUnsavedAdditions =
     QStringLiteral("You must Click Save button to keep additions to the current Outline or Refresh button to Cancel.");
 const QString kOutlineFilter = QStringLiteral("Outline Files | *.cds");
 
-QString filesFolder(const TOutline1 &window)
-{
-    return window.ROOTPATH + window.FILE_DELIM + QStringLiteral("Files");
-}
-
 // Reads the options and loads the outline at path. When the file cannot be loaded, the outline
 // shown before stays (with its file name), and the error goes on to the handler's report.
 void openOutline(TOutline1 &window, const QString &path)
@@ -52,7 +47,7 @@ void openOutline(TOutline1 &window, const QString &path)
 
 void TOutline1::LoadOutlineTitles()
 {
-    const QStringList files = QDir(filesFolder(*this)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList files = QDir(m_settings.filesFolder()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (files.isEmpty())
         return;
     // Filling the list must not change the box's text or selection, nor count as a title change.
@@ -69,7 +64,8 @@ void TOutline1::showCurrentTitle()
 {
     const QSignalBlocker quiet(CMBTITLE);
     const QFileInfo shown(CURRFILE_NAME);
-    const bool inFiles = !CURRFILE_NAME.isEmpty() && OutlineFiles::samePath(shown.absolutePath(), filesFolder(*this));
+    const bool inFiles =
+        !CURRFILE_NAME.isEmpty() && OutlineFiles::samePath(shown.absolutePath(), m_settings.filesFolder());
     const int found = inFiles ? CMBTITLE->findText(shown.fileName(), Qt::MatchFixedString) : -1;
     CMBTITLE->setCurrentIndex(found);
     CMBTITLE->setEditText(CURRFILE_NAME.isEmpty() ? QString() : shown.fileName());
@@ -85,7 +81,7 @@ void TOutline1::CMBTITLEChangeTracking()
     if (CMBTITLE->count() == 0 || CMBTITLE->currentIndex() < 0)
         return;
     const QString title = CMBTITLE->itemText(CMBTITLE->currentIndex());
-    const QString chosen = filesFolder(*this) + FILE_DELIM + title;
+    const QString chosen = m_settings.filesFolder() + m_settings.FILE_DELIM + title;
     // Typing in the box chooses no title: the outline shown stays.
     if (CMBTITLE->currentText() != title)
         return;
@@ -156,7 +152,7 @@ void TOutline1::OpenBtnClick()
         return;
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Open Outline");
-    request.folder = filesFolder(*this);
+    request.folder = m_settings.filesFolder();
     request.filter = kOutlineFilter;
     const Dialogs::FileResult chosen = Dialogs::instance().openFile(this, request);
     if (!chosen.accepted || chosen.fileName.isEmpty())
@@ -168,7 +164,7 @@ QString TOutline1::chooseSavePath(const QString &proposed)
 {
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Save Outline");
-    request.folder = filesFolder(*this);
+    request.folder = m_settings.filesFolder();
     request.filter = kOutlineFilter;
     request.defaultSuffix = QStringLiteral("cds");
     request.fileName = proposed;

@@ -32,7 +32,7 @@ QString shownName(const QString &path)
 
 void TOutline1::connectFileGuards()
 {
-    m_recovery = new RecoveryCopy(m_document, ROOTPATH, this);
+    m_recovery = new RecoveryCopy(m_document, m_settings.ROOTPATH, this);
     connect(m_recovery, &RecoveryCopy::writeFailed, this, [this](const QString &message) {
         Label1->setText(QStringLiteral("The recovery copy cannot be written: ") + message);
     });

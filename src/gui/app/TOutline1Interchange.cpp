@@ -141,8 +141,8 @@ void TOutline1::dropFromOutside(const QMimeData *data, OutlineItem *target)
         else
             plain << file;
     }
-    if (!plain.isEmpty() && Import1)
-        Import1->importPaths(plain);
+    if (!plain.isEmpty())
+        importWindow().importPaths(plain);
     for (const QUrl &link : links)
         addDroppedLink(link, droppedLinkTitle(data, link), target);
 }

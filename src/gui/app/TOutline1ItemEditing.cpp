@@ -61,12 +61,12 @@ void TOutline1::Memo1Exit()
 
 void TOutline1::OpnPicBtnClick()
 {
-    WKFILTER = kPhotoFilter;
+    m_settings.WKFILTER = kPhotoFilter;
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Select Photo or Icon.");
-    request.filter = WKFILTER;
-    request.filterIndex = HLDFILTER_INDEX;
-    request.folder = HLDFOLDER;
+    request.filter = m_settings.WKFILTER;
+    request.filterIndex = m_settings.HLDFILTER_INDEX;
+    request.folder = m_settings.HLDFOLDER;
     const Dialogs::FileResult chosen = Dialogs::instance().openFile(this, request);
     if (!chosen.accepted)
         return;
@@ -87,9 +87,9 @@ void TOutline1::PhotoChosen(const QString &path, int filterIndex, const PhotoFil
         throw RecordTableError(
             QStringLiteral("The file %1 cannot be read as a picture: %2").arg(QDir::toNativeSeparators(path), photo.error));
     setPanelPhoto(ItemPicture::fromDecoded(photo.image, photo.png));
-    const int p = InStrRev(path, FILE_DELIM2);
-    HLDFOLDER = p > 0 ? path.left(p) : QString();
-    HLDFILTER_INDEX = filterIndex;
+    const int p = InStrRev(path, m_settings.FILE_DELIM2);
+    m_settings.HLDFOLDER = p > 0 ? path.left(p) : QString();
+    m_settings.HLDFILTER_INDEX = filterIndex;
     m_panelPhotoPath = path;
     Label3->setText(path);
     if (item)
@@ -113,11 +113,11 @@ void TOutline1::RDICON1Change()
         return;
     if (RDICON1->isChecked()) {
         ICON_TYPE = 1;
-        ICON_PATH = ICON_PATH1;
+        ICON_PATH = m_settings.ICON_PATH1;
     }
     if (RDICON2->isChecked()) {
         ICON_TYPE = 2;
-        ICON_PATH = ICON_PATH2;
+        ICON_PATH = m_settings.ICON_PATH2;
     }
     if (OutlineItem *item = editedItem()) {
         updateItemStyle();

@@ -45,7 +45,8 @@ ItemPicture TOutline1::iconPicture(const QString &path)
         if (!picture.isEmpty())
             return picture;
     }
-    const ItemPicture fallback = ItemPicture::fromFile(ROOTPATH + FILE_DELIM + QStringLiteral("Bmps") + FILE_DELIM +
+    const QString &delim = m_settings.FILE_DELIM;
+    const ItemPicture fallback = ItemPicture::fromFile(m_settings.ROOTPATH + delim + QStringLiteral("Bmps") + delim +
                                                        QStringLiteral("FolderWorld.Ico"));
     return fallback.isEmpty() ? builtInIcon() : fallback;
 }
@@ -53,10 +54,10 @@ ItemPicture TOutline1::iconPicture(const QString &path)
 void TOutline1::updateItemStyle()
 {
     ItemStyle style;
-    style.height = TREEITEM_HEIGHT;
+    style.height = m_settings.TREEITEM_HEIGHT;
     style.font = itemFont();
-    style.icon1 = iconPicture(ICON_PATH1);
-    style.icon2 = iconPicture(ICON_PATH2);
+    style.icon1 = iconPicture(m_settings.ICON_PATH1);
+    style.icon2 = iconPicture(m_settings.ICON_PATH2);
     style.viewWidth = TreeView1->width();
     m_document.setStyle(style);
 }
@@ -137,7 +138,7 @@ void TOutline1::showItemInPanel(OutlineItem *item)
     SKIP_FLG = true;
     ICON_TYPE = ItemParts::iconType(*item);
     (ICON_TYPE == 2 ? RDICON2 : RDICON1)->setChecked(true);
-    ICON_PATH = ICON_TYPE == 2 ? ICON_PATH2 : ICON_PATH1;
+    ICON_PATH = ICON_TYPE == 2 ? m_settings.ICON_PATH2 : m_settings.ICON_PATH1;
     SKIP_FLG = false;
     m_editedItem = item;
     m_shownName = Edit1->text();

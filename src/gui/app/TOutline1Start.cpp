@@ -14,43 +14,29 @@
 
 void TOutline1::FormCreate()
 {
-    ROOTPATH = QDir::toNativeSeparators(QDir::currentPath());
-    FILE_DELIM = Paths::fileDelim();
-    FILE_DELIM2 = Paths::fileDelimChar();
+    m_settings.setRootFolder(QDir::toNativeSeparators(QDir::currentPath()));
     SELECTED_NODE.clear();
     PARENT_NODE.clear();
 
     // A folder that cannot be made was reported before the windows were (the program then runs
     // read-only); the window is made all the same.
     for (const char *folder : {"Files", "Bmps", "Styles"}) {
-        const QString path = ROOTPATH + FILE_DELIM + QString::fromLatin1(folder);
+        const QString path = m_settings.ROOTPATH + m_settings.FILE_DELIM + QString::fromLatin1(folder);
         if (!QDir(path).exists())
             QDir().mkpath(path);
     }
-
-    STYLE_PATH = ROOTPATH + FILE_DELIM + QStringLiteral("Styles") + FILE_DELIM;
-    HLDFOLDER = ROOTPATH + FILE_DELIM + QStringLiteral("Files");
-    ICON_PATH = ROOTPATH + FILE_DELIM + QStringLiteral("Bmps") + FILE_DELIM + QStringLiteral("Open.png");
-    ICON_PATH1 = ICON_PATH;
-    ICON_PATH2 = ROOTPATH + FILE_DELIM + QStringLiteral("Bmps") + FILE_DELIM + QStringLiteral("DocText.png");
-    START_OUTLINE.clear();
-    ROOT_USER = Paths::deriveRootUser(ROOTPATH, FILE_DELIM);
+    ICON_PATH = m_settings.ICON_PATH1;
 }
 
 void TOutline1::FormShow()
 {
-    STYLE_NAME = QStringLiteral("Air.Style");
+    m_settings.resetToDefaults();
     WKRECNO = 1;
     WKINDEX = 0;
     WKLEVEL = 0;
     m_document.clear();
     FROM_FILE_FLG = false;
-    HLDFILTER_INDEX = 3;
-    LOCAL_USER.clear();
     DRAG_FLG = false;
-    FONT_SIZE = 12;
-    FONT_COLOR = qint32(0xFF000000);
-    FONT_NAME = QStringLiteral("Arial");
     FRMIMPORT_FLG = false;
     FRMPRINT_FLG = false;
     FRMOPTIONS_FLG = false;
@@ -60,22 +46,18 @@ void TOutline1::FormShow()
         NAME_ARR[i].clear();
         LEVEL_ARR[i] = 0;
     }
-    WINLEFT = 100;
-    WINTOP = 100;
-    WINHEIGHT = 750;
-    WINWIDTH = 1150;
-    TREEITEM_HEIGHT = 70;
 
     ReadOptionsFile();
 
-    move(WINLEFT, WINTOP);
-    resize(WINWIDTH, WINHEIGHT);
+    move(m_settings.WINLEFT, m_settings.WINTOP);
+    resize(m_settings.WINWIDTH, m_settings.WINHEIGHT);
     TREEITEM_COUNT = 0;
 
     LoadOutlineTitles();
-    if (!START_OUTLINE.isEmpty()) {
-        const QString path = ROOTPATH + FILE_DELIM + QStringLiteral("Files") + FILE_DELIM + START_OUTLINE;
-        const int found = CMBTITLE->findText(START_OUTLINE, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const QString &startOutline = m_settings.START_OUTLINE;
+    if (!startOutline.isEmpty()) {
+        const QString path = m_settings.filesFolder() + m_settings.FILE_DELIM + startOutline;
+        const int found = CMBTITLE->findText(startOutline, Qt::MatchFixedString | Qt::MatchCaseSensitive);
         // The outline is read once, with its own display options, as picking its title reads it.
         if (openStartupOutline(path, found >= 0) && found >= 0) {
             const QSignalBlocker quiet(CMBTITLE);
@@ -112,9 +94,9 @@ void TOutline1::FormCloseQuery(bool &CanClose)
                             QStringLiteral("You must Click Save button to keep additions to the current Outline."),
                             /*revertOnDiscard=*/false))
         CanClose = false;
-    WINLEFT = pos().x();
-    WINTOP = pos().y();
-    WINHEIGHT = height();
-    WINWIDTH = width();
-    SaveWindowPosition();
+    m_settings.WINLEFT = pos().x();
+    m_settings.WINTOP = pos().y();
+    m_settings.WINHEIGHT = height();
+    m_settings.WINWIDTH = width();
+    m_settings.SaveWindowPosition();
 }

@@ -2,14 +2,10 @@
 #include "app/QuitWhenIdle.h"
 #include "app/TOutline1.h"
 #include "cli/CommandLine.h"
-#include "help/THelpWin1.h"
-#include "import/TImport1.h"
 #include "platform/AppIcon.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
 #include "platform/RootFolder.h"
-#include "print/TPrntOutLne1.h"
-#include "settings/TSetOptions1.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -48,14 +44,8 @@ int main(int argc, char *argv[])
     if (start.run(QDir::currentPath()) == AppStart::Outcome::End)
         return 1;
 
-    // The windows are created once, in this order: the main window's creation prepares the
-    // root folder and the fields the other windows read when they are created.
+    // The main window makes the options, import, print and help windows when they are first shown.
     TOutline1 outline;
-    TSetOptions1 options;
-    TPrntOutLne1 print;
-    TImport1 import;
-    THelpWin1 help;
-
     outline.show();
     if (qEnvironmentVariableIsSet("VANTREL_QUIT_WHEN_IDLE"))
         new QuitWhenIdle(outline);

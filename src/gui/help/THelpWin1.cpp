@@ -1,16 +1,14 @@
 #include "help/THelpWin1.h"
 
-#include "app/TOutline1.h"
 #include "help/ContentsList.h"
 #include "help/HelpTextArea.h"
 #include "help/HelpTopics.h"
+#include "host/OutlineHost.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
-
-THelpWin1 *HelpWin1 = nullptr;
 
 namespace {
 
@@ -32,10 +30,8 @@ W *named(W *widget, const char *name)
 
 } // namespace
 
-THelpWin1::THelpWin1(QWidget *parent) : QWidget(parent, Qt::Window)
+THelpWin1::THelpWin1(OutlineHost &host, QWidget *parent) : QWidget(parent, Qt::Window), m_host(host)
 {
-    if (!HelpWin1)
-        HelpWin1 = this;
     setObjectName(QStringLiteral("HelpWin1"));
     setWindowTitle(QStringLiteral("Help with Vantrel Organizer"));
 
@@ -73,17 +69,12 @@ THelpWin1::THelpWin1(QWidget *parent) : QWidget(parent, Qt::Window)
     FormCreate();
 }
 
-THelpWin1::~THelpWin1()
-{
-    if (HelpWin1 == this)
-        HelpWin1 = nullptr;
-}
+THelpWin1::~THelpWin1() = default;
 
 void THelpWin1::FormCreate()
 {
-    // Placed once, next to where the main window stands when the windows are created.
-    if (Outline1)
-        move(Outline1->x() + 50, Outline1->y() + 50);
+    // Placed once, next to where the main window stands when the window is created.
+    move(m_host.mainWindowPosition() + QPoint(50, 50));
 }
 
 void THelpWin1::FormShow()
@@ -144,10 +135,7 @@ void THelpWin1::resizeEvent(QResizeEvent *event)
 
 void THelpWin1::ShowContextTopic()
 {
-    int topic = 1;
-    if (Outline1)
-        topic = HelpTopics::contextTopic(Outline1->FRMIMPORT_FLG, Outline1->FRMPRINT_FLG, Outline1->FRMOPTIONS_FLG);
-    ShowHelpTopic(topic);
+    ShowHelpTopic(m_host.helpTopic());
 }
 
 void THelpWin1::ShowHelpTopic(int n)

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class ContentsList;
+class OutlineHost;
 class HelpTextArea;
 class QPlainTextEdit;
 class QPushButton;
@@ -13,7 +14,7 @@ class THelpWin1 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit THelpWin1(QWidget *parent = nullptr);
+    explicit THelpWin1(OutlineHost &host, QWidget *parent = nullptr);
     ~THelpWin1() override;
 
     // ---- Controls ----
@@ -41,6 +42,6 @@ private:
     void ShowHelpTopic(int n);
     void placeControls();
     void resizeBy(int step);
-};
 
-extern THelpWin1 *HelpWin1;
+    OutlineHost &m_host;
+};

@@ -1,16 +1,16 @@
 #include "import/TImport1.h"
 
-#include "app/TOutline1.h"
+#include "document/OutlineDocument.h"
+#include "host/OutlineHost.h"
 #include "import/DirectoryView.h"
 #include "import/FilterTable.h"
 #include "import/ImportEntry.h"
 #include "import/ImportPaths.h"
 #include "import/ShortcutReader.h"
-#include "document/OutlineModel.h"
-#include "outline/OutlineTreeView.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
+#include "settings/ProgramSettings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,15 +20,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QStorageInfo>
 #include <QAbstractItemView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-TImport1 *Import1 = nullptr;
 
 namespace {
 
@@ -84,36 +81,24 @@ QToolButton *arrowButton(QWidget *parent, const char *name, const QString &hint,
     return button;
 }
 
-// While imported items are added: the main tree stays in one update, and the items are built
-// from the emptied panel, not from the record of the item selected in the main window, so that
-// item's comments, photo and photo path do not pass into them. Undone however the command ends.
+// While imported items are added (see OutlineHost::beginImport); ended however the command ends.
 class ImportBracket
 {
 public:
-    explicit ImportBracket(TOutline1 &main) : m_main(main)
-    {
-        m_main.updateItemStyle();
-        m_main.document().beginMacro(QStringLiteral("Import"));   // one import, one undo step
-        m_main.TreeView1->outline()->beginUpdate();
-    }
-    ~ImportBracket()
-    {
-        m_main.TreeView1->outline()->endUpdate();
-        m_main.document().endMacro();
-    }
+    explicit ImportBracket(OutlineHost &host) : m_host(host) { m_host.beginImport(); }
+    ~ImportBracket() { m_host.endImport(); }
     ImportBracket(const ImportBracket &) = delete;
     ImportBracket &operator=(const ImportBracket &) = delete;
 
 private:
-    TOutline1 &m_main;
+    OutlineHost &m_host;
 };
 
 } // namespace
 
-TImport1::TImport1(QWidget *parent) : QWidget(parent, Qt::Window)
+TImport1::TImport1(OutlineDocument &document, const ProgramSettings &settings, OutlineHost &host, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_document(document), m_settings(settings), m_host(host)
 {
-    if (!Import1)
-        Import1 = this;
     setObjectName(QStringLiteral("Import1"));
     setWindowTitle(QStringLiteral("Import Folders and Files"));
 
@@ -135,11 +120,7 @@ TImport1::TImport1(QWidget *parent) : QWidget(parent, Qt::Window)
     connectHandlers();
 }
 
-TImport1::~TImport1()
-{
-    if (Import1 == this)
-        Import1 = nullptr;
-}
+TImport1::~TImport1() = default;
 
 void TImport1::buildToolBar()
 {
@@ -266,8 +247,7 @@ void TImport1::hideEvent(QHideEvent *event)
 void TImport1::FormCreate()
 {
     WKDRV = QStringLiteral("C:");
-    if (Outline1)
-        STARTPATH = ImportPaths::startPath(Outline1->ROOTPATH, Outline1->ROOT_USER, Outline1->FILE_DELIM);
+    STARTPATH = ImportPaths::startPath(m_settings.ROOTPATH, m_settings.ROOT_USER, m_settings.FILE_DELIM);
     HLDFLDRPATH = STARTPATH;
     FillFilterTables();
 }
@@ -298,7 +278,7 @@ void TImport1::FormShow()
 {
     fillPlaces();
     DirectryView1->beginUpdate();
-    const QString style = Outline1 ? Outline1->STYLE_NAME : QString();
+    const QString style = m_settings.STYLE_NAME;
     DirectryView1->setBlackEntries(style == QLatin1String("CoralDark.Style") ||
                                    style == QLatin1String("EmeraldDark.Style"));
     DirectryView1->loadFolder(HLDFLDRPATH);
@@ -314,12 +294,12 @@ void TImport1::loadRoot(const QString &folder)
 
 void TImport1::PriorBtnClick()
 {
-    loadRoot(ImportPaths::favoritesRoot(WKDRV, Outline1->ROOT_USER, Outline1->FILE_DELIM));
+    loadRoot(ImportPaths::favoritesRoot(WKDRV, m_settings.ROOT_USER, m_settings.FILE_DELIM));
 }
 
 void TImport1::NextBtnClick()
 {
-    loadRoot(ImportPaths::allUsersRoot(WKDRV, Outline1->FILE_DELIM));
+    loadRoot(ImportPaths::allUsersRoot(WKDRV, m_settings.FILE_DELIM));
 }
 
 // ---- Browsing any folder ----
@@ -388,7 +368,7 @@ void TImport1::DirectryView1DblClick()
 {
     const QModelIndex focused = DirectryView1->focusedEntry();
     if (focused.isValid())
-        Outline1->RunBrowser(DirectryView1->entryFullPath(focused));
+        m_host.RunBrowser(DirectryView1->entryFullPath(focused));
 }
 
 void TImport1::OpenBtnClick()
@@ -401,9 +381,9 @@ void TImport1::OpenBtnClick()
 void TImport1::FormCloseQuery(bool &CanClose)
 {
     const QModelIndex focused = DirectryView1->focusedEntry();
-    if (focused.isValid() && Outline1) {
+    if (focused.isValid()) {
         const QString path = DirectryView1->entryFullPath(focused);
-        const int delimAt = Outline1->InStrRev(path, Outline1->FILE_DELIM2);
+        const int delimAt = InStrRev(path, m_settings.FILE_DELIM2);
         if (delimAt > 0)
             HLDFLDRPATH = path.left(delimAt - 1);
     } else if (QFileInfo(DirectryView1->folder()).isDir()) {
@@ -414,14 +394,12 @@ void TImport1::FormCloseQuery(bool &CanClose)
 
 void TImport1::FormClose()
 {
-    if (Outline1)
-        Outline1->FRMIMPORT_FLG = false;
+    m_host.windowClosed(OutlineHost::Window::Import);
 }
 
 void TImport1::HelpBtnClick()
 {
-    Outline1->FRMIMPORT_FLG = true;
-    Outline1->HelpBtnClick();
+    m_host.showHelpFrom(OutlineHost::Window::Import);
 }
 
 void TImport1::TQuitBtnClick()
@@ -438,7 +416,6 @@ QString TImport1::ReadShortcutUrl(const QString &path) const
 
 OutlineItem *TImport1::addImportedItem(const QString &key, const QString &name, const QString &description)
 {
-    TOutline1 &main = *Outline1;
     // A link or path that does not fit its field would open the wrong place once cut: the entry
     // is refused and named. Names and descriptions that do not fit are shortened visibly.
     if (key.size() > kLinkWidth) {
@@ -451,10 +428,7 @@ OutlineItem *TImport1::addImportedItem(const QString &key, const QString &name, 
         ++m_shortenedTexts;
         return text.left(width - 1) + QStringLiteral("…");
     };
-    // Each item gets a record number that no record and no other item has (WKRECNO still
-    // rises as before, since the counters decide where the items go).
-    return main.AddToTree(key, fitted(name, kNameWidth), fitted(description, kDescriptionWidth), main.nextFreeRecNo(),
-                          main.WKINDEX, main.WKLEVEL);
+    return m_host.addImportedItem(key, fitted(name, kNameWidth), fitted(description, kDescriptionWidth));
 }
 
 void TImport1::reportFitting()
@@ -494,21 +468,13 @@ void TImport1::importPaths(const QStringList &paths)
 // a folder's own files go under the folder's item.
 void TImport1::addEntries(const std::vector<ImportEntry> &entries)
 {
-    TOutline1 &main = *Outline1;
-    // The imported items are built from an empty form; the panel no longer edits the item shown.
-    main.endEditing();
-    main.Memo1->clear();
-    main.setPanelPhoto(ItemPicture());
     bool tooDeep = false;
     {
-        const ImportBracket bracket(main);
+        const ImportBracket bracket(m_host);
         for (const ImportEntry &entry : entries) {
             OutlineItem *added = addImportedItem(entry.key, entry.name, entry.description);
-            if (entry.countsUp) {
-                ++main.WKRECNO;
-                ++main.WKINDEX;
-                ++main.WKLEVEL;
-            }
+            if (entry.countsUp)
+                m_host.advanceImportPlace();
             if (entry.files.empty() || !added)
                 continue;
             if (!OutlineDocument::fitsUnder(added))
@@ -525,14 +491,13 @@ void TImport1::addEntries(const std::vector<ImportEntry> &entries)
 // The files are built like any imported item: from the emptied panel, with the icon chosen.
 void TImport1::AddFolderFiles(OutlineItem *folderItem, const std::vector<ImportEntry> &files)
 {
-    TOutline1 &main = *Outline1;
     for (const ImportEntry &file : files) {
         ItemValue value;
         value.name = file.name;
         value.description = file.description;
         value.link = file.key;
-        value.iconType = main.ICON_TYPE;
-        value.recNo = main.nextFreeRecNo();
-        main.document().addItem(value, folderItem);
+        value.iconType = m_host.newItemIconType();
+        value.recNo = m_document.nextFreeRecNo();
+        m_document.addItem(value, folderItem);
     }
 }

@@ -9,7 +9,10 @@
 #include <vector>
 
 class DirectoryView;
+class OutlineDocument;
+class OutlineHost;
 class OutlineItem;
+class ProgramSettings;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,7 +27,7 @@ class TImport1 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TImport1(QWidget *parent = nullptr);
+    TImport1(OutlineDocument &document, const ProgramSettings &settings, OutlineHost &host, QWidget *parent = nullptr);
     ~TImport1() override;
 
     // ---- State ----
@@ -96,8 +99,9 @@ private:
     // One message for the entries refused and the texts shortened since the last report.
     void reportFitting();
 
+    OutlineDocument &m_document;
+    const ProgramSettings &m_settings;
+    OutlineHost &m_host;
     QStringList m_refusedEntries;   // entries whose link or path does not fit, by name
     int m_shortenedTexts = 0;
 };
-
-extern TImport1 *Import1;

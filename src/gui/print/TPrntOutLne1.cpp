@@ -1,12 +1,15 @@
 #include "print/TPrntOutLne1.h"
 
-#include "app/TOutline1.h"
+#include "document/OutlineDocument.h"
 #include "document/OutlineModel.h"
+#include "host/OutlineHost.h"
 #include "platform/ErrorReport.h"
 #include "platform/LinkOpener.h"
+#include "platform/Placed.h"
 #include "print/OutlineReport.h"
 #include "print/PdfCanvas.h"
 #include "print/PrinterCanvas.h"
+#include "settings/ProgramSettings.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -18,8 +21,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
-
-TPrntOutLne1 *PrntOutLne1 = nullptr;
 
 namespace {
 
@@ -37,20 +38,12 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-template <typename W>
-W *placed(W *widget, const char *name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
 } // namespace
 
-TPrntOutLne1::TPrntOutLne1(QWidget *parent) : QWidget(parent, Qt::Window)
+TPrntOutLne1::TPrntOutLne1(OutlineDocument &document, const ProgramSettings &settings, OutlineHost &host,
+                           QWidget *parent)
+    : QWidget(parent, Qt::Window), m_document(document), m_settings(settings), m_host(host)
 {
-    if (!PrntOutLne1)
-        PrntOutLne1 = this;
     setObjectName(QStringLiteral("PrntOutLne1"));
     setWindowTitle(QStringLiteral("Print Outline"));
 
@@ -75,11 +68,7 @@ TPrntOutLne1::TPrntOutLne1(QWidget *parent) : QWidget(parent, Qt::Window)
     resize(442, 259);
 }
 
-TPrntOutLne1::~TPrntOutLne1()
-{
-    if (PrntOutLne1 == this)
-        PrntOutLne1 = nullptr;
-}
+TPrntOutLne1::~TPrntOutLne1() = default;
 
 void TPrntOutLne1::setPrintersIgnored(bool ignored)
 {
@@ -108,15 +97,14 @@ void TPrntOutLne1::closeEvent(QCloseEvent *event)
 void TPrntOutLne1::FormShow()
 {
     MULTPLYFONT = SpinBox2->value();
-    const QString file = Outline1 ? Outline1->CURRFILE_NAME : QString();
+    const QString file = m_document.fileName();
     Label1->setText(file.isEmpty() ? QStringLiteral("Please Select Outline File to Print")
                                    : QStringLiteral("Print Outline - ") + file);
 }
 
 void TPrntOutLne1::FormClose()
 {
-    if (Outline1)
-        Outline1->FRMPRINT_FLG = false;
+    m_host.windowClosed(OutlineHost::Window::Print);
 }
 
 void TPrntOutLne1::SpinBox2Change()
@@ -132,32 +120,28 @@ void TPrntOutLne1::OKBtnClick()
 
 void TPrntOutLne1::HelpBtnClick()
 {
-    if (!Outline1)
-        return;
-    Outline1->FRMPRINT_FLG = true;
-    Outline1->HelpBtnClick();
+    m_host.showHelpFrom(OutlineHost::Window::Print);
 }
 
 QString TPrntOutLne1::reportFileName() const
 {
-    QString title = Outline1 ? QFileInfo(Outline1->CURRFILE_NAME).completeBaseName() : QString();
+    QString title = QFileInfo(m_document.fileName()).completeBaseName();
     if (title.isEmpty())
         title = QStringLiteral("Outline");
-    const QString root = Outline1 ? Outline1->ROOTPATH : QDir::currentPath();
-    return QDir(root).filePath(title + QStringLiteral(" Report.pdf"));
+    return QDir(m_settings.ROOTPATH).filePath(title + QStringLiteral(" Report.pdf"));
 }
 
 // Nothing is printed, and no file is made, when there is nothing to print: a print job
 // always has a page, so none is started. A cancelled report leaves no file and no print job.
 void TPrntOutLne1::PrintReport()
 {
-    if (!Outline1 || (Outline1->CURRFILE_NAME.isEmpty() && Outline1->document().model()->Count() == 0)) {
+    if (m_document.fileName().isEmpty() && m_document.model()->Count() == 0) {
         setStatus(QStringLiteral("No Outline File is open: nothing printed."));
         return;
     }
     // The outline as the window shows it, unsaved changes included.
     RecordTable table;
-    Outline1->document().writeRecords(table);
+    m_document.writeRecords(table);
     if (!OutlineReport::hasRecords(table)) {
         setStatus(QStringLiteral("The Outline has no records: nothing printed."));
         return;
@@ -200,8 +184,8 @@ bool TPrntOutLne1::printOn(ReportCanvas &canvas, RecordTable &table)
 
     OutlineReport report(canvas);
     report.setFontFactor(MULTPLYFONT);
-    report.setFontName(Outline1->FONT_NAME);
-    report.setOutlineName(QFileInfo(Outline1->CURRFILE_NAME).completeBaseName());
+    report.setFontName(m_settings.FONT_NAME);
+    report.setOutlineName(QFileInfo(m_document.fileName()).completeBaseName());
     report.setProgress([&progress, &sinceUpdate](int done, int total) {
         // The dialog is told a few times a second; each time it answers the user.
         if (done == 1 || done == total || sinceUpdate.elapsed() >= 50) {
@@ -217,6 +201,5 @@ bool TPrntOutLne1::printOn(ReportCanvas &canvas, RecordTable &table)
 
 void TPrntOutLne1::setStatus(const QString &text)
 {
-    if (Outline1 && Outline1->Label1)
-        Outline1->Label1->setText(text);
+    m_host.showStatus(text);
 }

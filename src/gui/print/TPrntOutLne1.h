@@ -3,6 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+class OutlineDocument;
+class OutlineHost;
+class ProgramSettings;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -16,7 +19,8 @@ class TPrntOutLne1 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TPrntOutLne1(QWidget *parent = nullptr);
+    TPrntOutLne1(OutlineDocument &document, const ProgramSettings &settings, OutlineHost &host,
+                 QWidget *parent = nullptr);
     ~TPrntOutLne1() override;
 
     int MULTPLYFONT = 3;
@@ -50,6 +54,8 @@ private:
     void PrintReport();
     bool printOn(ReportCanvas &canvas, RecordTable &table);
     void setStatus(const QString &text);
-};
 
-extern TPrntOutLne1 *PrntOutLne1;
+    OutlineDocument &m_document;
+    const ProgramSettings &m_settings;
+    OutlineHost &m_host;
+};

@@ -1,15 +1,16 @@
 #include "settings/TSetOptions1.h"
 
-#include "app/TOutline1.h"
-#include "outline/OutlineTreeView.h"
+#include "document/OutlineDocument.h"
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
+#include "platform/Placed.h"
 #include "platform/StyleFile.h"
 #include "platform/TextContrast.h"
 #include "settings/BackupRestore.h"
 #include "settings/BoundedSpinBox.h"
 #include "settings/FullWidthTabWidget.h"
+#include "settings/ProgramSettings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,8 +28,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TSetOptions1 *SetOptions1 = nullptr;
-
 namespace {
 
 // Design size of the client area; the Help button keeps its distance to the right edge.
@@ -43,25 +42,11 @@ const QString needSaveMessage =
 const QString noStartOutline = QStringLiteral("(none)");
 const QString iconHint = QStringLiteral("Double Click to Select Icon or Picture File from Computer");
 
-template <typename W>
-W *placed(W *widget, const char *name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
 QLabel *rightAlignedLabel(const QString &text, QWidget *parent, const char *name, int top, int width)
 {
     auto *label = placed(new QLabel(text, parent), name, 4, top, width, 22);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
-}
-
-TOutline1 &mainWindow()
-{
-    Q_ASSERT(Outline1);
-    return *Outline1;
 }
 
 // A font colour as the outline shows it: a bar of the colour on the outline's background.
@@ -75,12 +60,6 @@ QIcon colorSwatch(const QColor &color, const QColor &background)
     painter.drawRect(0, 0, 15, 15);
     painter.fillRect(QRect(3, 6, 10, 4), color);
     return QIcon(swatch);
-}
-
-// The background of the outline's items in the style in use.
-QColor treeBackground()
-{
-    return Outline1 ? Outline1->TreeView1->palette().color(QPalette::Base) : QColor(Qt::white);
 }
 
 // Connects a button's click to a handler that runs guarded.
@@ -114,10 +93,9 @@ QString TSetOptions1::iconPictureFilter()
                           "|All Files | *.bmp;*.ico;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.wmf");
 }
 
-TSetOptions1::TSetOptions1(QWidget *parent) : QWidget(parent, Qt::Window)
+TSetOptions1::TSetOptions1(OutlineDocument &document, ProgramSettings &settings, OutlineHost &host, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_document(document), m_settings(settings), m_host(host)
 {
-    if (!SetOptions1)
-        SetOptions1 = this;
     setObjectName(QStringLiteral("SetOptions1"));
     setWindowTitle(QStringLiteral("Options for Pellworth Organizer"));
     resize(kDesignWidth, kDesignHeight);
@@ -138,11 +116,7 @@ TSetOptions1::TSetOptions1(QWidget *parent) : QWidget(parent, Qt::Window)
     FormCreate();
 }
 
-TSetOptions1::~TSetOptions1()
-{
-    if (SetOptions1 == this)
-        SetOptions1 = nullptr;
-}
+TSetOptions1::~TSetOptions1() = default;
 
 void TSetOptions1::buildStylesTab()
 {
@@ -314,28 +288,29 @@ void TSetOptions1::FormCreate()
 
 void TSetOptions1::FormShow()
 {
-    TOutline1 &main = mainWindow();
+    const ProgramSettings &settings = m_settings;
     FIRST_TIME_FLG = true;
-    Edit1->setText(main.ICON_PATH1);
-    Edit2->setText(main.ICON_PATH2);
-    HLDFOLDER = main.ROOTPATH + main.FILE_DELIM + QStringLiteral("Bmps");
+    Edit1->setText(settings.ICON_PATH1);
+    Edit2->setText(settings.ICON_PATH2);
+    HLDFOLDER = settings.ROOTPATH + settings.FILE_DELIM + QStringLiteral("Bmps");
     fillTitles();
 
     // Showing the values is no choice of the user's: the fields stay as they are.
     for (QWidget *control : {static_cast<QWidget *>(SpinBox1), static_cast<QWidget *>(SpinBox2),
                              static_cast<QWidget *>(CMBFONTCLR), static_cast<QWidget *>(FontNamePicker1)})
         control->blockSignals(true);
-    SpinBox1->setValue(main.TREEITEM_HEIGHT);
-    SpinBox2->setValue(main.FONT_SIZE);
-    showFontColor(main.FONT_COLOR);
-    showFontName(main.FONT_NAME);
+    SpinBox1->setValue(settings.TREEITEM_HEIGHT);
+    SpinBox2->setValue(settings.FONT_SIZE);
+    showFontColor(settings.FONT_COLOR);
+    showFontName(settings.FONT_NAME);
     for (QWidget *control : {static_cast<QWidget *>(SpinBox1), static_cast<QWidget *>(SpinBox2),
                              static_cast<QWidget *>(CMBFONTCLR), static_cast<QWidget *>(FontNamePicker1)})
         control->blockSignals(false);
     CHKDEFAULT->setChecked(false);
 
     // The style in use is shown marked in the list (picking it is still a click).
-    const QList<QListWidgetItem *> inUse = ListBox1->findItems(main.STYLE_NAME, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QList<QListWidgetItem *> inUse =
+        ListBox1->findItems(settings.STYLE_NAME, Qt::MatchExactly | Qt::MatchCaseSensitive);
     ListBox1->setCurrentItem(inUse.isEmpty() ? nullptr : inUse.constFirst());
 }
 
@@ -343,18 +318,19 @@ void TSetOptions1::FormShow()
 // that is no longer listed stays stored (its file may come back) and is named in the empty box.
 void TSetOptions1::fillTitles()
 {
-    const TOutline1 &main = mainWindow();
+    const ProgramSettings &settings = m_settings;
     const QSignalBlocker quiet(CMBTITLE);
     CMBTITLE->clear();
     int shown = -1;
-    for (int i = 0; i < main.CMBTITLE->count(); ++i) {
-        const QString title = main.CMBTITLE->itemText(i);
-        CMBTITLE->addItem(title);
-        if (title == main.START_OUTLINE)
+    const QStringList titles = m_host.outlineTitles();
+    for (int i = 0; i < titles.size(); ++i) {
+        CMBTITLE->addItem(titles[i]);
+        if (titles[i] == settings.START_OUTLINE)
             shown = i;
     }
-    CMBTITLE->setPlaceholderText(main.START_OUTLINE.isEmpty() ? noStartOutline
-                                                              : main.START_OUTLINE + QStringLiteral(" (not found)"));
+    CMBTITLE->setPlaceholderText(settings.START_OUTLINE.isEmpty()
+                                     ? noStartOutline
+                                     : settings.START_OUTLINE + QStringLiteral(" (not found)"));
     CMBTITLE->setCurrentIndex(shown);
 }
 
@@ -363,7 +339,7 @@ void TSetOptions1::showFontColor(qint32 color)
     int index = CMBFONTCLR->findData(color);
     if (index < 0) {
         // A colour stored in the settings that has no name of its own.
-        CMBFONTCLR->addItem(colorSwatch(QColor::fromRgba(QRgb(quint32(color))), treeBackground()),
+        CMBFONTCLR->addItem(colorSwatch(QColor::fromRgba(QRgb(quint32(color))), m_host.outlineBackground()),
                             QColor::fromRgba(QRgb(quint32(color))).name(QColor::HexArgb), color);
         index = CMBFONTCLR->count() - 1;
     }
@@ -373,7 +349,7 @@ void TSetOptions1::showFontColor(qint32 color)
 
 void TSetOptions1::showFontColorReadability()
 {
-    const QColor background = treeBackground();
+    const QColor background = m_host.outlineBackground();
     for (int i = 0; i < CMBFONTCLR->count(); ++i)
         CMBFONTCLR->setItemIcon(i, colorSwatch(QColor::fromRgba(QRgb(CMBFONTCLR->itemData(i).value<qint32>())), background));
     const QColor chosen = CMBFONTCLR->currentIndex() >= 0
@@ -398,8 +374,7 @@ void TSetOptions1::showFontName(const QString &name)
 
 void TSetOptions1::FormClose()
 {
-    if (Outline1)
-        Outline1->FRMOPTIONS_FLG = false;
+    m_host.windowClosed(OutlineHost::Window::Options);
 }
 
 // ---- Styles ----
@@ -409,10 +384,9 @@ void TSetOptions1::ListBox1Click()
     const QListWidgetItem *item = ListBox1->currentItem();
     if (!item || !item->isSelected())
         return;
-    TOutline1 &main = mainWindow();
     const QString name = item->text();
-    StyleFile::apply(main.STYLE_PATH + name);   // a missing file changes nothing on screen
-    main.STYLE_NAME = name;
+    StyleFile::apply(m_settings.STYLE_PATH + name);   // a missing file changes nothing on screen
+    m_settings.STYLE_NAME = name;
     showFontColorReadability();   // the outline's background may have changed
 }
 
@@ -420,20 +394,19 @@ void TSetOptions1::ListBox1Click()
 
 void TSetOptions1::Edit1DblClick()
 {
-    chooseIconPicture(Edit1, mainWindow().ICON_PATH1);
+    chooseIconPicture(Edit1, m_settings.ICON_PATH1);
 }
 
 void TSetOptions1::Edit2Click()
 {
-    chooseIconPicture(Edit2, mainWindow().ICON_PATH2);
+    chooseIconPicture(Edit2, m_settings.ICON_PATH2);
 }
 
 bool TSetOptions1::chooseIconPicture(QLineEdit *edit, QString &iconPath)
 {
-    TOutline1 &main = mainWindow();
-    main.WKFILTER = iconPictureFilter();
+    m_settings.WKFILTER = iconPictureFilter();
     Dialogs::FileRequest request;
-    request.filter = main.WKFILTER;
+    request.filter = m_settings.WKFILTER;
     request.filterIndex = HLDFILTER_INDEX;
     request.folder = HLDFOLDER;
     const Dialogs::FileResult result = Dialogs::instance().openFile(this, request);
@@ -441,7 +414,7 @@ bool TSetOptions1::chooseIconPicture(QLineEdit *edit, QString &iconPath)
         return false;
     edit->setText(result.fileName);
     iconPath = result.fileName;
-    const int last = InStrRev(result.fileName, main.FILE_DELIM2);
+    const int last = InStrRev(result.fileName, m_settings.FILE_DELIM2);
     if (last > 0)
         HLDFOLDER = result.fileName.left(last);
     HLDFILTER_INDEX = result.filterIndex;
@@ -452,66 +425,64 @@ bool TSetOptions1::chooseIconPicture(QLineEdit *edit, QString &iconPath)
 void TSetOptions1::CMBTITLEChange()
 {
     if (CMBTITLE->currentIndex() >= 0)
-        mainWindow().START_OUTLINE = CMBTITLE->currentText();
+        m_settings.START_OUTLINE = CMBTITLE->currentText();
     FIRST_TIME_FLG = false;
 }
 
 void TSetOptions1::ClearBtnClick()
 {
-    mainWindow().START_OUTLINE.clear();
+    m_settings.START_OUTLINE.clear();
     CMBTITLE->setPlaceholderText(noStartOutline);
     CMBTITLE->setCurrentIndex(-1);
 }
 
 void TSetOptions1::SpinBox1ChangeTracking()
 {
-    mainWindow().TREEITEM_HEIGHT = SpinBox1->value();
+    m_settings.TREEITEM_HEIGHT = SpinBox1->value();
 }
 
 void TSetOptions1::SpinBox2Change()
 {
-    mainWindow().FONT_SIZE = SpinBox2->value();
+    m_settings.FONT_SIZE = SpinBox2->value();
 }
 
 void TSetOptions1::CMBFONTCLRChange()
 {
     if (CMBFONTCLR->currentIndex() >= 0)
-        mainWindow().FONT_COLOR = CMBFONTCLR->currentData().value<qint32>();
+        m_settings.FONT_COLOR = CMBFONTCLR->currentData().value<qint32>();
     showFontColorReadability();
 }
 
 void TSetOptions1::FontNamePicker1FontNameSelected()
 {
     if (FontNamePicker1->currentIndex() >= 0)
-        mainWindow().FONT_NAME = FontNamePicker1->currentText();
+        m_settings.FONT_NAME = FontNamePicker1->currentText();
 }
 
 void TSetOptions1::SaveBtnClick()
 {
-    TOutline1 &main = mainWindow();
     // Reloading the outline now would drop the additions not yet saved.
-    if (main.NEEDSAVE_FLG) {
+    if (m_document.needsSave()) {
         Dialogs::instance().warning(this, needSaveMessage);
         return;
     }
     if (TabControl1->currentWidget() == TabItem2) {
-        main.ICON_PATH1 = Edit1->text();
-        main.ICON_PATH2 = Edit2->text();
+        m_settings.ICON_PATH1 = Edit1->text();
+        m_settings.ICON_PATH2 = Edit2->text();
     }
-    const QString current = main.CURRFILE_NAME;
+    const QString current = m_document.fileName();
     if (!current.isEmpty())
-        main.OpenDataFile(current);
+        m_host.OpenDataFile(current);
     if (CHKDEFAULT->isChecked())
-        main.UpDateOptionsFile();
+        m_settings.UpDateOptionsFile();
     if (!current.isEmpty())
-        main.UpDateDataFileOptn(current);
+        m_settings.UpDateDataFileOptn(current);
     close();
 }
 
 void TSetOptions1::HelpBtnClick()
 {
-    mainWindow().FRMOPTIONS_FLG = true;
-    mainWindow().HelpBtnClick();
+    m_host.showHelpFrom(OutlineHost::Window::Options);
 }
 
 // ---- Backup and restore ----
@@ -557,30 +528,21 @@ BackupRestore::Summary TSetOptions1::runShowingPanel(BackupRestore::Summary (TSe
     return (this->*run)();
 }
 
-namespace {
-
-BackupRestore copier(QWidget *parent)
+BackupRestore TSetOptions1::copier()
 {
-    const TOutline1 &main = mainWindow();
-    return BackupRestore(main.ROOTPATH, main.FILE_DELIM, [parent](const QString &path) {
-        return Dialogs::instance().question(parent, BackupRestore::replaceQuestionText(path));
+    return BackupRestore(m_settings.ROOTPATH, m_settings.FILE_DELIM, [this](const QString &path) {
+        return Dialogs::instance().question(this, BackupRestore::replaceQuestionText(path));
     });
 }
 
-} // namespace
-
 BackupRestore::Summary TSetOptions1::BackupAllFiles()
 {
-    const TOutline1 &main = mainWindow();
-    QStringList titles;
-    for (int i = 0; i < main.CMBTITLE->count(); ++i)
-        titles << main.CMBTITLE->itemText(i);
-    return copier(this).backupAll(titles, WKFOLDER);
+    return copier().backupAll(m_host.outlineTitles(), WKFOLDER);
 }
 
 BackupRestore::Summary TSetOptions1::RestoreAllFiles()
 {
     // The open outline's unsaved changes stay in the program: a restored copy of its file is
     // noticed as a change made elsewhere.
-    return copier(this).restoreAll(WKFOLDER);
+    return copier().restoreAll(WKFOLDER);
 }

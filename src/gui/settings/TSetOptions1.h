@@ -1,10 +1,13 @@
 #pragma once
 
+#include "host/OutlineHost.h"
 #include "settings/BackupRestore.h"
 
 #include <QString>
 #include <QWidget>
 
+class OutlineDocument;
+class ProgramSettings;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -18,13 +21,13 @@ class QSpinBox;
 class QTabWidget;
 
 // The options window: style, item icons, start-up outline, item height and font, and the
-// backup and restore of all outline and settings files. It changes the main window's fields at
-// once; Save reloads the open outline and writes the settings files.
+// backup and restore of all outline and settings files. It changes the settings at once; Save
+// reloads the open outline in the main window and writes the settings files.
 class TSetOptions1 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TSetOptions1(QWidget *parent = nullptr);
+    TSetOptions1(OutlineDocument &document, ProgramSettings &settings, OutlineHost &host, QWidget *parent = nullptr);
     ~TSetOptions1() override;
 
     // The 36 style file names of the style list, in order.
@@ -110,6 +113,9 @@ private:
     BackupRestore::Summary runShowingPanel(BackupRestore::Summary (TSetOptions1::*run)());
     BackupRestore::Summary BackupAllFiles();
     BackupRestore::Summary RestoreAllFiles();
-};
+    BackupRestore copier();
 
-extern TSetOptions1 *SetOptions1;
+    OutlineDocument &m_document;
+    ProgramSettings &m_settings;
+    OutlineHost &m_host;
+};
