@@ -374,7 +374,7 @@ Round runRound(const QString &root, qint64 intervalMs)
         round.oldestLostMs = killed - changes[found + 1].at;
     if (round.offered) {
         if (!shown.value(QStringLiteral("text")).startsWith(
-                QStringLiteral("Vantrel was not closed properly. Recover the unsaved changes to Outline.cds from "))) {
+                QStringLiteral("Vantrel Organizer was not closed properly. Recover the unsaved changes to Outline.cds from "))) {
             round.ok = false;
             round.problem = QStringLiteral("offered with \"%1\"").arg(shown.value(QStringLiteral("text")));
         } else if (shown.value(QStringLiteral("needsave")) != QLatin1String("1")) {

@@ -163,18 +163,14 @@ QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover {{
     background-color: {button_hover};
 }}
 QAbstractSpinBox::up-arrow {{
-    width: 0;
-    height: 0;
-    border-left: 4px solid transparent;
-    border-right: 4px solid transparent;
-    border-bottom: 5px solid {text};
+    image: url(:/arrows/up-{arrows}.png);
+    width: 9px;
+    height: 5px;
 }}
 QAbstractSpinBox::down-arrow {{
-    width: 0;
-    height: 0;
-    border-left: 4px solid transparent;
-    border-right: 4px solid transparent;
-    border-top: 5px solid {text};
+    image: url(:/arrows/down-{arrows}.png);
+    width: 9px;
+    height: 5px;
 }}
 
 /* Tabs and frames */
@@ -332,6 +328,9 @@ def style_sheet(name, palette):
         "disabled": mix(text, window, 0.55),
         "indicator_border": mix(border, text, 0.4),
         "hover": mix(base, highlight, 0.15),
+        # The spin box arrows are pictures built into the program (a style sheet draws no
+        # triangles): dark ones on light buttons, light ones on dark buttons.
+        "arrows": "dark" if readable_on(button) == "#000000" else "light",
     }
     return TEMPLATE.format(**values)
 

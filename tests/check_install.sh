@@ -60,4 +60,21 @@ mkdir -p "$home2" "$tmp/work"
 pid=$!
 wait_for "$tmp/work/Options.cds" "started from a terminal, the program did not work in the working directory"
 [ ! -e "$home2/Vantrel" ] || fail "a terminal start made ~/Vantrel"
+[ -s "$tmp/work/Styles/Dark.style" ] || fail "a terminal start in an empty folder got no styles"
+[ -s "$tmp/work/Bmps/Open.png" ] || fail "a terminal start in an empty folder got no icons"
+
+# From the desktop entry with a home where ~/Vantrel cannot be made: a message, and nothing is
+# written in the folder it was started from. The message waits for an answer, so the program is
+# stopped after a while unless it wrote something first.
+echo "not a folder" > "$tmp/home3"
+mkdir -p "$tmp/root3"
+(cd "$tmp/root3" && HOME="$tmp/home3" PATH="$prefix/bin:$PATH" QT_QPA_PLATFORM=offscreen \
+    QT_LOGGING_RULES='qt.qpa.*=false' exec $exec_line) >/dev/null 2>&1 &
+pid=$!
+i=0
+while [ -z "$(ls -A "$tmp/root3")" ] && kill -0 "$pid" 2>/dev/null && [ $i -lt 30 ]; do sleep 0.1; i=$((i + 1)); done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=""
+[ -z "$(ls -A "$tmp/root3")" ] || fail "a desktop start without its folder wrote into the folder it was started from"
 echo "install: 1 passed, 0 failed"

@@ -110,6 +110,8 @@ private slots:
     void exportAndImportBack();
     void exportsTheReportAsPdf();
     void forceReplaces();
+    void optionsInAnyOrder_data();
+    void optionsInAnyOrder();
     void importsIntoAnOutlineTheWindowOpens();
     void windowOutlineGoesOutAndComesBack();
     void theProgramRunsWithoutDisplay();
@@ -125,6 +127,11 @@ void TestCommandLine::recognisesItsArguments_data()
     QTest::newRow("--import=") << QStringList{"vantrel", "--import=a.opml", "b.cds"} << true;
     QTest::newRow("--help") << QStringList{"vantrel", "--help"} << true;
     QTest::newRow("-v") << QStringList{"vantrel", "-v"} << true;
+    QTest::newRow("Qt's options with their values") << QStringList{"vantrel", "-platform", "offscreen", "-reverse",
+                                                                    "-style=fusion"} << false;
+    QTest::newRow("an unknown option: the usage") << QStringList{"vantrel", "--frobnicate"} << true;
+    QTest::newRow("a file name: the usage") << QStringList{"vantrel", "Plans.cds"} << true;
+    QTest::newRow("a file name after Qt's option") << QStringList{"vantrel", "-style", "fusion", "Plans.cds"} << true;
 }
 
 void TestCommandLine::recognisesItsArguments()
@@ -157,7 +164,20 @@ void TestCommandLine::refusals_data()
     QTest::newRow("both") << QStringList{"--export", cds, "--import", "x.opml", "y"} << 2 << "vantrel: give either";
     QTest::newRow("no target") << QStringList{"--export", cds} << 2 << "vantrel: the target file is missing";
     QTest::newRow("unknown option") << QStringList{"--export", cds, "%1/o.opml", "--fast"} << 2
-                                    << "vantrel: Unknown option 'fast'.";
+                                    << "vantrel: Unknown option 'fast'. Usage: vantrel [--export";
+    QTest::newRow("unknown option alone") << QStringList{"--frobnicate"} << 2
+                                          << "vantrel: Unknown option 'frobnicate'. Usage: vantrel [--export";
+    QTest::newRow("a file name alone") << QStringList{"%1/Sample.cds"} << 2
+                                       << "vantrel: \"%1/Sample.cds\" is not an option: the window opens the outlines "
+                                          "of its own Files folder";
+    QTest::newRow("three files") << QStringList{"--export", cds, "%1/o.opml", "%1/p.opml"} << 2
+                                 << "vantrel: too many files";
+    QTest::newRow("a .txt target names no format") << QStringList{"--export", cds, "%1/o.txt"} << 2
+                                                   << "vantrel: cannot tell the format of \"%1/o.txt\"";
+    QTest::newRow("a folder to export") << QStringList{"--export", "%1", "%1/o.opml"} << 1
+                                        << "vantrel: Cannot read \"%1\": it is a folder, not an outline file.";
+    QTest::newRow("a folder to import") << QStringList{"--import", "%1", "%1/new.cds", "--format", "opml"} << 1
+                                        << "vantrel: Cannot import \"%1\": it is a folder, not a file.";
     QTest::newRow("unknown extension") << QStringList{"--export", cds, "%1/o.docx"} << 2
                                        << "vantrel: cannot tell the format of \"%1/o.docx\"";
     QTest::newRow("unknown --format") << QStringList{"--export", cds, "%1/o.txt", "--format", "yaml"} << 2
@@ -290,6 +310,40 @@ void TestCommandLine::forceReplaces()
     QCOMPARE(OutlineFileEntries::read(dir.filePath("Sample.cds")).root.descendantCount(), 6);
 }
 
+void TestCommandLine::optionsInAnyOrder_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // %1 the source outline, %2 the target
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("holds");        // what the written file holds
+
+    const QByteArray opml = "<?xml";
+    QTest::newRow("--export --force A B") << QStringList{"--export", "--force", "%1", "%2"} << "old.opml" << opml;
+    QTest::newRow("--export --format opml A B") << QStringList{"--export", "--format", "opml", "%1", "%2"}
+                                                << "out.xyz" << opml;
+    QTest::newRow("A --export B") << QStringList{"%1", "--export", "%2"} << "out.opml" << opml;
+    QTest::newRow("A B --force --export") << QStringList{"%1", "%2", "--force", "--export"} << "old.opml" << opml;
+    QTest::newRow("--export=A B") << QStringList{"--export=%1", "%2"} << "out.opml" << opml;
+    QTest::newRow(".txt with --format markdown") << QStringList{"--format=markdown", "--export", "%1", "%2"}
+                                                 << "notes.txt" << QByteArray("- **Home**");
+}
+
+void TestCommandLine::optionsInAnyOrder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, target);
+    QFETCH(QByteArray, holds);
+    QTemporaryDir dir;
+    writeSampleOutline(dir.filePath("Sample.cds"));
+    writeBytes(dir.filePath("old.opml"), "old");
+    for (QString &argument : arguments)
+        argument.replace("%1", dir.filePath("Sample.cds")).replace("%2", dir.filePath(target));
+
+    const Run run = vantrel(arguments);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(run.out.startsWith("Exported 6 items"));
+    QVERIFY2(fileBytes(dir.filePath(target)).contains(holds), fileBytes(dir.filePath(target)).left(40).constData());
+}
+
 // A bookmarks file imported on the command line opens in the window with every item in its place.
 void TestCommandLine::importsIntoAnOutlineTheWindowOpens()
 {
@@ -369,6 +423,27 @@ void TestCommandLine::theProgramRunsWithoutDisplay()
     QCOMPARE(reason.count('\n'), 1);
     QVERIFY2(reason.startsWith("vantrel: Cannot import"), qPrintable(reason));
     QVERIFY(!QFileInfo::exists(dir.filePath("New.cds")));
+
+    // The window has nowhere to go: one line and status 1, not an abort; nothing is made.
+    QTemporaryDir empty;
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.setWorkingDirectory(empty.path());
+    window.start(VANTREL_PROGRAM, QStringList());
+    QVERIFY(window.waitForFinished(60000));
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 1);
+    const QString noDisplay = QString::fromUtf8(window.readAllStandardError());
+    QCOMPARE(noDisplay.count('\n'), 1);
+    QVERIFY2(noDisplay.startsWith("vantrel: no display"), qPrintable(noDisplay));
+    QVERIFY(QDir(empty.path()).isEmpty());
+
+    // An unknown option: the usage on one line and status 2, with or without a display.
+    const auto [unknown, none, usage] = runProgram({"--frobnicate"});
+    QCOMPARE(unknown, 2);
+    QVERIFY(none.isEmpty());
+    QCOMPARE(usage.count('\n'), 1);
+    QVERIFY2(usage.contains("Usage: vantrel"), qPrintable(usage));
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -119,8 +119,8 @@ void TestFileGuards::recoveryOffered()
     f.start();
     QCOMPARE(f.dialogs.choices().size(), 1);
     const ScriptedDialogs::Shown offer = f.dialogs.choices().at(0);
-    QCOMPARE(offer.text, QStringLiteral("Vantrel was not closed properly. Recover the unsaved changes to Todo.cds "
-                                        "from %1?")
+    QCOMPARE(offer.text, QStringLiteral("Vantrel Organizer was not closed properly. Recover the unsaved changes to "
+                                        "Todo.cds from %1?")
                              .arg(Clock::dateTimeText(written)));
     QCOMPARE(offer.buttons, (QStringList{QStringLiteral("Recover"), QStringLiteral("Discard")}));
     QCOMPARE(offer.defaultButton, 0);
@@ -137,7 +137,7 @@ void TestFileGuards::recoveryOffered()
     QVERIFY(window.NEEDSAVE_FLG);
     QCOMPARE(window.CURRFILE_NAME, f.todo);
     QCOMPARE(window.CMBTITLE->currentText(), QStringLiteral("Todo.cds"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel - ") + f.todo + "[*]");
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel Organizer - ") + f.todo + "[*]");
     QVERIFY(window.recoveryCopy().find().has_value());
     // Leaving asks first, as for any unsaved change.
     f.dialogs.answerChoice(QStringLiteral("Cancel"));

@@ -42,6 +42,8 @@ private slots:
     void helpTextKeepsItsSections();
     void topicRanges_data();
     void topicRanges();
+    void newTopicsTellWhatTheyAreAbout_data();
+    void newTopicsTellWhatTheyAreAbout();
     void unknownTopicIsEmpty();
     void contextTopic_data();
     void contextTopic();
@@ -53,20 +55,21 @@ private slots:
     void placedNextToMainWindow();
     void showPicksTopicFromFlags_data();
     void showPicksTopicFromFlags();
-    void visibleWindowKeepsItsTopic();
+    void visibleWindowFollowsTheWindowAskedFrom();
     void contentsListShowsTopicByPosition();
     void reorderedContentsShowByPosition();
     void textSizeSteps_data();
     void textSizeSteps();
+    void enlargedTextReflowsWithinTheScreen();
     void buttonsNeverCoverEachOther();
 };
 
 void TestHelp::helpTextKeepsItsSections()
 {
     const QStringList text = HelpTopics::helpText();
-    QCOMPARE(text.size(), 66);
+    QCOMPARE(text.size(), 97);
     QCOMPARE(text.at(0), kTitleLine);
-    const QList<int> empty{1, 11, 19, 28, 36, 42, 46, 57, 61, 62, 63, 64, 65};
+    const QList<int> empty{1, 11, 19, 28, 36, 42, 46, 57, 61, 72, 84};
     for (int i = 0; i < text.size(); ++i) {
         if (empty.contains(i))
             QVERIFY2(text.at(i).isEmpty(), qPrintable(QStringLiteral("line %1 should be empty").arg(i)));
@@ -81,9 +84,16 @@ void TestHelp::helpTextKeepsItsSections()
     QVERIFY(!all.contains(QStringLiteral("Windows")));
     QVERIFY(text.mid(29, 7).join(QLatin1Char(' ')).contains(QStringLiteral("\"Up\"")));
     QVERIFY(all.contains(QStringLiteral("\"Use these Options as Default for other Outlines.\"")));
-    // The report prints 35 characters of a description.
-    QVERIFY(text.mid(43, 3).join(QLatin1Char(' ')).contains(QStringLiteral("35 characters")));
-    QVERIFY(!all.contains(QStringLiteral("50 characters")));
+    // The report prints the outline as shown, and says so.
+    const QString print = text.mid(43, 3).join(QLatin1Char(' '));
+    QVERIFY(print.contains(QStringLiteral("unsaved changes included")));
+    QVERIFY(print.contains(QStringLiteral("\"Page N of M\"")));
+    QVERIFY(!all.contains(QStringLiteral("as it was last saved")));
+    // The options window: the start-up outline needs no tick, Cancel keeps nothing.
+    const QString options = text.mid(47, 10).join(QLatin1Char(' '));
+    QVERIFY(options.contains(QStringLiteral("outline to load at start-up")));
+    QVERIFY(!options.contains(QStringLiteral("must be ticked")));
+    QVERIFY(options.contains(QStringLiteral("\"Cancel\" or the Escape key")));
     const QString closing = text.mid(58, 3).join(QLatin1Char(' '));
     for (const char *word : {"2026", "C++", "Qt", "file-system model"})
         QVERIFY2(closing.contains(QString::fromLatin1(word)), word);
@@ -102,7 +112,10 @@ void TestHelp::topicRanges_data()
     QTest::newRow("2 import") << 2 << 28 << 42 << QString() << QString();
     QTest::newRow("3 print") << 3 << 42 << 46 << QString() << QString();
     QTest::newRow("4 options") << 4 << 46 << 57 << QString() << QString();
-    QTest::newRow("5 about") << 5 << 57 << 60 << QString() << text.at(60);
+    QTest::newRow("5 about") << 5 << 57 << 61 << QString() << QString();
+    QTest::newRow("6 undo, find and rename") << 6 << 61 << 72 << QString() << QString();
+    QTest::newRow("7 outline files") << 7 << 72 << 84 << QString() << QString();
+    QTest::newRow("8 recovery copy, lock and backup") << 8 << 84 << 96 << QString() << text.at(96);
 }
 
 void TestHelp::topicRanges()
@@ -128,9 +141,30 @@ void TestHelp::topicRanges()
     QVERIFY(!lines.at(topic == 1 ? 2 : 1).isEmpty());
 }
 
+void TestHelp::newTopicsTellWhatTheyAreAbout_data()
+{
+    QTest::addColumn<int>("topic");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("undo, find and rename") << 6 << QStringList{"\"Undo\" (Ctrl+Z)", "\"Redo\"", "Ctrl+F", "F3", "F2",
+                                                                "\"Rename\""};
+    QTest::newRow("outline files") << 7 << QStringList{"\"Import Outline File\"", "\"Export Outline\"", "OPML",
+                                                        "Markdown", "vantrel --export", "vantrel --import"};
+    QTest::newRow("recovery copy, lock and backup") << 8 << QStringList{"recovery copy", "\".vantrel.lock\"",
+                                                                         "backs up", "icons and styles", "Unsaved"};
+}
+
+void TestHelp::newTopicsTellWhatTheyAreAbout()
+{
+    QFETCH(int, topic);
+    QFETCH(QStringList, words);
+    const QString text = HelpTopics::topicLines(HelpTopics::helpText(), topic).join(QLatin1Char(' '));
+    for (const QString &word : words)
+        QVERIFY2(text.contains(word), qPrintable(word));
+}
+
 void TestHelp::unknownTopicIsEmpty()
 {
-    for (int topic : {-1, 0, 6, 100}) {
+    for (int topic : {-1, 0, 9, 100}) {
         QVERIFY(!HelpTopics::topicRange(topic));
         QVERIFY(HelpTopics::topicLines(HelpTopics::helpText(), topic).isEmpty());
     }
@@ -170,7 +204,7 @@ void TestHelp::contentsPositions()
     for (int index = 0; index < HelpTopics::TopicCount; ++index)
         QCOMPARE(HelpTopics::topicForContentsIndex(index), index + 1);
     QCOMPARE(HelpTopics::topicForContentsIndex(-1), 1);
-    QCOMPARE(HelpTopics::topicForContentsIndex(5), 1);
+    QCOMPARE(HelpTopics::topicForContentsIndex(HelpTopics::TopicCount), 1);
 }
 
 void TestHelp::scaleSteps()
@@ -210,7 +244,7 @@ void TestHelp::windowLayout()
     QCOMPARE(help.SizeBtn->pos(), QPoint(368, 10));
     QCOMPARE(help.Memo1->geometry(), QRect(0, 40, 467, 558));
     QCOMPARE(help.Memo1->toolTip(), QStringLiteral("Double Click to enlarge Text"));
-    QVERIFY(!help.Memo1->isReadOnly());
+    QVERIFY(help.Memo1->isReadOnly());
     QCOMPARE(help.ListBox1->geometry(), QRect(8, 41, 223, 151));
     QVERIFY(help.ListBox1->isHidden());
     QCOMPARE(help.Memo2->geometry(), QRect(208, 272, 201, 121));
@@ -221,7 +255,9 @@ void TestHelp::windowLayout()
     for (int row = 0; row < help.ListBox1->count(); ++row)
         items << help.ListBox1->item(row)->text();
     QCOMPARE(items, QStringList({"Create and Edit Vantrel Organizer", "Import Web Sites and File addresses",
-                                 "Print Outlines", "Vantrel Organizer Options", "About Vantrel Organizer"}));
+                                 "Print Outlines", "Vantrel Organizer Options", "About Vantrel Organizer",
+                                 "Undo, Find and Rename", "Import and Export Outline Files",
+                                 "Recovery Copy, Lock and Backup"}));
 
     // "Reduce" keeps to the right edge when the window grows.
     help.show();
@@ -270,7 +306,7 @@ void TestHelp::showPicksTopicFromFlags()
     QVERIFY(dialogs.shown.isEmpty());
 }
 
-void TestHelp::visibleWindowKeepsItsTopic()
+void TestHelp::visibleWindowFollowsTheWindowAskedFrom()
 {
     TempRoot root;
     ScriptedDialogs dialogs;
@@ -281,17 +317,22 @@ void TestHelp::visibleWindowKeepsItsTopic()
     w.HelpBtnClick();
     QCOMPARE(help.Memo1->lines(), expectedTopic(1));
 
-    // Help asked for again while the window is visible only brings it to the front.
-    w.FRMIMPORT_FLG = true;
+    // Help asked for from another window while the help window is open turns to that window's topic.
+    w.FRMPRINT_FLG = true;
     w.HelpBtnClick();
     QVERIFY(help.isVisible());
-    QCOMPARE(help.Memo1->lines(), expectedTopic(1));
+    QCOMPARE(help.Memo1->lines(), expectedTopic(3));
+    w.FRMPRINT_FLG = false;
+    w.FRMIMPORT_FLG = true;
+    w.HelpBtnClick();
+    QCOMPARE(help.Memo1->lines(), expectedTopic(2));
 
     // Closed and asked for again, it picks the topic afresh.
     help.close();
     QVERIFY(!help.isVisible());
+    w.FRMIMPORT_FLG = false;
     w.HelpBtnClick();
-    QCOMPARE(help.Memo1->lines(), expectedTopic(2));
+    QCOMPARE(help.Memo1->lines(), expectedTopic(1));
 }
 
 void TestHelp::contentsListShowsTopicByPosition()
@@ -311,13 +352,13 @@ void TestHelp::contentsListShowsTopicByPosition()
         clickContentsRow(help, row);
         QCOMPARE(help.Memo1->lines(), expectedTopic(row + 1));
         if (row == 4)
-            QCOMPARE(help.Memo1->lines().size(), 4);
+            QCOMPARE(help.Memo1->lines().size(), 5);
         // Once a topic is chosen the list closes, and the text has the whole window again.
         QVERIFY(help.ListBox1->isHidden());
         QCOMPARE(help.Memo1->geometry(), QRect(0, 40, help.width(), help.height() - 40));
     }
 
-    // Typing into the text area is lost when a topic is shown again.
+    // Text put into the area otherwise is gone when a topic is shown again.
     help.Memo1->setPlainText(QStringLiteral("typed"));
     help.ContBtnClick();
     clickContentsRow(help, 2);
@@ -365,15 +406,16 @@ void TestHelp::reorderedContentsShowByPosition()
 
 void TestHelp::textSizeSteps_data()
 {
-    QTest::addColumn<QString>("clicks");   // "text", "double" (double clicks on the text) or "reduce"
+    QTest::addColumn<QString>("clicks");   // "text" or "reduce": single clicks; "double text", "double reduce"
     QTest::addColumn<int>("count");
     QTest::addColumn<float>("scale");
     QTest::addColumn<int>("steps");        // how far the window grew (negative: shrank)
 
-    QTest::newRow("ten clicks on the text") << "text" << 10 << 2.0f << 10;
-    QTest::newRow("five double clicks on the text count ten") << "double" << 5 << 2.0f << 10;
-    QTest::newRow("twenty clicks on the text stop at 2.5") << "text" << 20 << 2.5f << 15;
-    QTest::newRow("ten clicks on Reduce stop at 0.7") << "reduce" << 10 << 0.7f << -3;
+    QTest::newRow("single clicks on the text change nothing") << "text" << 10 << 1.0f << 0;
+    QTest::newRow("ten double clicks on the text") << "double text" << 10 << 2.0f << 10;
+    QTest::newRow("twenty double clicks on the text stop at 2.5") << "double text" << 20 << 2.5f << 15;
+    QTest::newRow("single clicks on Reduce change nothing") << "reduce" << 10 << 1.0f << 0;
+    QTest::newRow("ten double clicks on Reduce stop at 0.7") << "double reduce" << 10 << 0.7f << -3;
 }
 
 // The text grows and shrinks a step per click, a double click being two, within readable bounds;
@@ -392,26 +434,63 @@ void TestHelp::textSizeSteps()
     w.FormShow();
     w.HelpBtnClick();
 
+    QWidget *target = clicks.endsWith(QLatin1String("reduce")) ? static_cast<QWidget *>(help.SizeBtn)
+                                                                : help.Memo1->viewport();
+    const QPoint at = clicks.endsWith(QLatin1String("reduce")) ? help.SizeBtn->rect().center() : QPoint(40, 40);
     for (int i = 0; i < count; ++i) {
-        if (clicks == QLatin1String("reduce"))
-            QTest::mouseClick(help.SizeBtn, Qt::LeftButton);
-        else if (clicks == QLatin1String("double")) {
-            // As the window system delivers a double click: a press, then the double click
-            // in place of the second press.
-            QTest::mouseClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
-            QTest::mouseDClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
-        }
-        else
-            QTest::mouseClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+        // As the window system delivers a double click: a click, then the double click in place
+        // of the second press.
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        if (clicks.startsWith(QLatin1String("double")))
+            QTest::mouseDClick(target, Qt::LeftButton, {}, at);
         QVERIFY(help.ContBtn->geometry().right() < help.SizeBtn->geometry().left());
     }
     QVERIFY(qAbs(help.Memo1->scale().scaleX() - scale) < 1e-5f);
     QVERIFY(qAbs(help.Memo1->scale().scaleY() - scale) < 1e-5f);
     QCOMPARE(help.Memo1->font().pixelSize(), qRound(HelpTextArea::BasePixelSize * scale));
     const QSize wanted(467 + 25 * steps, 598 + 25 * steps);
-    QTRY_COMPARE(help.size(), wanted.boundedTo(help.screen()->availableGeometry().size()));
+    const QSize frame = help.frameGeometry().size() - help.size();   // title bar and edges
+    QTRY_COMPARE(help.size(), wanted.boundedTo(help.screen()->availableGeometry().size() - frame));
     QCOMPARE(help.Memo1->geometry(), QRect(0, 40, help.width(), help.height() - 40));
     QCOMPARE(help.Memo1->lines(), expectedTopic(1));
+    // The window stays on the screen, and the text is read-only.
+    QVERIFY(help.screen()->availableGeometry().contains(help.frameGeometry()));
+    QTest::keyClicks(help.Memo1, QStringLiteral("typed"));
+    QCOMPARE(help.Memo1->lines(), expectedTopic(1));
+    QVERIFY(!help.Memo1->toPlainText().contains(QStringLiteral("typed")));
+}
+
+// The lines of a paragraph flow as one, so the text wraps at words at any size; a window
+// enlarged near the screen's edge moves back onto it.
+void TestHelp::enlargedTextReflowsWithinTheScreen()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    TOutline1 w;
+    THelpWin1 &help = w.helpWindow();
+    w.FormShow();
+    w.HelpBtnClick();
+    const QRect screen = help.screen()->availableGeometry();
+    help.move(screen.right() - 500, screen.bottom() - 620);
+    for (int i = 0; i < 15; ++i)
+        QTest::mouseDClick(help.Memo1->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    QVERIFY(qAbs(help.Memo1->scale().scaleX() - 2.5f) < 1e-5f);
+    QTRY_VERIFY(screen.contains(help.frameGeometry()));
+
+    const QStringList text = HelpTopics::helpText();
+    const QTextBlock welcome = help.Memo1->document()->findBlockByNumber(2);
+    QStringList paragraph;
+    for (int line = 2; line <= 10; ++line)
+        paragraph << text.at(line);
+    QCOMPARE(welcome.text(), paragraph.join(QLatin1Char(' ')));
+    // Wrapped at the window's width, each of its lines ends at a word.
+    const QTextLayout *layout = welcome.layout();
+    QVERIFY(layout->lineCount() > 1);
+    for (int i = 0; i + 1 < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const QChar last = welcome.text().at(line.textStart() + line.textLength() - 1);
+        QVERIFY2(last.isSpace(), qPrintable(welcome.text().mid(line.textStart(), line.textLength())));
+    }
 }
 
 // Made as small as it goes by hand, the window still shows both buttons apart.

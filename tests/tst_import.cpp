@@ -13,6 +13,9 @@
 #include "outline/OutlineTreeView.h"
 #include "platform/LinkOpener.h"
 #include "platform/ScriptedDialogs.h"
+#include "platform/StyleFile.h"
+#include "platform/TextContrast.h"
+#include "settings/TSetOptions1.h"
 #include "storage/OutlineSchema.h"
 
 #include <QComboBox>
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -202,8 +206,9 @@ private slots:
     void closingRemembersFolder_data();
     void closingRemembersFolder();
     void helpSetsFlagUntilClosed();
-    void darkStylesDrawEntriesBlack_data();
-    void darkStylesDrawEntriesBlack();
+    void folderLeavesOutWhatTheListDoesNotShow();
+    void fileListReadableInEveryStyle_data();
+    void fileListReadableInEveryStyle();
 
     void addItems_data();
     void addItems();
@@ -620,28 +625,46 @@ void TestImport::helpSetsFlagUntilClosed()
     QVERIFY(!f.w.FRMIMPORT_FLG);
 }
 
-void TestImport::darkStylesDrawEntriesBlack_data()
+// A folder's hidden files and sub-folders are left out, and a message says so.
+void TestImport::folderLeavesOutWhatTheListDoesNotShow()
 {
-    QTest::addColumn<QString>("style");
-    QTest::addColumn<bool>("black");
-    QTest::newRow("CoralDark") << "CoralDark.Style" << true;
-    QTest::newRow("EmeraldDark") << "EmeraldDark.Style" << true;
-    QTest::newRow("other letter case") << "coraldark.style" << false;
-    QTest::newRow("Air") << "Air.Style" << false;
+    ImportFixture f;
+    f.makeFolderTree();
+    writeFile(f.links + delim + QStringLiteral(".secret"), "hidden");
+    QVERIFY(QDir().mkpath(f.links + delim + QStringLiteral("Deeper")));
+    OutlineItem *parent = f.addParentAndSelectIt();
+    f.showFolder();
+    f.select({QStringLiteral("Links")});
+
+    QTest::mouseClick(f.imp.TAddItmBtn, Qt::LeftButton);
+
+    QCOMPARE(treeUnder(parent), (QStringList{"Links", "  one.txt", "  three.URL", "  two.url"}));
+    QCOMPARE(f.dialogs.warnings(),
+             QStringList{QStringLiteral("Left out of %1: 1 sub-folder (only a folder's own files are added), 1 hidden "
+                                        "file or folder.")
+                             .arg(f.links + delim)});
 }
 
-void TestImport::darkStylesDrawEntriesBlack()
+void TestImport::fileListReadableInEveryStyle_data()
+{
+    QTest::addColumn<QString>("style");
+    for (const QString &style : TSetOptions1::styleNames())
+        QTest::newRow(qPrintable(style)) << style;
+}
+
+// The entries are drawn in the style's own text colour on its own list background.
+void TestImport::fileListReadableInEveryStyle()
 {
     QFETCH(QString, style);
-    QFETCH(bool, black);
     ImportFixture f;
-    qApp->setStyleSheet(QStringLiteral("QTreeView { color: #ffffff; }"));
+    QVERIFY(StyleFile::apply(QStringLiteral(VANTREL_ASSETS_DIR "/Styles/") + style));
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     f.w.settings().STYLE_NAME = style;
     f.imp.FormShow();
     f.imp.DirectryView1->ensurePolished();
-    const QColor text = f.imp.DirectryView1->palette().color(QPalette::Text);
-    qApp->setStyleSheet(QString());
-    QCOMPARE(text, black ? QColor(Qt::black) : QColor(Qt::white));
+    const QPalette colours = f.imp.DirectryView1->palette();
+    QVERIFY2(TextContrast::readable(colours.color(QPalette::Text), colours.color(QPalette::Base)),
+             qPrintable(colours.color(QPalette::Text).name() + " on " + colours.color(QPalette::Base).name()));
 }
 
 // ---- Add Items ----
@@ -797,11 +820,10 @@ void TestImport::addItemsWithFolderGone()
     QVERIFY(QDir(f.links).removeRecursively());
     f.imp.TAddItmBtnClick();
 
-    // The folder's own item is added; a folder that cannot be listed adds no files.
-    const QList<Imported> expected = {
-        {f.links + delim, QStringLiteral("Links"), QStringLiteral("Links Description")}};
-    QCOMPARE(itemsUnder(parent), expected);
-    QCOMPARE(parent->child(0)->count(), 0);
+    // A folder that cannot be read adds nothing, and a message names it.
+    QVERIFY(itemsUnder(parent).isEmpty());
+    QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("The folder %1 cannot be read, so it was not added.")
+                                                   .arg(f.links + delim)});
     QVERIFY(!f.w.TreeView1->outline()->updating());
     QVERIFY(f.w.NEEDSAVE_FLG);
 }

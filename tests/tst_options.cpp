@@ -109,17 +109,18 @@ QStringList filesIn(const QString &folder)
 
 QString question(const QString &path)
 {
-    return QStringLiteral("File: ") + path + QStringLiteral(" AlreadyExists. Do you want to Replace the File ?");
+    return QStringLiteral("File: ") + path + QStringLiteral(" Already Exists. Do you want to Replace the File ?");
 }
 
 // ---- Fixtures ----
 
-// A root folder with a backup folder beside Files, and a copier whose questions are recorded
-// and answered from a list (Yes when it runs out).
+// A root folder, a backup folder outside it, and a copier whose questions are recorded and
+// answered from a list (Yes when it runs out).
 struct CopyFixture
 {
     TempRoot root;
-    QString backup = root.file(QStringLiteral("backup"));
+    QTemporaryDir outside;
+    QString backup = outside.filePath(QStringLiteral("backup"));
     QStringList asked;
     QList<bool> answers;
     BackupRestore copier{root.path(), QStringLiteral("/"), [this](const QString &path) {
@@ -221,6 +222,9 @@ private slots:
     void iconPictureDialog();
     void typedIconPath_data();
     void typedIconPath();
+    void leavingKeepsNothing_data();
+    void leavingKeepsNothing();
+    void longStartupOutlineSavedOnItsOwn();
     void numberBoxBounds_data();
     void numberBoxBounds();
     void colourAndFont();
@@ -241,6 +245,11 @@ private slots:
     void backupAgain();
     void backupFindsSettingsWhateverCaseAndSkipsMissing();
     void backupSkipsDamagedFiles();
+    void backupRefusesFolderInsideRoot_data();
+    void backupRefusesFolderInsideRoot();
+    void iconsAndStylesOnATick_data();
+    void iconsAndStylesOnATick();
+    void backupSaysUnsavedChangesAreNotInIt();
     void restore_data();
     void restore();
     void restoreSkipsDamagedFiles_data();
@@ -263,7 +272,7 @@ void TestOptions::layout()
 {
     WindowFixture f;
     TSetOptions1 &opt = f.opt;
-    QCOMPARE(opt.windowTitle(), QStringLiteral("Options for Pellworth Organizer"));
+    QCOMPARE(opt.windowTitle(), QStringLiteral("Options for Vantrel Organizer"));
     QCOMPARE(opt.size(), QSize(544, 636));
     QCOMPARE(opt.TabControl1->tabPosition(), QTabWidget::South);
     QCOMPARE(opt.TabControl1->count(), 3);
@@ -398,8 +407,13 @@ void TestOptions::iconPictureDialog()
     f.opt.show();
     const QString bmps = f.root.path() + QStringLiteral("/Bmps");
     QCOMPARE(f.opt.HLDFOLDER, bmps);
+    const QString icons = f.root.file(QStringLiteral("pictures/icons/"));
+    QVERIFY(QDir().mkpath(icons));
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(icons + QStringLiteral("one.png")));
 
-    f.dialogs.answerFile(QStringLiteral("/pictures/icons/one.png"), 3);
+    f.dialogs.answerFile(icons + QStringLiteral("one.png"), 3);
     QTest::mouseDClick(f.opt.Edit1, Qt::LeftButton);
     QCOMPARE(f.dialogs.shown.size(), 1);
     const Dialogs::FileRequest first = f.dialogs.shown.at(0).request;
@@ -407,15 +421,15 @@ void TestOptions::iconPictureDialog()
     QCOMPARE(first.filterIndex, 5);
     QCOMPARE(first.folder, bmps);
     QCOMPARE(f.w.settings().WKFILTER, TSetOptions1::iconPictureFilter());
-    QCOMPARE(f.opt.Edit1->text(), QStringLiteral("/pictures/icons/one.png"));
-    QCOMPARE(f.w.settings().ICON_PATH1, QStringLiteral("/pictures/icons/one.png"));
+    QCOMPARE(f.opt.Edit1->text(), icons + QStringLiteral("one.png"));
+    QCOMPARE(f.w.settings().ICON_PATH1, icons + QStringLiteral("one.png"));
 
     // The next dialog starts where the last one ended; a cancelled one changes nothing.
     const QString icon2 = f.w.settings().ICON_PATH2;
     f.dialogs.cancelFile();
     QTest::mouseDClick(f.opt.Edit2, Qt::LeftButton);
     QCOMPARE(f.dialogs.shown.size(), 2);
-    QCOMPARE(f.dialogs.shown.at(1).request.folder, QStringLiteral("/pictures/icons/"));
+    QCOMPARE(f.dialogs.shown.at(1).request.folder, icons);
     QCOMPARE(f.dialogs.shown.at(1).request.filterIndex, 3);
     QCOMPARE(f.opt.Edit2->text(), icon2);
     QCOMPARE(f.w.settings().ICON_PATH2, icon2);
@@ -430,28 +444,114 @@ void TestOptions::iconPictureDialog()
 void TestOptions::typedIconPath_data()
 {
     QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("typed");     // in the root folder
     QTest::addColumn<bool>("typedPathUsed");
-    QTest::newRow("General tab") << 1 << true;
-    QTest::newRow("Styles tab") << 0 << false;
+    QTest::addColumn<QString>("refusal");   // the end of the message, "" when none
+    QTest::newRow("General tab") << 1 << "typed.png" << true << "";
+    QTest::newRow("Styles tab") << 0 << "typed.png" << false << "";
+    QTest::newRow("no such file") << 1 << "none.png" << false << "there is no such file. The icon stays as it was.";
+    QTest::newRow("a file that is no picture") << 1 << "notes.png" << false
+                                               << "it is not a picture. The icon stays as it was.";
 }
 
 void TestOptions::typedIconPath()
 {
     QFETCH(int, tab);
+    QFETCH(QString, typed);
     QFETCH(bool, typedPathUsed);
+    QFETCH(QString, refusal);
     WindowFixture f;
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QVERIFY(picture.save(f.root.file(QStringLiteral("typed.png"))));
+    writeBytes(f.root.file(QStringLiteral("notes.png")), "these are notes, not a picture");
+    const QString path = f.root.file(typed);
     const QString before = f.w.settings().ICON_PATH1;
     f.opt.show();
     f.opt.Edit1->clear();
-    QTest::keyClicks(f.opt.Edit1, QStringLiteral("/home/me/typed.png"));
+    QTest::keyClicks(f.opt.Edit1, path);
     QCOMPARE(f.w.settings().ICON_PATH1, before);   // typing alone waits for Save
     f.opt.TabControl1->setCurrentIndex(tab);
     f.opt.CHKDEFAULT->setChecked(true);
     f.opt.SaveBtnClick();
 
-    const QString expected = typedPathUsed ? QStringLiteral("/home/me/typed.png") : before;
+    const QString expected = typedPathUsed ? path : before;
     QCOMPARE(f.w.settings().ICON_PATH1, expected);
-    QCOMPARE(readField(f.optionsFile(), QStringLiteral("IconPath")), QStringList{expected});
+    if (refusal.isEmpty()) {
+        QVERIFY(f.dialogs.warnings().isEmpty());
+        QCOMPARE(readField(f.optionsFile(), QStringLiteral("IconPath")), QStringList{expected});
+        return;
+    }
+    // Refused with a message, nothing saved, and the window stays open with the icon in use.
+    QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("The icon %1 cannot be used: %2")
+                                                   .arg(QDir::toNativeSeparators(path), refusal)});
+    QCOMPARE(f.opt.Edit1->text(), before);
+    QVERIFY(f.opt.isVisible());
+    QCOMPARE(recordCount(f.optionsFile()), 0);
+}
+
+void TestOptions::leavingKeepsNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel") << "Cancel";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("closing the window") << "close";
+}
+
+// Left without Save, the window keeps none of the choices made in it, and writes nothing.
+void TestOptions::leavingKeepsNothing()
+{
+    QFETCH(QString, how);
+    WindowFixture f;
+    writeTopLevelOutline(f.outlinePath(QStringLiteral("Todo.cds")), {QStringLiteral("first")});
+    f.setTitles({QStringLiteral("Todo.cds")});
+    const int height = f.w.settings().TREEITEM_HEIGHT;
+    const QString style = f.w.settings().STYLE_NAME;
+    const QString sheet = qApp->styleSheet();
+    f.opt.show();
+    f.opt.SpinBox1->setValue(height + 30);
+    pickEntry(f.opt.CMBTITLE, 0);
+    f.opt.TabControl1->setCurrentWidget(f.opt.TabItem1);
+    f.clickStyle(QStringLiteral("Dark.style"));
+    QCOMPARE(f.w.settings().STYLE_NAME, QStringLiteral("Dark.style"));
+    QCOMPARE(f.w.settings().START_OUTLINE, QStringLiteral("Todo.cds"));
+
+    if (how == QLatin1String("Cancel"))
+        QTest::mouseClick(f.opt.CancelBtn, Qt::LeftButton);
+    else if (how == QLatin1String("Escape"))
+        QTest::keyClick(&f.opt, Qt::Key_Escape);
+    else
+        f.opt.close();
+
+    QVERIFY(f.opt.isHidden());
+    QCOMPARE(f.w.settings().TREEITEM_HEIGHT, height);
+    QCOMPARE(f.w.settings().START_OUTLINE, QString());
+    QCOMPARE(f.w.settings().STYLE_NAME, style);
+    QCOMPARE(qApp->styleSheet(), sheet);
+    QCOMPARE(recordCount(f.optionsFile()), 0);
+    // A later Save keeps none of them either.
+    f.opt.show();
+    f.opt.TabControl1->setCurrentWidget(f.opt.TabItem2);
+    f.opt.SaveBtnClick();
+    QCOMPARE(readField(f.optionsFile(), QStringLiteral("StrtOutLine")), QStringList{QString()});
+}
+
+void TestOptions::longStartupOutlineSavedOnItsOwn()
+{
+    WindowFixture f;
+    const QString title = QStringLiteral("Garden plans for the whole of next year and after.cds");
+    writeTopLevelOutline(f.outlinePath(title), {QStringLiteral("first")});
+    f.setTitles({QStringLiteral("Todo.cds"), title});
+    f.opt.show();
+    pickEntry(f.opt.CMBTITLE, 1);
+    QVERIFY(!f.opt.CHKDEFAULT->isChecked());
+    QTest::mouseClick(f.opt.SaveBtn, Qt::LeftButton);
+
+    QCOMPARE(readField(f.optionsFile(), QStringLiteral("StrtOutLine")), QStringList{title});
+    // The next start finds it.
+    f.w.settings().START_OUTLINE.clear();
+    f.w.ReadOptionsFile();
+    QCOMPARE(f.w.settings().START_OUTLINE, title);
 }
 
 void TestOptions::numberBoxBounds_data()
@@ -589,7 +689,10 @@ void TestOptions::save()
         QCOMPARE(f.w.TreeView1->GlobalCount(), 2);
         QCOMPARE(f.w.TreeView1->outline()->topItem(0)->height, 120);
     }
-    QCOMPARE(recordCount(f.optionsFile()), asDefault ? 1 : 0);
+    // The start-up outline is kept by Save of the General tab, ticked or not.
+    QCOMPARE(recordCount(f.optionsFile()), 1);
+    if (!asDefault)
+        QCOMPARE(readField(f.optionsFile(), QStringLiteral("TreeItemHeight")), QStringList{QString()});
     if (asDefault) {
         QCOMPARE(readField(f.optionsFile(), QStringLiteral("TreeItemHeight")), QStringList{QStringLiteral("120")});
         QCOMPARE(readField(f.optionsFile(), QStringLiteral("FontSize")), QStringList{QStringLiteral("20")});
@@ -687,8 +790,7 @@ void TestOptions::backupIntoEmptyFolder()
     writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("options")});
     writeMarkers(f.root.file(QStringLiteral("DataOptions.cds")), {QStringLiteral("data options")});
 
-    const BackupRestore::Summary summary =
-        f.copier.backupAll({QStringLiteral("a.cds"), QStringLiteral("b.CDS"), QStringLiteral("notes.txt")}, f.backup);
+    const BackupRestore::Summary summary = f.copier.backupAll(f.backup);
 
     QVERIFY(f.asked.isEmpty());
     QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("b.CDS"),
@@ -699,9 +801,10 @@ void TestOptions::backupIntoEmptyFolder()
     QCOMPARE(readMarkers(f.inBackup(QStringLiteral("DataOptions.CDS"))), QStringList{QStringLiteral("data options")});
     QCOMPARE(summary.copied, 4);
     QCOMPARE(summary.replaced, 0);
-    QVERIFY(summary.skipped.isEmpty());
+    QCOMPARE(summary.skipped, QStringList{QStringLiteral("notes.txt: not an outline file.")});
     QCOMPARE(summary.text(), QStringLiteral("Backup of %1 to %2 finished.\n4 new files copied, 0 files replaced, "
-                                            "0 files skipped.")
+                                            "1 file skipped.\n\nCopied:\na.cds\nb.CDS\nOptions.cds\nDataOptions.cds"
+                                            "\n\nSkipped:\nnotes.txt: not an outline file.")
                                  .arg(QDir::toNativeSeparators(f.root.path()), QDir::toNativeSeparators(f.backup)));
 }
 
@@ -716,18 +819,17 @@ void TestOptions::backupAgain()
 {
     QFETCH(bool, replace);
     CopyFixture f;
-    const QStringList titles = {QStringLiteral("a.cds"), QStringLiteral("b.cds")};
     const QStringList files = {f.files(QStringLiteral("a.cds")), f.files(QStringLiteral("b.cds")),
                                f.root.file(QStringLiteral("Options.cds")),
                                f.root.file(QStringLiteral("DataOptions.cds"))};
     for (const QString &file : files)
         writeMarkers(file, {QStringLiteral("old")});
-    f.copier.backupAll(titles, f.backup);
+    f.copier.backupAll(f.backup);
     for (const QString &file : files)
         writeMarkers(file, {QStringLiteral("new")});
 
     f.answers = {replace, replace, replace, replace};
-    const BackupRestore::Summary summary = f.copier.backupAll(titles, f.backup);
+    const BackupRestore::Summary summary = f.copier.backupAll(f.backup);
 
     const QStringList backups = {f.inBackup(QStringLiteral("a.cds")), f.inBackup(QStringLiteral("b.cds")),
                                  f.inBackup(QStringLiteral("Options.CDS")), f.inBackup(QStringLiteral("DataOptions.CDS"))};
@@ -752,15 +854,15 @@ void TestOptions::backupFindsSettingsWhateverCaseAndSkipsMissing()
                {QStringLiteral("outline")});
     f.answers = {false};
 
-    f.copier.backupAll({QStringLiteral("gone.cds"), QStringLiteral("a.cds"), QStringLiteral("Options.cds")}, f.backup);
+    f.copier.backupAll(f.backup);
 
     QCOMPARE(f.asked, QStringList{f.inBackup(QStringLiteral("Options.cds"))});
     QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("Options.cds")}));
     QCOMPARE(readMarkers(f.inBackup(QStringLiteral("Options.cds"))), QStringList{QStringLiteral("outline")});
 
     // Replacing it keeps the copy's spelling.
-    f.answers = {true, true};
-    f.copier.backupAll({}, f.backup);
+    f.answers = {true, true, true};
+    f.copier.backupAll(f.backup);
     QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("Options.cds")}));
     QCOMPARE(readMarkers(f.inBackup(QStringLiteral("Options.cds"))), QStringList{QStringLiteral("options")});
 }
@@ -797,9 +899,7 @@ void TestOptions::backupSkipsDamagedFiles()
     writeBytes(f.root.file(QStringLiteral("Options.cds")), QByteArray("damaged settings"));
     writeMarkers(f.inBackup(QStringLiteral("Options.CDS")), {QStringLiteral("good options")});
 
-    const BackupRestore::Summary summary = f.copier.backupAll(
-        {QStringLiteral("a.cds"), QStringLiteral("bad.cds"), QStringLiteral("other.cds"), QStringLiteral("c.cds")},
-        f.backup);
+    const BackupRestore::Summary summary = f.copier.backupAll(f.backup);
 
     // The good files are copied; the damaged ones are named, and never replace a good copy.
     QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("c.cds"),
@@ -813,6 +913,104 @@ void TestOptions::backupSkipsDamagedFiles()
     QVERIFY2(summary.skipped.at(2).startsWith(QStringLiteral("Options.cds: ")), qPrintable(summary.skipped.at(2)));
     QVERIFY(summary.text().contains(QStringLiteral("2 new files copied, 0 files replaced, 3 files skipped.")));
     QVERIFY(summary.text().contains(summary.skipped.join(QLatin1Char('\n'))));
+}
+
+void TestOptions::backupRefusesFolderInsideRoot_data()
+{
+    QTest::addColumn<QString>("inside");   // the backup folder, relative to the root folder
+    QTest::newRow("the root folder") << ".";
+    QTest::newRow("the Files folder") << "Files";
+    QTest::newRow("a folder below Files") << "Files/old";
+    QTest::newRow("a new folder in the root folder") << "Backup";
+}
+
+// A backup into the program's own folder would turn up among its outlines and settings: it is
+// refused before anything is written.
+void TestOptions::backupRefusesFolderInsideRoot()
+{
+    QFETCH(QString, inside);
+    CopyFixture f;
+    writeMarkers(f.files(QStringLiteral("a.cds")), {QStringLiteral("a")});
+    writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("options")});
+    const QString folder = QDir::cleanPath(f.root.file(inside));
+    QDir().mkpath(folder);
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const BackupRestore::Summary summary = f.copier.backupAll(folder, {true, QString()});
+
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(f.asked.isEmpty());
+    QCOMPARE(summary.copied + summary.replaced, 0);
+    QVERIFY2(summary.text().startsWith(QStringLiteral("The backup folder %1 is inside the program's folder %2")
+                                           .arg(QDir::toNativeSeparators(folder),
+                                                QDir::toNativeSeparators(f.root.path()))),
+             qPrintable(summary.text()));
+    QVERIFY(summary.text().endsWith(QStringLiteral("Nothing was copied.")));
+    // Beside the root folder is fine.
+    QVERIFY(f.copier.refusedBackupFolder(f.backup).isEmpty());
+}
+
+void TestOptions::iconsAndStylesOnATick_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("not ticked: outlines and settings only") << false;
+    QTest::newRow("ticked: icons and styles too") << true;
+}
+
+// The user's own icons and styles go along on the tick, both ways; a copy that is already the
+// same is left alone without a question, a different one is asked about.
+void TestOptions::iconsAndStylesOnATick()
+{
+    QFETCH(bool, ticked);
+    CopyFixture f;
+    writeMarkers(f.files(QStringLiteral("a.cds")), {QStringLiteral("a")});
+    QDir().mkpath(f.root.file(QStringLiteral("Bmps")));
+    QDir().mkpath(f.root.file(QStringLiteral("Styles")));
+    writeBytes(f.root.file(QStringLiteral("Bmps/Mine.png")), "my icon");
+    writeBytes(f.root.file(QStringLiteral("Styles/Mine.Style")), "my style");
+    writeBytes(f.root.file(QStringLiteral("Styles/Dark.style")), "dark");
+    const BackupRestore::Choice choice{ticked, QString()};
+
+    const BackupRestore::Summary summary = f.copier.backupAll(f.backup, choice);
+
+    QCOMPARE(QFileInfo::exists(f.inBackup(QStringLiteral("Bmps/Mine.png"))), ticked);
+    QCOMPARE(QFileInfo::exists(f.inBackup(QStringLiteral("Styles/Mine.Style"))), ticked);
+    QCOMPARE(summary.copied, ticked ? 4 : 1);
+    QCOMPARE(summary.text().contains(QStringLiteral("Bmps (1 file)\nStyles (2 files)")), ticked);
+    if (!ticked)
+        return;
+    QCOMPARE(fileBytes(f.inBackup(QStringLiteral("Styles/Mine.Style"))), QByteArray("my style"));
+
+    // Again, with one style changed: only that one is asked about.
+    writeBytes(f.root.file(QStringLiteral("Styles/Mine.Style")), "my new style");
+    f.answers = {true, true};
+    f.copier.backupAll(f.backup, choice);
+    QCOMPARE(f.asked, (QStringList{f.inBackup(QStringLiteral("a.cds")), f.inBackup(QStringLiteral("Styles/Mine.Style"))}));
+    QCOMPARE(fileBytes(f.inBackup(QStringLiteral("Styles/Mine.Style"))), QByteArray("my new style"));
+
+    // Restore brings a lost icon back and keeps a style the user answers No for.
+    QVERIFY(QFile::remove(f.root.file(QStringLiteral("Bmps/Mine.png"))));
+    writeBytes(f.root.file(QStringLiteral("Styles/Dark.style")), "changed");
+    f.asked.clear();
+    f.answers = {true, false};   // a.cds, then Dark.style
+    const BackupRestore::Summary restored = f.copier.restoreAll(f.backup, choice);
+    QCOMPARE(fileBytes(f.root.file(QStringLiteral("Bmps/Mine.png"))), QByteArray("my icon"));
+    QCOMPARE(fileBytes(f.root.file(QStringLiteral("Styles/Dark.style"))), QByteArray("changed"));
+    QVERIFY2(restored.skipped.contains(QStringLiteral("Styles/Dark.style: the existing file was kept.")),
+             qPrintable(restored.skipped.join(QLatin1Char('|'))));
+}
+
+void TestOptions::backupSaysUnsavedChangesAreNotInIt()
+{
+    CopyFixture f;
+    writeMarkers(f.files(QStringLiteral("Plans.cds")), {QStringLiteral("saved")});
+    const QString open = f.files(QStringLiteral("Plans.cds"));
+    QVERIFY(!f.copier.backupAll(f.backup).text().contains(QStringLiteral("unsaved")));
+    const QString text = f.copier.backupAll(f.backup, {false, open}).text();
+    QVERIFY2(text.endsWith(QStringLiteral("The unsaved changes to %1 are not in this backup: save the outline and "
+                                          "back up again to keep them.")
+                               .arg(QDir::toNativeSeparators(open))),
+             qPrintable(text));
 }
 
 void TestOptions::restore_data()
@@ -976,11 +1174,13 @@ void TestOptions::restoreReplacesOnlyOutlineFiles()
 void TestOptions::backupAndRestoreThroughTheWindow()
 {
     WindowFixture f;
-    const QString backup = f.root.file(QStringLiteral("backup"));
+    QTemporaryDir outside;
+    const QString backup = outside.filePath(QStringLiteral("backup"));
     QDir().mkpath(backup);
     writeTopLevelOutline(f.outlinePath(QStringLiteral("a.cds")), {QStringLiteral("a1"), QStringLiteral("a2")});
     writeTopLevelOutline(f.outlinePath(QStringLiteral("b.cds")), {QStringLiteral("b1")});
-    f.setTitles({QStringLiteral("a.cds"), QStringLiteral("b.cds")});
+    // b.cds was saved after the title list was filled: it is backed up all the same.
+    f.setTitles({QStringLiteral("a.cds")});
     f.w.settings().UpDateOptionsFile();
     f.w.settings().UpDateDataFileOptn(f.outlinePath(QStringLiteral("a.cds")));
 
@@ -994,10 +1194,13 @@ void TestOptions::backupAndRestoreThroughTheWindow()
     QCOMPARE(f.dialogs.shown.at(0).kind, ScriptedDialogs::Shown::Folder);
     QCOMPARE(f.dialogs.shown.at(0).text, QStringLiteral("Select Folder, Drive or Device to Backup Outline Files"));
     QCOMPARE(f.dialogs.shown.at(0).request.folder, QDir::homePath());
-    QCOMPARE(f.dialogs.informations(),
-             QStringList{QStringLiteral("Backup of %1 to %2 finished.\n4 new files copied, 0 files replaced, "
-                                        "0 files skipped.")
-                             .arg(QDir::toNativeSeparators(f.root.path()), QDir::toNativeSeparators(backup))});
+    QCOMPARE(f.dialogs.informations().size(), 1);
+    const QString backupSummary = f.dialogs.informations().first();
+    QVERIFY2(backupSummary.startsWith(QStringLiteral("Backup of %1 to %2 finished.\n4 new files copied, 0 files "
+                                                     "replaced, 0 files skipped.\n\nCopied:\na.cds\nb.cds\n")
+                                          .arg(QDir::toNativeSeparators(f.root.path()),
+                                               QDir::toNativeSeparators(backup))),
+             qPrintable(backupSummary));
     QCOMPARE(f.opt.WKFOLDER, backup);
     QVERIFY(f.opt.Panel1->isHidden());
     QCOMPARE(filesIn(backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("b.cds"),

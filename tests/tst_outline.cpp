@@ -95,7 +95,7 @@ void TestOutline::startCreatesFoldersAndDefaults()
     Fixture f;
     for (const char *folder : {"Files", "Bmps", "Styles"})
         QVERIFY2(QDir(f.root.file(QString::fromLatin1(folder))).exists(), folder);
-    QCOMPARE(f.window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer[*]"));
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Vantrel Organizer[*]"));
     QCOMPARE(f.window.pos(), QPoint(100, 100));
     QCOMPARE(f.window.size(), QSize(1150, 750));
     QCOMPARE(f.window.settings().ROOTPATH, QDir::toNativeSeparators(QDir::currentPath()));

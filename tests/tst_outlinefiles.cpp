@@ -145,7 +145,7 @@ void TestOutlineFiles::exampleRoundTrip()
     // The file named is the file just written: the name, the caption and the title box.
     QVERIFY(!f.window.NEEDSAVE_FLG);
     QCOMPARE(f.window.CURRFILE_NAME, file);
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file + "[*]");
+    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file + "[*]");
     QCOMPARE(f.window.CMBTITLE->findText("Example.cds"), 0);
     QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("Example.cds"));
     QCOMPARE(f.window.ClientDataSet1.fileName(), file);
@@ -187,7 +187,7 @@ void TestOutlineFiles::exampleRoundTrip()
     QCOMPARE(f.tree()->Selected(), f.top(0));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("A"));
     QCOMPARE(f.window.Label3->text(), QStringLiteral("A"));
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file + "[*]");
+    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file + "[*]");
     QCOMPARE(f.window.CURRFILE_NAME, file);
     QCOMPARE(f.window.TREEITEM_COUNT, 4);
     QCOMPARE(f.tree()->GlobalCount(), 4);
@@ -390,7 +390,7 @@ void TestOutlineFiles::emptyOutline()
     f.window.OpenDataFile(file);
     QCOMPARE(f.tree()->Count(), 0);
     QVERIFY(!f.tree()->Selected());
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file + "[*]");
+    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file + "[*]");
     QCOMPARE(f.window.TREEITEM_COUNT, 0);
     QVERIFY(f.window.ClientDataSet1.active());
     // Closing it writes no empty record.
@@ -405,7 +405,7 @@ void TestOutlineFiles::missingFileBecomesNewOutline()
     f.window.OpenDataFile(file);
     QCOMPARE(f.tree()->Count(), 0);
     QCOMPARE(f.window.CURRFILE_NAME, file);
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + file + "[*]");
+    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file + "[*]");
     QVERIFY(f.window.ClientDataSet1.active());
     QVERIFY(!QFile::exists(file));
     f.window.NewBtnClick();   // only a save writes an outline file
@@ -480,7 +480,7 @@ void TestOutlineFiles::corruptFileRefused()
     QCOMPARE(f.top(0), first);
     QCOMPARE(shape(f.rootItem()), shapeBefore);
     QCOMPARE(f.window.CURRFILE_NAME, good);
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + good + "[*]");
+    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + good + "[*]");
     QCOMPARE(f.window.ClientDataSet1.fileName(), good);
     QCOMPARE(f.window.ClientDataSet1.recordCount(), 2);
     QCOMPARE(fileBytes(bad), badBytes);
@@ -681,7 +681,7 @@ void TestOutlineFiles::newForgetsTheFile()
     QVERIFY(!f.window.ClientDataSet1.active());
     QVERIFY(f.window.CMBTITLE->currentText().isEmpty());
     QVERIFY(f.window.CURRFILE_NAME.isEmpty());
-    QCOMPARE(f.window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer[*]"));
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Vantrel Organizer[*]"));
     QCOMPARE(f.window.WKLEVEL, 0);
     QCOMPARE(f.window.TREEITEM_COUNT, 0);
     QVERIFY(f.window.Image1->pixmap().isNull());
@@ -708,7 +708,7 @@ void TestOutlineFiles::saveNewOutlineUnderNewName()
     QVERIFY(f.window.CMBTITLE->findText("Ideas.cds") >= 0);
     QVERIFY(f.dialogs.shown.last().request.fileName.isEmpty());
     QCOMPARE(f.window.CURRFILE_NAME, f.outline("Ideas.cds"));
-    QCOMPARE(f.window.windowTitle(), "Pellworth Vantrel - " + f.outline("Ideas.cds") + "[*]");
+    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + f.outline("Ideas.cds") + "[*]");
     QCOMPARE(readRecords(before).size(), 1);
 
     // A cancelled dialog changes nothing.
@@ -791,7 +791,7 @@ void TestOutlineFiles::startupOutlineAndClosing()
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.CMBTITLE->currentText(), QStringLiteral("Start.cds"));
         QCOMPARE(window.TreeView1->outline()->topItem(0)->height, 50);   // loaded again with its options
-        QCOMPARE(window.windowTitle(), "Pellworth Vantrel - " + window.CURRFILE_NAME + "[*]");
+        QCOMPARE(window.windowTitle(), "Vantrel Organizer - " + window.CURRFILE_NAME + "[*]");
         window.move(position);
         window.resize(size);
 
@@ -838,7 +838,7 @@ void TestOutlineFiles::missingStartupOutline()
         QVERIFY(window.CURRFILE_NAME.isEmpty());
         QVERIFY(!window.ClientDataSet1.active());
         QCOMPARE(window.TreeView1->Count(), 0);
-        QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer[*]"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel Organizer[*]"));
         QCOMPARE(window.CMBTITLE->currentIndex(), -1);
         QCOMPARE(window.settings().START_OUTLINE, QStringLiteral("Gone.cds"));
         window.TQuitBtn->click();   // closing stores the options
@@ -888,7 +888,7 @@ void TestOutlineFiles::damagedStartupOutline()
     QCOMPARE(window.CMBTITLE->count(), 1);
     QCOMPARE(window.CMBTITLE->currentIndex(), -1);
     QVERIFY(window.CURRFILE_NAME.isEmpty());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer[*]"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel Organizer[*]"));
     QCOMPARE(fileBytes(root.file("Files/Broken.cds")), QByteArray("broken"));
 }
 

@@ -131,6 +131,10 @@ private slots:
     void styleFileApply();
     void sharedFolderOfInstalledProgram();
     void seedCopiesOnlyWhatIsMissing();
+    void seedEmptyFoldersOfAStartInAnyFolder_data();
+    void seedEmptyFoldersOfAStartInAnyFolder();
+    void desktopRootThatCannotBeMade_data();
+    void desktopRootThatCannotBeMade();
 };
 
 void TestPlatform::inStrRev_data()
@@ -619,6 +623,71 @@ void TestPlatform::seedCopiesOnlyWhatIsMissing()
     const QString bare = dir.filePath("bare");
     QVERIFY(RootFolder::seed(bare, QString()).isEmpty());
     QVERIFY(QDir(bare + "/Styles").exists() && QDir(bare + "/Bmps").exists());
+}
+
+void TestPlatform::seedEmptyFoldersOfAStartInAnyFolder_data()
+{
+    QTest::addColumn<QString>("before");   // what the root folder holds: "nothing", "empty folders", "own style"
+    QTest::addColumn<QStringList>("copied");
+    QTest::newRow("an empty folder") << "nothing" << QStringList{"Bmps/Open.png", "Styles/Air.Style"};
+    QTest::newRow("empty Bmps and Styles") << "empty folders" << QStringList{"Bmps/Open.png", "Styles/Air.Style"};
+    QTest::newRow("a style of the user's") << "own style" << QStringList{"Bmps/Open.png"};
+}
+
+// The installed program started in a folder of the user's: icons and styles are there to use.
+void TestPlatform::seedEmptyFoldersOfAStartInAnyFolder()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, copied);
+    QTemporaryDir dir;
+    const QString shared = dir.filePath("share");
+    const QString root = dir.filePath("work");
+    QVERIFY(QDir().mkpath(shared + "/Styles") && QDir().mkpath(shared + "/Bmps") && QDir().mkpath(root));
+    writeBytes(shared + "/Styles/Air.Style", "shipped air");
+    writeBytes(shared + "/Bmps/Open.png", "icon");
+    if (before != "nothing")
+        QVERIFY(QDir().mkpath(root + "/Styles") && QDir().mkpath(root + "/Bmps"));
+    if (before == "own style")
+        writeBytes(root + "/Styles/Mine.Style", "mine");
+
+    QStringList expected;
+    for (const QString &file : copied)
+        expected << root + "/" + file;
+    QCOMPARE(RootFolder::seedEmptyFolders(root, shared), expected);
+    if (before == "own style")
+        QCOMPARE(QDir(root + "/Styles").entryList(QDir::Files), QStringList{"Mine.Style"});
+    QVERIFY(RootFolder::seedEmptyFolders(root, shared).isEmpty());
+    QVERIFY(!QFileInfo::exists(root + "/Files"));   // the start itself makes Files
+}
+
+void TestPlatform::desktopRootThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("home");   // relative to a scratch folder; "file" is a plain file there
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("home is a file") << "file" << "the folder cannot be made";
+    QTest::newRow("~/Vantrel is a file") << "home" << "it is not a folder";
+    QTest::newRow("a home that can be used") << "fine" << "";
+}
+
+// A desktop start whose folder cannot be made is told, and nothing is made anywhere.
+void TestPlatform::desktopRootThatCannotBeMade()
+{
+    QFETCH(QString, home);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    writeBytes(dir.filePath("file"), "not a folder");
+    QVERIFY(QDir().mkpath(dir.filePath("home")));
+    writeBytes(dir.filePath("home/Vantrel"), "not a folder");
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    const QString root = RootFolder::desktopRoot(dir.filePath(home));
+    QCOMPARE(RootFolder::makeDesktopRoot(root), problem);
+    if (problem.isEmpty()) {
+        QVERIFY(QDir(root + "/Files").exists());
+        return;
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(dir.filePath("home")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Vantrel"});
 }
 
 int main(int argc, char **argv)

@@ -80,12 +80,12 @@ void TestStart::rootFolders_data()
     const int start = int(AppStart::Outcome::Start), readOnly = int(AppStart::Outcome::StartReadOnly),
               end = int(AppStart::Outcome::End);
     QTest::newRow("writable") << "plain" << start << "";
-    QTest::newRow("missing") << "missing" << end << "the folder does not exist. Vantrel ends now.";
-    QTest::newRow("a file, not a folder") << "file" << end << "it is not a folder. Vantrel ends now.";
-    QTest::newRow("cannot be written") << "proc" << readOnly << "Vantrel starts read-only";
+    QTest::newRow("missing") << "missing" << end << "the folder does not exist. Vantrel Organizer ends now.";
+    QTest::newRow("a file, not a folder") << "file" << end << "it is not a folder. Vantrel Organizer ends now.";
+    QTest::newRow("cannot be written") << "proc" << readOnly << "Vantrel Organizer starts read-only";
     QTest::newRow("Files cannot be written") << "files in proc" << readOnly << "Files";
     QTest::newRow("Files is a file") << "files is a file" << readOnly << "is not a folder";
-    QTest::newRow("full disk") << "full" << readOnly << "Vantrel starts read-only";
+    QTest::newRow("full disk") << "full" << readOnly << "Vantrel Organizer starts read-only";
 }
 
 void TestStart::rootFolders()
@@ -176,7 +176,7 @@ void TestStart::deletedWorkingFolder()
     AppStart start;
     QCOMPARE(start.run(QDir::currentPath()), AppStart::Outcome::End);
     QCOMPARE(dialogs.warnings().size(), 1);
-    QVERIFY(dialogs.warnings()[0].contains(QStringLiteral("Vantrel ends now.")));
+    QVERIFY(dialogs.warnings()[0].contains(QStringLiteral("Vantrel Organizer ends now.")));
 }
 
 // Started read-only, the window comes up, reading works, every write is refused with a message

@@ -16,7 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSizeGrip>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QToolButton>
 #include <QtTest>
 
@@ -84,6 +87,31 @@ int standingOut(const QImage &image)
     return standing;
 }
 
+// The widths of the rows of pixels in the area that stand out from its most common colour, top
+// to bottom, from the first such row to the last.
+QList<int> inkRows(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = counts.cbegin().key();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(background))
+            background = it.key();
+    QList<int> rows;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int width = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            width += TextContrast::ratio(image.pixelColor(x, y), QColor::fromRgb(background)) >= 3 ? 1 : 0;
+        if (width > 0 || !rows.isEmpty())
+            rows << width;
+    }
+    while (!rows.isEmpty() && rows.last() == 0)
+        rows.removeLast();
+    return rows;
+}
+
 } // namespace
 
 class TestStyles : public QObject
@@ -96,6 +124,8 @@ private slots:
     void everyStyleReachesTree();
     void glyphsAndGripShowInEveryStyle_data();
     void glyphsAndGripShowInEveryStyle();
+    void spinBoxArrowsInEveryStyle_data();
+    void spinBoxArrowsInEveryStyle();
     void optionsWarnUnreadableFontColor_data();
     void optionsWarnUnreadableFontColor();
 };
@@ -186,6 +216,53 @@ void TestStyles::glyphsAndGripShowInEveryStyle()
         QVERIFY2(standingOut(button->grab().toImage()) >= 10, qPrintable(button->objectName()));
     auto *grip = f.window.StatusBar1->findChild<QSizeGrip *>();
     QVERIFY(standingOut(f.window.StatusBar1->grab(grip->geometry()).toImage()) >= 6);   // on the bar
+}
+
+void TestStyles::spinBoxArrowsInEveryStyle_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("no style") << QString();
+    for (const QString &style : TSetOptions1::styleNames())
+        QTest::newRow(qPrintable(style)) << style;
+}
+
+// The buttons of a spin box show arrows that point up and down, not bars.
+void TestStyles::spinBoxArrowsInEveryStyle()
+{
+    QFETCH(QString, style);
+    if (!style.isEmpty())
+        QVERIFY(StyleFile::apply(kStyles + style));
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QSpinBox box;
+    box.setRange(0, 10);
+    box.setValue(5);
+    box.resize(100, 24);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QImage shown = box.grab().toImage();
+    QStyleOptionSpinBox option;
+    option.initFrom(&box);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    option.frame = true;
+    for (const QStyle::SubControl button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+        const QRect area =
+            box.style()->subControlRect(QStyle::CC_SpinBox, &option, button, &box).adjusted(2, 2, -2, -2);
+        const QList<int> rows = inkRows(shown, area);
+        const QString shape = QStringLiteral("%1 rows %2").arg(button == QStyle::SC_SpinBoxUp ? "up" : "down")
+                                  .arg([&rows] {
+                                      QStringList widths;
+                                      for (int width : rows)
+                                          widths << QString::number(width);
+                                      return widths.join(QLatin1Char(','));
+                                  }());
+        QVERIFY2(rows.size() >= 3, qPrintable(shape));
+        // An arrow narrows towards its point; a bar is as wide at the top as at the bottom.
+        if (button == QStyle::SC_SpinBoxUp)
+            QVERIFY2(rows.first() < rows.last(), qPrintable(shape));
+        else
+            QVERIFY2(rows.first() > rows.last(), qPrintable(shape));
+    }
 }
 
 void TestStyles::optionsWarnUnreadableFontColor_data()

@@ -269,7 +269,7 @@ void TestUnsaved::captionMarksUnsavedChanges()
     f.dialogs.answerChoice(QStringLiteral("Discard"));
     f.window.NewBtnClick();
     QVERIFY(!f.window.isWindowModified());
-    QCOMPARE(f.window.windowTitle(), QStringLiteral("Pellworth Vantrel Organizer[*]"));
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Vantrel Organizer[*]"));
 }
 
 void TestUnsaved::refusedCommandsOfferSaveDiscardCancel_data()

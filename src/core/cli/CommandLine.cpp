@@ -73,31 +73,59 @@ struct Request
     bool force = false;
 };
 
+// "--export=SOURCE" is the same as "--export SOURCE": the option, then the source as the first file.
+QStringList withSourcesApart(const QStringList &arguments)
+{
+    QStringList result;
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(QLatin1String("--export=")) || argument.startsWith(QLatin1String("--import="))) {
+            result << argument.section(QLatin1Char('='), 0, 0) << argument.section(QLatin1Char('='), 1);
+        } else {
+            result << argument;
+        }
+    }
+    return result;
+}
+
+[[noreturn]] void usageError(const QString &what)
+{
+    throw Failed{what + QStringLiteral(". ") + CommandLine::usage(), CommandLine::UsageError};
+}
+
+// The options may come in any order: --export and --import say what to do, the two files that
+// are not option values are the source and the target, in that order.
 Request parse(const QStringList &arguments, QCommandLineParser &parser)
 {
-    const QCommandLineOption exportOption(QStringLiteral("export"), QString(), QStringLiteral("source"));
-    const QCommandLineOption importOption(QStringLiteral("import"), QString(), QStringLiteral("source"));
+    const QCommandLineOption exportOption(QStringLiteral("export"));
+    const QCommandLineOption importOption(QStringLiteral("import"));
     const QCommandLineOption formatOption(QStringLiteral("format"), QString(), QStringLiteral("name"));
     const QCommandLineOption forceOption(QStringLiteral("force"));
     parser.addOptions({exportOption, importOption, formatOption, forceOption});
-    if (!parser.parse(arguments))
-        throw Failed{parser.errorText() + QStringLiteral(" (see vantrel --help)"), CommandLine::UsageError};
+    if (!parser.parse(withSourcesApart(arguments))) {
+        QString reason = parser.errorText();
+        if (reason.endsWith(QLatin1Char('.')))
+            reason.chop(1);
+        usageError(reason);
+    }
 
     Request request;
     const bool exporting = parser.isSet(exportOption);
     const bool importing = parser.isSet(importOption);
+    if (!exporting && !importing && !parser.positionalArguments().isEmpty())
+        usageError(QStringLiteral("\"%1\" is not an option: the window opens the outlines of its own Files folder, "
+                                  "so a file is given only to --export or --import")
+                       .arg(parser.positionalArguments().first()));
     if (exporting == importing)
-        throw Failed{QStringLiteral("give either --export SOURCE.cds TARGET or --import SOURCE TARGET.cds "
-                                    "(see vantrel --help)"),
-                     CommandLine::UsageError};
+        usageError(QStringLiteral("give either --export SOURCE.cds TARGET or --import SOURCE TARGET.cds"));
     request.exporting = exporting;
-    request.source = parser.value(exporting ? exportOption : importOption);
-    const QStringList rest = parser.positionalArguments();
-    if (rest.size() != 1)
-        throw Failed{rest.isEmpty() ? QStringLiteral("the target file is missing (see vantrel --help)")
-                                    : QStringLiteral("too many files: %1").arg(rest.join(QLatin1Char(' '))),
-                     CommandLine::UsageError};
-    request.target = rest.first();
+    const QStringList files = parser.positionalArguments();
+    if (files.size() < 2)
+        usageError(files.isEmpty() ? QStringLiteral("the source and the target file are missing")
+                                   : QStringLiteral("the target file is missing"));
+    if (files.size() > 2)
+        usageError(QStringLiteral("too many files: %1").arg(files.join(QLatin1Char(' '))));
+    request.source = files.at(0);
+    request.target = files.at(1);
     request.format = parser.value(formatOption);
     request.force = parser.isSet(forceOption);
     return request;
@@ -176,16 +204,58 @@ int importFile(const Request &request, QTextStream &out)
 
 } // namespace
 
+namespace {
+
+// Qt's own options, which the window's application object takes: those that take a value, and
+// those that stand alone.
+const QStringList kQtOptionsWithValue = {
+    QStringLiteral("-style"),         QStringLiteral("-stylesheet"),    QStringLiteral("-platform"),
+    QStringLiteral("-platformpluginpath"), QStringLiteral("-platformtheme"), QStringLiteral("-plugin"),
+    QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowtitle"), QStringLiteral("-qwindowicon"),
+    QStringLiteral("-display"),       QStringLiteral("-geometry"),      QStringLiteral("-title"),
+    QStringLiteral("-session"),       QStringLiteral("-name")};
+const QStringList kQtFlags = {QStringLiteral("-reverse"), QStringLiteral("-widgetcount"),
+                              QStringLiteral("-nograb"), QStringLiteral("-dograb"), QStringLiteral("-sync")};
+
+// "-style" for "-style", "--style" and "-style=fusion".
+QString qtOptionName(const QString &argument)
+{
+    QString option = argument.section(QLatin1Char('='), 0, 0);
+    if (option.startsWith(QLatin1String("--")))
+        option.remove(0, 1);
+    return option;
+}
+
+} // namespace
+
+QString CommandLine::usage()
+{
+    return QStringLiteral("Usage: vantrel [--export SOURCE.cds TARGET | --import SOURCE TARGET.cds] [--format NAME] "
+                          "[--force] | --help | --version");
+}
+
 bool CommandLine::isCommandLine(const QStringList &arguments)
 {
-    static const QStringList options = {QStringLiteral("--export"), QStringLiteral("--import"),
-                                        QStringLiteral("--help"),   QStringLiteral("-h"),
-                                        QStringLiteral("--version"), QStringLiteral("-v"),
-                                        QStringLiteral("--format"), QStringLiteral("--force")};
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        if (options.contains(arguments[i].section(QLatin1Char('='), 0, 0)))
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString option = qtOptionName(arguments[i]);
+        const bool takesValue = kQtOptionsWithValue.contains(option);
+        if (!takesValue && !kQtFlags.contains(option))
             return true;
+        if (takesValue && !arguments[i].contains(QLatin1Char('=')))
+            ++i;   // the option's value
+    }
     return false;
+}
+
+QString CommandLine::displayProblem()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QStringLiteral("vantrel: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+                              "set); --export and --import work without one");
+#endif
+    return {};
 }
 
 bool CommandLine::isCommandLine(int argc, char **argv)

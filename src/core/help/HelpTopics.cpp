@@ -6,7 +6,8 @@ namespace HelpTopics {
 
 namespace {
 
-constexpr std::array<LineRange, TopicCount> kTopicRanges{{{0, 28}, {28, 42}, {42, 46}, {46, 57}, {57, 60}}};
+constexpr std::array<LineRange, TopicCount> kTopicRanges{
+    {{0, 28}, {28, 42}, {42, 46}, {46, 57}, {57, 61}, {61, 72}, {72, 84}, {84, 96}}};
 
 } // namespace
 
@@ -63,32 +64,65 @@ QStringList helpText()
         QStringLiteral("outline does the same."),
         QString(),
         // 43-45: printing
-        QStringLiteral("\"Print\" prints the current outline as it was last saved."),
-        QStringLiteral("Only the first two lines of an item's comments and the"),
-        QStringLiteral("first 35 characters of its description are printed."),
+        QStringLiteral("\"Print\" prints the outline as the window shows it, unsaved"),
+        QStringLiteral("changes included. Long names and descriptions wrap at a"),
+        QStringLiteral("word; each page names the outline and says \"Page N of M\"."),
         QString(),
         // 47-56: the options window
         QStringLiteral("The \"Options\" window chooses a style on its first tab;"),
         QStringLiteral("the item icons, item height, font size, font colour and"),
         QStringLiteral("font name on the second; backup and restore of all your"),
         QStringLiteral("outline and settings files on the third. \"Save\" keeps the"),
-        QStringLiteral("general options and the style for the open outline file."),
-        QStringLiteral("Tick the box"),
+        QStringLiteral("choices of the tab shown for the open outline; on the"),
+        QStringLiteral("General tab it also keeps the outline to load at start-up."),
         QStringLiteral("\"Use these Options as Default for other Outlines.\""),
-        QStringLiteral("to keep them for new outlines as well; it must be ticked"),
-        QStringLiteral("to store an outline to load at start-up. Leave it unticked"),
-        QStringLiteral("when you set options for one outline only."),
+        QStringLiteral("keeps them for new outlines as well when it is ticked."),
+        QStringLiteral("\"Cancel\" or the Escape key closes the window and keeps"),
+        QStringLiteral("nothing that was changed since the last \"Save\"."),
         QString(),
         // 58-60: closing paragraph
         QStringLiteral("Vantrel Organizer was written in 2026 in C++ with Qt."),
         QStringLiteral("The \"Import\" button opens a folder, file and favorites"),
         QStringLiteral("tree viewer built on Qt's file-system model."),
-        // 61-65: not part of any topic
         QString(),
+        // 62-71: undo, find and rename
+        QStringLiteral("\"Undo\" (Ctrl+Z) takes back the last change to the outline:"),
+        QStringLiteral("an added, deleted, moved or renamed item, a new text,"),
+        QStringLiteral("photo, icon or link. \"Redo\" (Ctrl+Y or Ctrl+Shift+Z)"),
+        QStringLiteral("makes it again; both are also in the outline's menu of the"),
+        QStringLiteral("right mouse button. Ctrl+F opens the find bar: it finds a"),
+        QStringLiteral("word in the names, descriptions, comments and links, and"),
+        QStringLiteral("F3 or Return goes to the next item found, Shift+F3 back."),
+        QStringLiteral("To rename an item, select it and press F2, click it once"),
+        QStringLiteral("more, or choose \"Rename\" in its menu; Return keeps the"),
+        QStringLiteral("new name and Escape the old one. Undo takes it back too."),
         QString(),
+        // 73-83: import and export of outline files
+        QStringLiteral("\"Import Outline File\" (Ctrl+Shift+I) reads an OPML"),
+        QStringLiteral("outline, a Markdown list or a browser bookmarks file into"),
+        QStringLiteral("the outline, under the selected item; dropping such a file"),
+        QStringLiteral("on the outline does the same. \"Export Outline\" (Ctrl+E)"),
+        QStringLiteral("writes the outline as OPML, Markdown, a web page, a browser"),
+        QStringLiteral("bookmarks file or the printed report as PDF; the type of"),
+        QStringLiteral("file chosen in the dialog or the name's ending says which."),
+        QStringLiteral("Both are in the outline's menu of the right mouse button."),
+        QStringLiteral("Without the window, \"vantrel --export Plans.cds Plans.opml\""),
+        QStringLiteral("and \"vantrel --import list.md New.cds\" do the same in a"),
+        QStringLiteral("terminal; \"vantrel --help\" tells the rest."),
         QString(),
-        QString(),
-        QString(),
+        // 85-97: the recovery copy, the lock and backups
+        QStringLiteral("While an outline has unsaved changes, a recovery copy of"),
+        QStringLiteral("it is kept in the \".recovery\" folder beside \"Files\"."),
+        QStringLiteral("When the program was not closed properly, the next start"),
+        QStringLiteral("offers to recover those changes; the outline then needs a"),
+        QStringLiteral("\"Save\" to keep them. Only one Vantrel Organizer works in a"),
+        QStringLiteral("folder at a time: the lock file \".vantrel.lock\" keeps a"),
+        QStringLiteral("second one out, and it says so and ends. The third tab of"),
+        QStringLiteral("\"Options\" backs up every outline file and both settings"),
+        QStringLiteral("files, and on a tick your icons and styles, into a folder"),
+        QStringLiteral("outside the program's own. Unsaved changes are not in a"),
+        QStringLiteral("backup: \"Save\" first. Restore copies them back and never"),
+        QStringLiteral("replaces a good file with a damaged one."),
     };
 }
 
@@ -100,6 +134,9 @@ QStringList contentsItems()
         QStringLiteral("Print Outlines"),
         QStringLiteral("Vantrel Organizer Options"),
         QStringLiteral("About Vantrel Organizer"),
+        QStringLiteral("Undo, Find and Rename"),
+        QStringLiteral("Import and Export Outline Files"),
+        QStringLiteral("Recovery Copy, Lock and Backup"),
     };
 }
 

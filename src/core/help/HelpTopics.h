@@ -7,7 +7,7 @@
 // included; neighbouring topics share the empty line between them.
 namespace HelpTopics {
 
-constexpr int TopicCount = 5;
+constexpr int TopicCount = 8;
 
 struct LineRange
 {
@@ -15,13 +15,13 @@ struct LineRange
     int last;
 };
 
-// The 66 lines of the help text, numbered from 0.
+// The lines of the help text, numbered from 0.
 QStringList helpText();
 
 // The texts of the contents list, one per topic, in topic order.
 QStringList contentsItems();
 
-// The line range of topic 1 to 5; nothing for any other number.
+// The line range of topic 1 to TopicCount; nothing for any other number.
 std::optional<LineRange> topicRange(int topic);
 
 // The lines of a topic taken from the given help text; empty for an unknown topic.

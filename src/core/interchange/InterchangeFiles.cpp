@@ -34,6 +34,8 @@ QByteArray readBytes(const QString &path)
     const QFileInfo info(path);
     if (!info.exists())
         failImport(path, QStringLiteral("the file does not exist"));
+    if (info.isDir())
+        failImport(path, QStringLiteral("it is a folder, not a file"));
     if (!info.isFile())
         failImport(path, QStringLiteral("it is not a file"));
     if (info.size() > MaxImportBytes)

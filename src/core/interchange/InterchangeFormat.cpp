@@ -12,6 +12,7 @@ struct FormatInfo
     const char *name;        // as given to --format
     const char *display;
     QStringList extensions;  // the first is the one a new file gets
+    QStringList readOnly = {}; // taken as the format when reading, never chosen for a file to write
 };
 
 const QList<FormatInfo> &formats()
@@ -19,7 +20,7 @@ const QList<FormatInfo> &formats()
     static const QList<FormatInfo> all = {
         {InterchangeFormat::Opml, "opml", "OPML", {QStringLiteral("opml"), QStringLiteral("xml")}},
         {InterchangeFormat::Markdown, "markdown", "Markdown",
-         {QStringLiteral("md"), QStringLiteral("markdown"), QStringLiteral("txt")}},
+         {QStringLiteral("md"), QStringLiteral("markdown")}, {QStringLiteral("txt")}},
         {InterchangeFormat::Html, "html", "HTML page", {QStringLiteral("html"), QStringLiteral("htm")}},
         {InterchangeFormat::Bookmarks, "bookmarks", "Browser bookmarks",
          {QStringLiteral("html"), QStringLiteral("htm")}},
@@ -47,12 +48,15 @@ std::optional<InterchangeFormat> byName(const QString &named)
     return std::nullopt;
 }
 
-// The first format, of those allowed, whose extensions hold the file's.
-std::optional<InterchangeFormat> byExtension(const QString &path, const QList<InterchangeFormat> &allowed)
+enum class Use { Read, Write };
+
+// The first format, of those allowed, whose extensions hold the file's. A plain text file may be
+// read as Markdown, but ".txt" names no format to write: the user says which with --format.
+std::optional<InterchangeFormat> byExtension(const QString &path, const QList<InterchangeFormat> &allowed, Use use)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     for (InterchangeFormat format : allowed)
-        if (info(format).extensions.contains(suffix))
+        if (info(format).extensions.contains(suffix) || (use == Use::Read && info(format).readOnly.contains(suffix)))
             return format;
     return std::nullopt;
 }
@@ -74,12 +78,13 @@ std::optional<InterchangeFormat> forExport(const QString &path, const QString &n
 {
     if (!named.isEmpty())
         return byName(named);
-    return byExtension(path, exportFormats());
+    return byExtension(path, exportFormats(), Use::Write);
 }
 
 std::optional<InterchangeFormat> forImport(const QString &path, const QString &named)
 {
-    const std::optional<InterchangeFormat> format = named.isEmpty() ? byExtension(path, importFormats()) : byName(named);
+    const std::optional<InterchangeFormat> format =
+        named.isEmpty() ? byExtension(path, importFormats(), Use::Read) : byName(named);
     if (format && !canImport(*format))
         return std::nullopt;
     return format;
@@ -98,7 +103,7 @@ QString displayName(InterchangeFormat format)
 QString fileFilter(InterchangeFormat format)
 {
     QStringList patterns;
-    for (const QString &extension : info(format).extensions)
+    for (const QString &extension : info(format).extensions + info(format).readOnly)
         patterns.append(QStringLiteral("*.") + extension);
     return QStringLiteral("%1 files (%2)").arg(displayName(format), patterns.join(QLatin1Char(' ')));
 }

@@ -81,7 +81,11 @@ void addEntries(OutlineDocument &document, const OutlineEntry &root, OutlineItem
 
 ImportedOutline read(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (file.isDir())
+        throw RecordTableError(QStringLiteral("Cannot read \"%1\": it is a folder, not an outline file.")
+                                   .arg(QDir::toNativeSeparators(path)));
+    if (!file.isFile())
         throw RecordTableError(QStringLiteral("Cannot read \"%1\": the file does not exist.")
                                    .arg(QDir::toNativeSeparators(path)));
     OutlineDocument document;

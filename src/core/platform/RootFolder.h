@@ -23,4 +23,14 @@ QString sharedFolder(const QString &programFolder, const QStringList &dataFolder
 // that it does not hold yet; a file already there is never replaced. Returns the files copied.
 QStringList seed(const QString &root, const QString &shared);
 
+// For a start in a folder of the user's choice: fills Bmps and Styles with the shipped icons and
+// styles when the folder is missing or holds no file, so styles and icons work from the first
+// start; a folder with any file of the user's is left as it is. Returns the files copied.
+QStringList seedEmptyFolders(const QString &root, const QString &shared);
+
+// Makes the desktop root folder and checks that the program can work in it: "" when it can,
+// otherwise why not ("the folder cannot be made", "nothing can be written in …"). Nothing is
+// made anywhere else.
+QString makeDesktopRoot(const QString &root);
+
 } // namespace RootFolder

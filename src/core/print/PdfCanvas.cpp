@@ -13,7 +13,7 @@ PdfCanvas::PdfCanvas(const QString &fileName) : m_fileName(fileName), m_writer(s
     const QPageSize paper(inches ? QPageSize::Letter : QPageSize::A4);
     m_writer->setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0.25, 0.25, 0.25, 0.25),
                                         QPageLayout::Inch));
-    m_writer->setCreator(QStringLiteral("Vantrel"));
+    m_writer->setCreator(QStringLiteral("Vantrel Organizer"));
 }
 
 PdfCanvas::~PdfCanvas()

@@ -7,12 +7,17 @@
 #include "storage/RecordTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
 const QString optionsFileName = QStringLiteral("Options.CDS");
 const QString dataOptionsFileName = QStringLiteral("DataOptions.CDS");
+const QStringList pictureFolders = {QStringLiteral("Bmps"), QStringLiteral("Styles")};
+// An icon or a style file larger than this is no icon or style: it is skipped, not read whole.
+constexpr qint64 maxPlainFileBytes = 64 * 1024 * 1024;
 
 QString counted(int count, const QString &what)
 {
@@ -23,6 +28,8 @@ QString counted(int count, const QString &what)
 
 QString BackupRestore::Summary::text() const
 {
+    if (!refused.isEmpty())
+        return refused;
     QString result = restore ? QStringLiteral("Restore from %1 to %2 finished.").arg(QDir::toNativeSeparators(from),
                                                                                      QDir::toNativeSeparators(to))
                              : QStringLiteral("Backup of %1 to %2 finished.").arg(QDir::toNativeSeparators(from),
@@ -30,8 +37,14 @@ QString BackupRestore::Summary::text() const
     result += QStringLiteral("\n%1 copied, %2 replaced, %3 skipped.")
                   .arg(counted(copied, QStringLiteral("new file")), counted(replaced, QStringLiteral("file")),
                        counted(int(skipped.size()), QStringLiteral("file")));
+    if (!written.isEmpty())
+        result += QStringLiteral("\n\nCopied:\n") + written.join(QLatin1Char('\n'));
     if (!skipped.isEmpty())
         result += QStringLiteral("\n\nSkipped:\n") + skipped.join(QLatin1Char('\n'));
+    if (!unsavedOutline.isEmpty())
+        result += QStringLiteral("\n\nThe unsaved changes to %1 are not in this backup: save the outline and back "
+                                 "up again to keep them.")
+                      .arg(QDir::toNativeSeparators(unsavedOutline));
     return result;
 }
 
@@ -42,7 +55,7 @@ BackupRestore::BackupRestore(const QString &rootPath, const QString &delim, Repl
 
 QString BackupRestore::replaceQuestionText(const QString &path)
 {
-    return QStringLiteral("File: ") + path + QStringLiteral(" AlreadyExists. Do you want to Replace the File ?");
+    return QStringLiteral("File: ") + path + QStringLiteral(" Already Exists. Do you want to Replace the File ?");
 }
 
 bool BackupRestore::endsInCds(const QString &name)
@@ -67,21 +80,42 @@ QString BackupRestore::nameAfterLastDelim(const QString &path) const
     return last < 0 ? path : path.mid(last);
 }
 
-BackupRestore::Summary BackupRestore::backupAll(const QStringList &titles, const QString &folder)
+QString BackupRestore::refusedBackupFolder(const QString &folder) const
+{
+    const QString root = QFileInfo(m_rootPath).canonicalFilePath();
+    const QString target = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty() || target.isEmpty())
+        return {};
+    if (target == root || target.startsWith(root + QLatin1Char('/')))
+        return QStringLiteral("The backup folder %1 is inside the program's folder %2: choose a folder outside it, "
+                              "for example on another drive or device. Nothing was copied.")
+            .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(m_rootPath));
+    return {};
+}
+
+BackupRestore::Summary BackupRestore::backupAll(const QString &folder, const Choice &choice)
 {
     Summary summary;
     summary.from = m_rootPath;
     summary.to = folder;
-    for (const QString &title : titles) {
-        if (!endsInCds(title))
-            continue;
-        const QString source = filesFolderPath(title);
-        if (!QFileInfo(source).isFile())
-            continue;   // listed, but gone since: nothing to copy
-        copyFile(Kind::Outline, source, folder + m_delim + nameAfterLastDelim(title), summary);
+    summary.refused = refusedBackupFolder(folder);
+    if (!summary.refused.isEmpty())
+        return summary;
+    const QString files = m_rootPath + m_delim + QStringLiteral("Files");
+    const QStringList names = QDir(files).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names) {
+        if (endsInCds(name))
+            copyFile(Kind::Outline, filesFolderPath(name), folder + m_delim + name, summary);
+        else if (!name.endsWith(QLatin1String(".saving")))
+            summary.skipped << name + QStringLiteral(": not an outline file.");
     }
     backupSettingsFile(Kind::ProgramOptions, optionsFileName, folder, summary);
     backupSettingsFile(Kind::OutlineOptions, dataOptionsFileName, folder, summary);
+    if (choice.iconsAndStyles) {
+        for (const QString &name : pictureFolders)
+            copyFolder(m_rootPath + m_delim + name, folder + m_delim + name, name, summary);
+    }
+    summary.unsavedOutline = choice.unsavedOutline;
     return summary;
 }
 
@@ -94,7 +128,7 @@ void BackupRestore::backupSettingsFile(Kind kind, const QString &name, const QSt
     copyFile(kind, source, Paths::findFileCaseInsensitive(folder, name), summary);
 }
 
-BackupRestore::Summary BackupRestore::restoreAll(const QString &folder)
+BackupRestore::Summary BackupRestore::restoreAll(const QString &folder, const Choice &choice)
 {
     Summary summary;
     summary.restore = true;
@@ -114,7 +148,63 @@ BackupRestore::Summary BackupRestore::restoreAll(const QString &folder)
     }
     restoreSettingsFile(Kind::ProgramOptions, optionsFileName, folder, summary);
     restoreSettingsFile(Kind::OutlineOptions, dataOptionsFileName, folder, summary);
+    if (choice.iconsAndStyles) {
+        for (const QString &name : pictureFolders)
+            copyFolder(folder + m_delim + name, m_rootPath + m_delim + name, name, summary);
+    }
     return summary;
+}
+
+void BackupRestore::copyFolder(const QString &fromFolder, const QString &toFolder, const QString &name,
+                               Summary &summary)
+{
+    const QStringList files = QDir(fromFolder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (files.isEmpty())
+        return;
+    if (!QDir().mkpath(toFolder)) {
+        summary.skipped << name + QStringLiteral(": the folder %1 cannot be made.")
+                                      .arg(QDir::toNativeSeparators(toFolder));
+        return;
+    }
+    int written = 0;
+    for (const QString &file : files)
+        written += copyPlainFile(fromFolder + m_delim + file, toFolder + m_delim + file, name + m_delim + file,
+                                 summary);
+    // A whole folder of icons or styles is named once, not file by file.
+    if (written > 0)
+        summary.written << QStringLiteral("%1 (%2)").arg(name, counted(written, QStringLiteral("file")));
+}
+
+bool BackupRestore::copyPlainFile(const QString &source, const QString &target, const QString &shownName,
+                                  Summary &summary)
+{
+    QFile from(source);
+    if (from.size() > maxPlainFileBytes) {
+        summary.skipped << shownName + QStringLiteral(": larger than an icon or style file can be.");
+        return false;
+    }
+    if (!from.open(QIODevice::ReadOnly)) {
+        summary.skipped << shownName + QStringLiteral(": ") + from.errorString();
+        return false;
+    }
+    const QByteArray bytes = from.readAll();
+    const bool exists = QFileInfo::exists(target);
+    if (exists) {
+        QFile existing(target);
+        if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes)
+            return false;   // the same file is there already
+        if (!m_askReplace(target)) {
+            summary.skipped << shownName + QStringLiteral(": the existing file was kept.");
+            return false;
+        }
+    }
+    QSaveFile to(target);
+    if (!to.open(QIODevice::WriteOnly) || to.write(bytes) != bytes.size() || !to.commit()) {
+        summary.skipped << shownName + QStringLiteral(": ") + to.errorString();
+        return false;
+    }
+    ++(exists ? summary.replaced : summary.copied);
+    return true;
 }
 
 void BackupRestore::restoreSettingsFile(Kind kind, const QString &name, const QString &folder, Summary &summary)
@@ -157,5 +247,6 @@ void BackupRestore::copyFile(Kind kind, const QString &source, const QString &ta
     }
     table.discard();
     ++(exists ? summary.replaced : summary.copied);
+    summary.written << name;
 }
 

@@ -141,6 +141,16 @@ void ProgramSettings::SaveWindowPosition()
     options.close();
 }
 
+void ProgramSettings::SaveStartOutline()
+{
+    SettingsSession options(ClientDataSet2, settingsFile(QStringLiteral("Options.cds")),
+                            SettingsSchemas::programOptions());
+    editOnlyRecord(ClientDataSet2);
+    ClientDataSet2.setValue(QStringLiteral("StrtOutLine"), START_OUTLINE);
+    ClientDataSet2.post();
+    options.close();
+}
+
 void ProgramSettings::UpDateOptionsFile()
 {
     SettingsSession options(ClientDataSet2, settingsFile(QStringLiteral("Options.cds")),

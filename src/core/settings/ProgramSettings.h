@@ -59,6 +59,8 @@ public:
     // Writes only the window's place and size into the program options (nothing when they are
     // stored already).
     void SaveWindowPosition();
+    // Writes only the start-up outline into the program options.
+    void SaveStartOutline();
     // Writes every program option.
     void UpDateOptionsFile();
     // Reads the outline options of the outline file WrkPath; false when it has none.

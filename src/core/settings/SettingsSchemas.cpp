@@ -9,7 +9,7 @@ Schema programOptions()
         {QStringLiteral("StyleName"), FieldType::String, 25},
         {QStringLiteral("IconPath"), FieldType::String, 250},
         {QStringLiteral("IconPath2"), FieldType::String, 250},
-        {QStringLiteral("StrtOutLine"), FieldType::String, 25},
+        {QStringLiteral("StrtOutLine"), FieldType::String, StartOutlineWidth},
         {QStringLiteral("Left"), FieldType::Smallint, 0},
         {QStringLiteral("Top"), FieldType::Smallint, 0},
         {QStringLiteral("Height"), FieldType::Smallint, 0},

@@ -7,6 +7,8 @@ namespace SettingsSchemas {
 
 // Wide enough for any font family name; files written when it was 20 are still read.
 constexpr int FontNameWidth = 250;
+// Wide enough for any outline file name; files written when it was 25 are still read.
+constexpr int StartOutlineWidth = 250;
 
 // Options.cds: one record of program options.
 Schema programOptions();

@@ -7,7 +7,8 @@
 #include <QDir>
 #include <QLockFile>
 
-namespace {
+namespace
+{
 
 QString shown(const QString &root)
 {
@@ -28,41 +29,46 @@ AppStart::Outcome AppStart::run(const QString &root)
 {
     const RootCheck::Check folder = RootCheck::check(root);
     if (folder.access == RootCheck::Access::Unusable) {
-        Dialogs::instance().warning(nullptr, QStringLiteral("Vantrel cannot work in the folder \"%1\": %2. Vantrel ends now.")
-                                                 .arg(shown(root), folder.reason));
+        Dialogs::instance().warning(
+            nullptr,
+            QStringLiteral("Vantrel Organizer cannot work in the folder \"%1\": %2. Vantrel Organizer ends now.")
+                .arg(shown(root), folder.reason));
         return Outcome::End;
     }
     if (folder.access == RootCheck::Access::ReadOnly) {
         // Nothing is written, so another Vantrel in the same folder can come to no harm.
-        RecordFile::refuseWrites(QStringLiteral("Vantrel was started read-only"));
-        Dialogs::instance().warning(nullptr, QStringLiteral("Vantrel cannot write in the folder \"%1\": %2. Vantrel starts "
-                                                            "read-only: outlines can be opened and looked at, but "
-                                                            "nothing is saved.")
-                                                 .arg(shown(root), folder.reason));
+        RecordFile::refuseWrites(QStringLiteral("Vantrel Organizer was started read-only"));
+        Dialogs::instance().warning(
+            nullptr, QStringLiteral("Vantrel Organizer cannot write in the folder \"%1\": %2. Vantrel Organizer starts "
+                                    "read-only: outlines can be opened and looked at, but "
+                                    "nothing is saved.")
+                         .arg(shown(root), folder.reason));
         return Outcome::StartReadOnly;
     }
     RecordFile::refuseWrites(QString());
     m_lock = std::make_unique<QLockFile>(lockFileName(root));
-    m_lock->setStaleLockTime(0);   // a lock is stale only when the Vantrel that took it has gone
+    m_lock->setStaleLockTime(0); // a lock is stale only when the Vantrel that took it has gone
     if (m_lock->tryLock(0))
         return Outcome::Start;
     if (m_lock->error() == QLockFile::LockFailedError) {
         qint64 pid = 0;
         QString host, application;
         m_lock->getLockInfo(&pid, &host, &application);
-        Dialogs::instance().warning(nullptr, QStringLiteral("Vantrel is already working in the folder \"%1\" (process %2). "
-                                                            "Only one Vantrel at a time can work in a folder, so this "
-                                                            "one ends now.")
-                                                 .arg(shown(root))
-                                                 .arg(pid));
+        Dialogs::instance().warning(
+            nullptr, QStringLiteral("Vantrel Organizer is already working in the folder \"%1\" (process %2). "
+                                    "Only one Vantrel Organizer at a time can work in a folder, so this "
+                                    "one ends now.")
+                         .arg(shown(root))
+                         .arg(pid));
         m_lock.reset();
         return Outcome::End;
     }
     m_lock.reset();
-    RecordFile::refuseWrites(QStringLiteral("Vantrel was started read-only"));
-    Dialogs::instance().warning(nullptr, QStringLiteral("Vantrel cannot write in the folder \"%1\": its lock file cannot be "
-                                                        "made. Vantrel starts read-only: outlines can be opened and "
-                                                        "looked at, but nothing is saved.")
-                                             .arg(shown(root)));
+    RecordFile::refuseWrites(QStringLiteral("Vantrel Organizer was started read-only"));
+    Dialogs::instance().warning(
+        nullptr, QStringLiteral("Vantrel Organizer cannot write in the folder \"%1\": its lock file cannot be "
+                                "made. Vantrel Organizer starts read-only: outlines can be opened and "
+                                "looked at, but nothing is saved.")
+                     .arg(shown(root)));
     return Outcome::StartReadOnly;
 }

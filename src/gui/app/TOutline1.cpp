@@ -54,7 +54,7 @@ TOutline1::TOutline1(QWidget *parent)
       ClientDataSet1(m_document.table())
 {
     setObjectName(QStringLiteral("Outline1"));
-    showCaption(QStringLiteral("Pellworth Vantrel Organizer"));
+    showCaption(QStringLiteral("Vantrel Organizer"));
     setWindowIcon(AppIcon::icon());
 
     auto *central = new QWidget(this);
@@ -157,8 +157,8 @@ void TOutline1::buildToolBar()
     LoadBtn = addToolButton(QStringLiteral("Go"), QStringLiteral("Go to Web Site or File"), 696, 75);
     PrntBtn = addToolButton(QStringLiteral("Print"), QStringLiteral("Print Outline"), 780, 80);
     OptnBtn = addToolButton(QStringLiteral("Options"), QStringLiteral("Set Options"), 883, 80);
-    HelpBtn = addToolButton(QStringLiteral("Help"), QStringLiteral("Help with Vantrel App"), 971, 70);
-    TQuitBtn = addToolButton(QStringLiteral("Quit"), QStringLiteral("Quit Vantrel App"), 1051, 70);
+    HelpBtn = addToolButton(QStringLiteral("Help"), QStringLiteral("Help with Vantrel Organizer"), 971, 70);
+    TQuitBtn = addToolButton(QStringLiteral("Quit"), QStringLiteral("Quit Vantrel Organizer"), 1051, 70);
     const char *names[] = {"OpenBtn", "TAddItmBtn", "NewBtn", "TSaveBtn", "TDelBtn", "UndoBtn", "RefreshBtn",
                            "ImprtBtn", "LoadBtn", "PrntBtn", "OptnBtn", "HelpBtn", "TQuitBtn"};
     const QList<QPushButton *> buttons = {OpenBtn, TAddItmBtn, NewBtn, TSaveBtn, TDelBtn, UndoBtn, RefreshBtn,
@@ -435,7 +435,11 @@ void TOutline1::ImprtBtnClick()
 
 void TOutline1::HelpBtnClick()
 {
-    showWindow(helpWindow());
+    // Asked for while it is open, help turns to the topic of the window it was asked from.
+    THelpWin1 &help = helpWindow();
+    if (help.isVisible())
+        help.ShowContextTopic();
+    showWindow(help);
 }
 
 void TOutline1::OptnBtnClick()

@@ -139,7 +139,7 @@ void TOutline1::NewBtnClick()
     clearPanel();
     m_document.clear();
     // A new outline has no file: the caption says so and Save proposes no name.
-    showCaption(QStringLiteral("Pellworth Vantrel Organizer"));
+    showCaption(QStringLiteral("Vantrel Organizer"));
     WKLEVEL = 0;
     ReadOptionsFile();
     TREEITEM_COUNT = 0;
@@ -207,7 +207,7 @@ void TOutline1::saveTo(const QString &path)
         return;
     }
     // The file named is the file just written: caption, title box and Refresh follow it.
-    showCaption(QStringLiteral("Pellworth Vantrel - ") + CURRFILE_NAME);
+    showCaption(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
     LoadOutlineTitles();
     showCurrentTitle();
 }
@@ -240,7 +240,7 @@ void TOutline1::revertToSaved()
     }
     afterLoad();
     if (CURRFILE_NAME.isEmpty())
-        showCaption(QStringLiteral("Pellworth Vantrel Organizer"));
+        showCaption(QStringLiteral("Vantrel Organizer"));
     // Nothing is unsaved now: the recovery copy goes.
     m_recovery->update();
 }

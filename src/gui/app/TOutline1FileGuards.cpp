@@ -55,7 +55,8 @@ void TOutline1::offerRecovery()
         const QString outline =
             found->outline.isEmpty() ? QStringLiteral("a new outline") : QFileInfo(found->outline).fileName();
         Dialogs::Choice choice;
-        choice.text = QStringLiteral("Vantrel was not closed properly. Recover the unsaved changes to %1 from %2?")
+        choice.text = QStringLiteral("Vantrel Organizer was not closed properly. Recover the unsaved changes to %1 "
+                                     "from %2?")
                           .arg(outline, Clock::dateTimeText(found->written));
         choice.buttons = {QStringLiteral("Recover"), QStringLiteral("Discard")};
         // Closing the box keeps the changes too: nothing reaches the outline file until a save.
@@ -81,7 +82,7 @@ void TOutline1::recoverCopy(const QString &outline)
     m_recovery->recover();
     afterLoad();
     if (outline.isEmpty())
-        showCaption(QStringLiteral("Pellworth Vantrel Organizer"));
+        showCaption(QStringLiteral("Vantrel Organizer"));
     showCurrentTitle();
 }
 

@@ -42,7 +42,7 @@ bool TOutline1::importOutlineFileAt(const QString &path, OutlineItem *parent)
 {
     const auto format = InterchangeFormats::forImport(path);
     if (!format) {
-        Dialogs::instance().warning(this, QStringLiteral("\"%1\" is not a file Vantrel can import (OPML, bookmarks "
+        Dialogs::instance().warning(this, QStringLiteral("\"%1\" is not a file Vantrel Organizer can import (OPML, bookmarks "
                                                          "HTML or Markdown).")
                                               .arg(QDir::toNativeSeparators(path)));
         return false;

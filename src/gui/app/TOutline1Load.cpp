@@ -40,6 +40,6 @@ void TOutline1::afterLoad()
     } else {
         clearPanel();
     }
-    showCaption(QStringLiteral("Pellworth Vantrel - ") + CURRFILE_NAME);
+    showCaption(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
     TREEITEM_COUNT = TreeView1->GlobalCount();
 }

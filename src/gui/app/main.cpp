@@ -7,21 +7,43 @@
 #include "platform/ErrorReport.h"
 #include "platform/RootFolder.h"
 
+#include "platform/Dialogs.h"
+
 #include <QDir>
 #include <QStandardPaths>
+#include <cstdio>
 
-namespace {
+namespace
+{
+
+bool startedFromDesktop()
+{
+    return qEnvironmentVariable("VANTREL_LAUNCH") == QLatin1String(RootFolder::kDesktopLaunch);
+}
+
+QString shippedFolder()
+{
+    return RootFolder::sharedFolder(QCoreApplication::applicationDirPath(),
+                                    QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation));
+}
 
 // Started from the desktop entry, the program works in the user's own root folder, seeded with
-// the shipped icons and styles; started from a terminal, in the working directory.
-void enterRootFolder()
+// the shipped icons and styles; started from a terminal, in the working directory. A desktop
+// start whose folder cannot be made or written says so and ends: the folder the desktop happened
+// to start it in is no place to write in.
+bool enterRootFolder()
 {
-    if (qEnvironmentVariable("VANTREL_LAUNCH") != QLatin1String(RootFolder::kDesktopLaunch))
-        return;
+    if (!startedFromDesktop())
+        return true;
     const QString root = RootFolder::desktopRoot(QDir::homePath());
-    RootFolder::seed(root, RootFolder::sharedFolder(QCoreApplication::applicationDirPath(),
-                                                    QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)));
-    QDir::setCurrent(root);
+    if (const QString problem = RootFolder::makeDesktopRoot(root); !problem.isEmpty()) {
+        const QString message =
+            QStringLiteral("Vantrel Organizer cannot work in its folder \"%1\": %2. Vantrel Organizer ends now.");
+        Dialogs::instance().warning(nullptr, message.arg(QDir::toNativeSeparators(root), problem));
+        return false;
+    }
+    RootFolder::seed(root, shippedFolder());
+    return QDir::setCurrent(root);
 }
 
 } // namespace
@@ -33,16 +55,27 @@ int main(int argc, char *argv[])
     if (CommandLine::isCommandLine(argc, argv))
         return CommandLine::main(argc, argv);
 
+    // Without a display the window has nowhere to go; say so instead of letting Qt abort.
+    if (const QString problem = CommandLine::displayProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return 1;
+    }
+
     VantrelApplication app(argc, argv);
     VantrelApplication::setApplicationName(QStringLiteral("Vantrel"));
     VantrelApplication::setDesktopFileName(QStringLiteral("vantrel"));
     VantrelApplication::setWindowIcon(AppIcon::icon());
-    enterRootFolder();
+    if (!enterRootFolder())
+        return 1;
 
     // The root folder is the working directory; a problem with it is told before any window.
     AppStart start;
-    if (start.run(QDir::currentPath()) == AppStart::Outcome::End)
+    const AppStart::Outcome outcome = start.run(QDir::currentPath());
+    if (outcome == AppStart::Outcome::End)
         return 1;
+    // A folder without icons or styles gets the shipped ones, as the desktop start's folder does.
+    if (outcome == AppStart::Outcome::Start)
+        RootFolder::seedEmptyFolders(QDir::currentPath(), shippedFolder());
 
     // The main window makes the options, import, print and help windows when they are first shown.
     TOutline1 outline;

@@ -6,6 +6,10 @@
 HelpTextArea::HelpTextArea(QWidget *parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(Qt::AlignHCenter);
     document()->setDefaultTextOption(option);
@@ -28,24 +32,31 @@ bool HelpTextArea::reduce()
     return true;
 }
 
-QStringList HelpTextArea::lines() const
+void HelpTextArea::showLines(const QStringList &lines)
 {
-    return toPlainText().split(QLatin1Char('\n'));
+    m_lines = lines;
+    QStringList paragraphs;
+    QStringList paragraph;
+    for (const QString &line : lines) {
+        if (line.trimmed().isEmpty()) {
+            if (!paragraph.isEmpty())
+                paragraphs << paragraph.join(QLatin1Char(' '));
+            paragraphs << QString();
+            paragraph.clear();
+        } else {
+            paragraph << line.trimmed();
+        }
+    }
+    if (!paragraph.isEmpty())
+        paragraphs << paragraph.join(QLatin1Char(' '));
+    setPlainText(paragraphs.join(QLatin1Char('\n')));
 }
 
-void HelpTextArea::mousePressEvent(QMouseEvent *event)
-{
-    QTextEdit::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit clicked();
-}
-
-// The second press of a quick pair arrives as a double click instead: it is a click too.
 void HelpTextArea::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTextEdit::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
-        emit clicked();
+        emit doubleClicked();
 }
 
 void HelpTextArea::applyScale()

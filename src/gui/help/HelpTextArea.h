@@ -4,8 +4,9 @@
 
 #include <QTextEdit>
 
-// The help window's visible text area: lines centred, editable, drawn at its own scale.
-// Every left click on the text reports clicked(): a double click is two clicks.
+// The help window's visible text area: read-only, centred, drawn at its own scale. The lines of
+// a paragraph flow together, so the text wraps at words whatever its size and the window's width.
+// A double click on the text reports doubleClicked(); a single click only places the cursor.
 class HelpTextArea : public QTextEdit
 {
     Q_OBJECT
@@ -19,18 +20,20 @@ public:
     bool enlarge();
     bool reduce();
 
-    // The lines the area shows.
-    QStringList lines() const;
+    // Shows the lines: each run of lines without an empty one is one paragraph.
+    void showLines(const QStringList &lines);
+    // The lines the area shows, as given.
+    QStringList lines() const { return m_lines; }
 
 signals:
-    void clicked();
+    void doubleClicked();
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void applyScale();
 
     HelpTextScale m_scale;
+    QStringList m_lines;
 };

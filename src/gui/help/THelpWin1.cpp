@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QShowEvent>
 
 namespace {
@@ -57,8 +59,9 @@ THelpWin1::THelpWin1(OutlineHost &host, QWidget *parent) : QWidget(parent, Qt::W
     ListBox1->raise();
 
     connect(ContBtn, &QPushButton::clicked, this, &THelpWin1::ContBtnClick);
-    connect(SizeBtn, &QPushButton::clicked, this, &THelpWin1::SizeBtnClick);
-    connect(Memo1, &HelpTextArea::clicked, this, &THelpWin1::Memo1Click);
+    // As its hint says, "Reduce" answers a double click (and its own keys: Space, Return).
+    SizeBtn->installEventFilter(this);
+    connect(Memo1, &HelpTextArea::doubleClicked, this, &THelpWin1::Memo1Click);
     connect(ListBox1, &QListWidget::itemClicked, this, &THelpWin1::ListBox1ItemClick);
 
     // However small the window is made, "Reduce" never covers "Contents".
@@ -109,13 +112,41 @@ void THelpWin1::SizeBtnClick()
         resizeBy(-kSizeStep);
 }
 
-// The window grows with the text, but not beyond the screen it is on.
+// The window grows with the text, but not beyond the screen it is on: it moves back onto the
+// screen when its new size would reach past an edge.
 void THelpWin1::resizeBy(int step)
 {
     QSize wanted(width() + step, height() + step);
-    if (const QScreen *screen = this->screen())
-        wanted = wanted.boundedTo(screen->availableGeometry().size());
-    resize(wanted.expandedTo(minimumSize()));
+    const QScreen *screen = this->screen();
+    if (!screen) {
+        resize(wanted.expandedTo(minimumSize()));
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();   // the window system's title bar and edges
+    wanted = wanted.boundedTo(available.size() - frame).expandedTo(minimumSize());
+    resize(wanted);
+    QPoint corner = frameGeometry().topLeft();
+    corner.setX(qMax(available.left(), qMin(corner.x(), available.right() + 1 - wanted.width() - frame.width())));
+    corner.setY(qMax(available.top(), qMin(corner.y(), available.bottom() + 1 - wanted.height() - frame.height())));
+    if (corner != frameGeometry().topLeft())
+        move(corner);
+}
+
+bool THelpWin1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SizeBtn) {
+        const bool doubleClick = event->type() == QEvent::MouseButtonDblClick
+                                 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        const bool key = event->type() == QEvent::KeyPress
+                         && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space
+                             || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return);
+        if (doubleClick || key) {
+            SizeBtnClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void THelpWin1::showEvent(QShowEvent *event)
@@ -142,9 +173,7 @@ void THelpWin1::ShowHelpTopic(int n)
 {
     const QStringList source = Memo2->toPlainText().split(QLatin1Char('\n'));
     const QStringList lines = HelpTopics::topicLines(source, n);
-    Memo1->clear();
-    if (!lines.isEmpty())
-        Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+    Memo1->showLines(lines);
 }
 
 // While the contents list is open, the text starts below it, so the list covers none of it.

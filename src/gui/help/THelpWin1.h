@@ -32,13 +32,15 @@ public:
     void ListBox1ItemClick();
     void Memo1Click();
     void SizeBtnClick();
+    // Shows the topic of the window help was last asked from.
+    void ShowContextTopic();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ShowContextTopic();
     void ShowHelpTopic(int n);
     void placeControls();
     void resizeBy(int step);

@@ -29,8 +29,6 @@ QStringList localPaths(const QMimeData *data)
 }
 
 const QString rowSheet = QStringLiteral("QTreeView::item { height: 25px; }");
-const QString blackSheet =
-    QStringLiteral("QTreeView { color: #000000; } QTreeView::item { color: #000000; height: 25px; }");
 
 } // namespace
 
@@ -160,9 +158,9 @@ QModelIndex DirectoryView::entryOf(const QString &path) const
     return m_files->index(path);
 }
 
-void DirectoryView::setBlackEntries(bool black)
+FolderListing DirectoryView::listing() const
 {
-    setStyleSheet(black ? blackSheet : rowSheet);
+    return {m_files->nameFilters(), m_files->filter().testFlag(QDir::Hidden)};
 }
 
 void DirectoryView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)

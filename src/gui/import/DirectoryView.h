@@ -1,5 +1,7 @@
 #pragma once
 
+#include "import/ImportEntry.h"
+
 #include <QFileIconProvider>
 #include <QTreeView>
 
@@ -41,8 +43,8 @@ public:
 
     QFileSystemModel *files() const { return m_files; }
 
-    // Draws the entries in black (for dark styles) or as the style gives them.
-    void setBlackEntries(bool black);
+    // Which of a folder's files the view shows: its filter, and whether hidden files show.
+    FolderListing listing() const;
 
 signals:
     // An entry was selected (the entry the user clicked or moved to).

@@ -132,13 +132,13 @@ void TImport1::buildToolBar()
     TAddItmBtn = textButton(ToolBar1, "TAddItmBtn", QStringLiteral("Add Items"),
                             QStringLiteral("Add the Selected Files and Folders to the Outline"), QRect(96, 8, 80, 22));
     PriorBtn = arrowButton(ToolBar1, "PriorBtn", QStringLiteral("Go to User's Favorite Web Site List"), 199, 270);
-    NextBtn = arrowButton(ToolBar1, "NextBtn", QStringLiteral("Go to Files by All UserS"), 231, 90);
+    NextBtn = arrowButton(ToolBar1, "NextBtn", QStringLiteral("Go to Files by All Users"), 231, 90);
     CMBFILTER = new QComboBox(ToolBar1);
     CMBFILTER->setObjectName(QStringLiteral("CMBFILTER"));
     CMBFILTER->setGeometry(268, 7, 177, 22);
     CMBFILTER->setMaxVisibleItems(20);
     CMBFILTER->setToolTip(QStringLiteral("Select File Type or Filter"));
-    HelpBtn = textButton(ToolBar1, "HelpBtn", QStringLiteral("Help"), QStringLiteral("Help with Vantrel App"),
+    HelpBtn = textButton(ToolBar1, "HelpBtn", QStringLiteral("Help"), QStringLiteral("Help with Vantrel Organizer"),
                          QRect(459, 8, 70, 22));
 }
 
@@ -278,9 +278,6 @@ void TImport1::FormShow()
 {
     fillPlaces();
     DirectryView1->beginUpdate();
-    const QString style = m_settings.STYLE_NAME;
-    DirectryView1->setBlackEntries(style == QLatin1String("CoralDark.Style") ||
-                                   style == QLatin1String("EmeraldDark.Style"));
     DirectryView1->loadFolder(HLDFLDRPATH);
     DirectryView1->endUpdate();
 }
@@ -439,7 +436,10 @@ void TImport1::reportFitting()
                                    "(%1 characters): %2")
                         .arg(kLinkWidth)
                         .arg(m_refusedEntries.join(QStringLiteral(", ")));
-    if (m_shortenedTexts > 0)
+    if (m_shortenedTexts == 1)
+        messages << QStringLiteral("1 name or description was longer than its field and was shortened (it ends in "
+                                   "\"…\").");
+    else if (m_shortenedTexts > 1)
         messages << QStringLiteral("%1 names or descriptions were longer than their fields and were shortened "
                                    "(they end in \"…\").")
                         .arg(m_shortenedTexts);
@@ -454,14 +454,16 @@ void TImport1::TAddItmBtnClick()
     std::vector<ImportEntry> entries;
     const QModelIndexList selected = DirectryView1->selectedEntries();
     entries.reserve(selected.size());
+    const FolderListing listing = DirectryView1->listing();
     for (const QModelIndex &entry : selected)
-        entries.push_back(ImportEntry::fromChosen(DirectryView1->entryFullPath(entry), DirectryView1->entryText(entry)));
+        entries.push_back(ImportEntry::fromChosen(DirectryView1->entryFullPath(entry), DirectryView1->entryText(entry),
+                                                  listing));
     addEntries(entries);
 }
 
 void TImport1::importPaths(const QStringList &paths)
 {
-    addEntries(ImportEntry::fromPaths(paths));
+    addEntries(ImportEntry::fromPaths(paths, DirectryView1->listing()));
 }
 
 // Every entry goes under the item selected in the main window (or to the top level), in order;
@@ -472,6 +474,8 @@ void TImport1::addEntries(const std::vector<ImportEntry> &entries)
     {
         const ImportBracket bracket(m_host);
         for (const ImportEntry &entry : entries) {
+            if (entry.unreadable)
+                continue;   // named in the report below
             OutlineItem *added = addImportedItem(entry.key, entry.name, entry.description);
             if (entry.countsUp)
                 m_host.advanceImportPlace();
@@ -485,6 +489,9 @@ void TImport1::addEntries(const std::vector<ImportEntry> &entries)
     }
     if (tooDeep)
         Dialogs::instance().warning(this, QStringLiteral("An outline holds at most 12 levels."));
+    const QStringList leftOut = ImportEntry::leftOutReport(entries);
+    if (!leftOut.isEmpty())
+        Dialogs::instance().warning(this, leftOut.join(QLatin1Char('\n')));
     reportFitting();
 }
 

@@ -101,7 +101,7 @@ Dialogs::FileResult QtDialogs::saveFile(QWidget *parent, const FileRequest &requ
 
 void QtDialogs::information(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Vantrel"), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Vantrel Organizer"), text, QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -4,6 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+// The spin box arrows the style sheets name are compiled into the windows' static library, whose
+// resources a program must register itself. Outside any namespace, as the macro requires.
+static void registerStylePictures()
+{
+    Q_INIT_RESOURCE(assets);
+}
+
 namespace {
 
 QApplication *application()
@@ -30,8 +37,10 @@ bool apply(const QString &path)
         bytes.remove(0, 3);
     // Setting a sheet restyles every widget; the same sheet again would only cost that time.
     const QString sheet = QString::fromUtf8(bytes);
-    if (sheet != app->styleSheet())
+    if (sheet != app->styleSheet()) {
+        registerStylePictures();
         app->setStyleSheet(sheet);
+    }
     return true;
 }
 

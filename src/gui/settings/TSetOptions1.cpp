@@ -12,13 +12,17 @@
 #include "settings/FullWidthTabWidget.h"
 #include "settings/ProgramSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -97,7 +101,7 @@ TSetOptions1::TSetOptions1(OutlineDocument &document, ProgramSettings &settings,
     : QWidget(parent, Qt::Window), m_document(document), m_settings(settings), m_host(host)
 {
     setObjectName(QStringLiteral("SetOptions1"));
-    setWindowTitle(QStringLiteral("Options for Pellworth Organizer"));
+    setWindowTitle(QStringLiteral("Options for Vantrel Organizer"));
     resize(kDesignWidth, kDesignHeight);
 
     TabControl1 = placed(new FullWidthTabWidget(this), "TabControl1", 0, 0, kDesignWidth, kTabControlHeight);
@@ -109,6 +113,8 @@ TSetOptions1::TSetOptions1(OutlineDocument &document, ProgramSettings &settings,
 
     SaveBtn = placed(new QPushButton(QStringLiteral("Save"), this), "SaveBtn", 36, kButtonTop, 80, 22);
     SaveBtn->setToolTip(QStringLiteral("Save Changes per Options Tab"));
+    CancelBtn = placed(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn", 124, kButtonTop, 80, 22);
+    CancelBtn->setToolTip(QStringLiteral("Close without keeping the changes (Escape)"));
     HelpBtn = placed(new QPushButton(QStringLiteral("Help"), this), "HelpBtn", kHelpBtnLeft, kButtonTop, 65, 22);
     HelpBtn->setToolTip(QStringLiteral("Help with Options"));
 
@@ -197,13 +203,16 @@ void TSetOptions1::buildBackupTab()
     TabItem3 = new QWidget;
     TabItem3->setObjectName(QStringLiteral("TabItem3"));
     GroupBox1 = placed(new QGroupBox(QStringLiteral(" Backup or Restore All Files "), TabItem3), "GroupBox1", 40, 40,
-                       460, 170);
+                       460, 200);
     RDBACKREST1 = placed(new QRadioButton(QStringLiteral("Backup All Vantrel Organizer Files"), GroupBox1),
                          "RDBACKREST1", 24, 36, 400, 22);
     RDBACKREST1->setChecked(true);
     RDBACKREST2 = placed(new QRadioButton(QStringLiteral("Restore Vantrel Organizer Files"), GroupBox1),
                          "RDBACKREST2", 24, 70, 400, 22);
     BackRestBtn = placed(new QPushButton(QStringLiteral("Backup"), GroupBox1), "BackRestBtn", 24, 120, 80, 22);
+    CHKBACKPICS = placed(new QCheckBox(QStringLiteral("Also your Icons (Bmps) and Styles (Styles)"), GroupBox1),
+                         "CHKBACKPICS", 24, 160, 400, 22);
+    CHKBACKPICS->setToolTip(QStringLiteral("Back up or restore the Bmps and Styles folders too"));
 
     Panel1 = placed(new QFrame(TabItem3), "Panel1", (kDesignWidth - 337) / 2, 260, 337, 92);
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -220,6 +229,7 @@ void TSetOptions1::buildBackupTab()
 void TSetOptions1::connectHandlers()
 {
     onClick(this, SaveBtn, QStringLiteral("Save Options"), &TSetOptions1::SaveBtnClick);
+    onClick(this, CancelBtn, QStringLiteral("Cancel"), &TSetOptions1::CancelBtnClick);
     onClick(this, HelpBtn, QStringLiteral("Help"), &TSetOptions1::HelpBtnClick);
     onClick(this, ClearBtn, QStringLiteral("Clear"), &TSetOptions1::ClearBtnClick);
     onClick(this, BackRestBtn, QStringLiteral("Backup / Restore"), &TSetOptions1::BackRestBtnClick);
@@ -242,6 +252,24 @@ void TSetOptions1::connectHandlers()
     });
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
+    // A typed icon path is checked when the typing ends.
+    connect(Edit1, &QLineEdit::editingFinished, this, [this] {
+        if (Edit1->text() != m_settings.ICON_PATH1)
+            acceptIconPath(Edit1, m_settings.ICON_PATH1);
+    });
+    connect(Edit2, &QLineEdit::editingFinished, this, [this] {
+        if (Edit2->text() != m_settings.ICON_PATH2)
+            acceptIconPath(Edit2, m_settings.ICON_PATH2);
+    });
+}
+
+void TSetOptions1::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        CancelBtnClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool TSetOptions1::eventFilter(QObject *watched, QEvent *event)
@@ -268,6 +296,10 @@ void TSetOptions1::showEvent(QShowEvent *event)
 
 void TSetOptions1::closeEvent(QCloseEvent *event)
 {
+    // Closed any way but by Save, the window keeps none of the choices made in it.
+    if (!m_saved)
+        restoreShownChoices();
+    m_saved = false;
     FormClose();
     QWidget::closeEvent(event);
 }
@@ -290,6 +322,7 @@ void TSetOptions1::FormShow()
 {
     const ProgramSettings &settings = m_settings;
     FIRST_TIME_FLG = true;
+    keepShownChoices();
     Edit1->setText(settings.ICON_PATH1);
     Edit2->setText(settings.ICON_PATH2);
     HLDFOLDER = settings.ROOTPATH + settings.FILE_DELIM + QStringLiteral("Bmps");
@@ -312,6 +345,35 @@ void TSetOptions1::FormShow()
     const QList<QListWidgetItem *> inUse =
         ListBox1->findItems(settings.STYLE_NAME, Qt::MatchExactly | Qt::MatchCaseSensitive);
     ListBox1->setCurrentItem(inUse.isEmpty() ? nullptr : inUse.constFirst());
+}
+
+void TSetOptions1::keepShownChoices()
+{
+    const ProgramSettings &settings = m_settings;
+    m_shown = {settings.STYLE_NAME, settings.ICON_PATH1,      settings.ICON_PATH2, settings.START_OUTLINE,
+               settings.FONT_NAME,  settings.TREEITEM_HEIGHT, settings.FONT_SIZE,  settings.FONT_COLOR};
+    m_saved = false;
+}
+
+void TSetOptions1::restoreShownChoices()
+{
+    ProgramSettings &settings = m_settings;
+    if (settings.STYLE_NAME != m_shown.style && !StyleFile::apply(settings.STYLE_PATH + m_shown.style))
+        qApp->setStyleSheet(QString());   // the style shown before was no file: none
+    settings.STYLE_NAME = m_shown.style;
+    settings.ICON_PATH1 = m_shown.icon1;
+    settings.ICON_PATH2 = m_shown.icon2;
+    settings.START_OUTLINE = m_shown.startOutline;
+    settings.FONT_NAME = m_shown.fontName;
+    settings.TREEITEM_HEIGHT = m_shown.itemHeight;
+    settings.FONT_SIZE = m_shown.fontSize;
+    settings.FONT_COLOR = m_shown.fontColor;
+}
+
+void TSetOptions1::CancelBtnClick()
+{
+    m_saved = false;
+    close();
 }
 
 // The box shows the stored start-up outline, or no entry when there is none. A stored outline
@@ -413,12 +475,34 @@ bool TSetOptions1::chooseIconPicture(QLineEdit *edit, QString &iconPath)
     if (!result.accepted)
         return false;
     edit->setText(result.fileName);
-    iconPath = result.fileName;
+    if (!acceptIconPath(edit, iconPath))
+        return false;
     const int last = InStrRev(result.fileName, m_settings.FILE_DELIM2);
     if (last > 0)
         HLDFOLDER = result.fileName.left(last);
     HLDFILTER_INDEX = result.filterIndex;
     return true;
+}
+
+bool TSetOptions1::acceptIconPath(QLineEdit *edit, QString &iconPath)
+{
+    const QString path = edit->text().trimmed();
+    QString problem;
+    if (!path.isEmpty()) {
+        QImageReader reader(path);
+        if (!QFileInfo(path).isFile())
+            problem = QStringLiteral("there is no such file");
+        else if (!reader.canRead())
+            problem = QStringLiteral("it is not a picture");
+    }
+    if (problem.isEmpty()) {
+        iconPath = path;
+        return true;
+    }
+    Dialogs::instance().warning(this, QStringLiteral("The icon %1 cannot be used: %2. The icon stays as it was.")
+                                          .arg(QDir::toNativeSeparators(path), problem));
+    edit->setText(iconPath);
+    return false;
 }
 
 // Every entry the user picks becomes the start-up outline, also the one already shown.
@@ -466,17 +550,22 @@ void TSetOptions1::SaveBtnClick()
         Dialogs::instance().warning(this, needSaveMessage);
         return;
     }
-    if (TabControl1->currentWidget() == TabItem2) {
-        m_settings.ICON_PATH1 = Edit1->text();
-        m_settings.ICON_PATH2 = Edit2->text();
-    }
+    const bool general = TabControl1->currentWidget() == TabItem2;
+    // Only a path the user changed is checked: the icons in use stay as they are.
+    const auto changed = [](QLineEdit *edit, const QString &inUse) { return edit->text() != inUse; };
+    if (general && ((changed(Edit1, m_settings.ICON_PATH1) && !acceptIconPath(Edit1, m_settings.ICON_PATH1))
+                    || (changed(Edit2, m_settings.ICON_PATH2) && !acceptIconPath(Edit2, m_settings.ICON_PATH2))))
+        return;
     const QString current = m_document.fileName();
     if (!current.isEmpty())
         m_host.OpenDataFile(current);
     if (CHKDEFAULT->isChecked())
         m_settings.UpDateOptionsFile();
+    else if (general)
+        m_settings.SaveStartOutline();   // the start-up outline is a program option of its own
     if (!current.isEmpty())
         m_settings.UpDateDataFileOptn(current);
+    m_saved = true;
     close();
 }
 
@@ -512,7 +601,10 @@ void TSetOptions1::BackRestBtnClick()
     WKFOLDER = folder;
     const BackupRestore::Summary summary =
         runShowingPanel(backup ? &TSetOptions1::BackupAllFiles : &TSetOptions1::RestoreAllFiles);
-    Dialogs::instance().information(this, summary.text());
+    if (summary.refused.isEmpty())
+        Dialogs::instance().information(this, summary.text());
+    else
+        Dialogs::instance().warning(this, summary.refused);
 }
 
 BackupRestore::Summary TSetOptions1::runShowingPanel(BackupRestore::Summary (TSetOptions1::*run)())
@@ -537,12 +629,19 @@ BackupRestore TSetOptions1::copier()
 
 BackupRestore::Summary TSetOptions1::BackupAllFiles()
 {
-    return copier().backupAll(m_host.outlineTitles(), WKFOLDER);
+    BackupRestore::Choice choice;
+    choice.iconsAndStyles = CHKBACKPICS->isChecked();
+    if (m_document.needsSave())
+        choice.unsavedOutline =
+            m_document.fileName().isEmpty() ? QStringLiteral("the new outline") : m_document.fileName();
+    return copier().backupAll(WKFOLDER, choice);
 }
 
 BackupRestore::Summary TSetOptions1::RestoreAllFiles()
 {
     // The open outline's unsaved changes stay in the program: a restored copy of its file is
     // noticed as a change made elsewhere.
-    return copier().restoreAll(WKFOLDER);
+    BackupRestore::Choice choice;
+    choice.iconsAndStyles = CHKBACKPICS->isChecked();
+    return copier().restoreAll(WKFOLDER, choice);
 }

@@ -69,9 +69,11 @@ public:
     QRadioButton *RDBACKREST1 = nullptr;
     QRadioButton *RDBACKREST2 = nullptr;
     QPushButton *BackRestBtn = nullptr;
+    QCheckBox *CHKBACKPICS = nullptr;   // icons (Bmps) and styles (Styles) go along
     QFrame *Panel1 = nullptr;
     QLabel *Label10 = nullptr;
     QPushButton *SaveBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
     QPushButton *HelpBtn = nullptr;
 
     // ---- Handlers (public so the tests can drive them) ----
@@ -88,6 +90,7 @@ public:
     void CMBFONTCLRChange();
     void FontNamePicker1FontNameSelected();
     void SaveBtnClick();
+    void CancelBtnClick();   // leaves without keeping anything changed since the window was shown
     void HelpBtnClick();
     void RDBACKREST1Change();
     void RDBACKREST2Change();
@@ -98,8 +101,22 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The choices as they were when the window was shown, put back unless Save keeps them.
+    struct Shown
+    {
+        QString style, icon1, icon2, startOutline, fontName;
+        int itemHeight = 0, fontSize = 0;
+        qint32 fontColor = 0;
+    };
+    void keepShownChoices();
+    void restoreShownChoices();
+    // Whether the path names a picture that can be an item icon (or is empty: no icon of the
+    // user's); otherwise says why and puts the edit back to the icon in use.
+    bool acceptIconPath(QLineEdit *edit, QString &iconPath);
+
     void buildStylesTab();
     void buildGeneralTab();
     void buildBackupTab();
@@ -118,4 +135,6 @@ private:
     OutlineDocument &m_document;
     ProgramSettings &m_settings;
     OutlineHost &m_host;
+    Shown m_shown;
+    bool m_saved = false;   // closed by Save: the choices stay
 };
