@@ -1,8 +1,8 @@
 // Editing the item the panel shows: description, comments, photo, icon; deleting and moving.
 //
 // Only in the editing role (see TOutline1::editedItem) do the panel's exits and buttons change
-// an item, and an exit writes only a field the user changed. The document writes the change
-// through to the item's own record when it has one.
+// an item, and an exit writes only a field the user changed. Each change is an unsaved change of
+// the document until Save.
 #include "app/TOutline1.h"
 
 #include "document/ItemParts.h"
@@ -139,7 +139,6 @@ void TOutline1::TDelBtnClick()
     Edit1->setFocus();
     WKLEVEL = 0;
     clearPanel();
-    NEEDSAVE_FLG = true;
 }
 
 void TOutline1::UndoBtnClick()
@@ -167,8 +166,7 @@ bool TOutline1::TreeView1DragChange(OutlineItem *SourceItem, OutlineItem *DestIt
 {
     Q_UNUSED(SourceItem);
     Q_UNUSED(DestItem);
-    if (DRAG_FLG)
-        NEEDSAVE_FLG = true;
+    // A drop that moves something is a change of the document; one that moves nothing is none.
     DRAG_FLG = false;
     return true;
 }

@@ -14,11 +14,6 @@ void TOutline1::LoadBtnClick()
     OutlineItem *selected = TreeView1->Selected();
     if (TreeView1->Count() == 0 || !selected)
         return;
-    // An item added since the last load has no record: its own link is the one to open.
-    if (recordBound() && !ClientDataSet1.text(QStringLiteral("UrlPath")).isEmpty()) {
-        RunBrowser(ClientDataSet1.text(QStringLiteral("UrlPath")));
-        return;
-    }
     RunBrowser(selected->part(OutlineItem::IconPos).TagString);
 }
 

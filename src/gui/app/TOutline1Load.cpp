@@ -40,10 +40,6 @@ void TOutline1::afterLoad()
     } else {
         clearPanel();
     }
-    setWindowTitle(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
-    NEEDSAVE_FLG = false;
+    showCaption(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
     TREEITEM_COUNT = TreeView1->GlobalCount();
-    // Showing the first item left its record current; it stays in edit mode, as after a load.
-    if (ClientDataSet1.state() == RecordTable::State::Browse && ClientDataSet1.recordCount() > 0)
-        ClientDataSet1.edit();
 }
