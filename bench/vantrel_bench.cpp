@@ -116,7 +116,7 @@ OutlineItem *deepestLastItem(OutlineTreeView *tree)
 // the next window does not start by recovering this one's outline.
 void dropChanges(TOutline1 &window)
 {
-    window.document().setNeedsSave(false);
+    window.document().clear();
 }
 
 struct SizeFigures
@@ -304,7 +304,6 @@ double measureImport(const QString &parent, int files)
             out << "import: " << window.TreeView1->outline()->totalCount() << " items instead of " << files + 1
                 << Qt::endl;
     }, [&] {
-        window.TreeView1->outline()->clear();
         dropChanges(window);
         view->loadFolder(parent);
         QElapsedTimer wait;

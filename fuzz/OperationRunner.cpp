@@ -9,6 +9,9 @@
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
 #include "document/RecoveryCopy.h"
+#include "print/OutlineReport.h"
+#include "print/RecordingCanvas.h"
+#include "settings/BackupRestore.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
@@ -73,6 +76,12 @@ void contents(const OutlineItem &node, int level, QStringList &out)
         out << QString::number(level) + QStringLiteral(": ") + describe(*node.child(i));
         contents(*node.child(i), level + 1, out);
     }
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList contents(const OutlineDocument &document)
@@ -158,24 +167,33 @@ OperationRunner::OperationRunner(const QString &folder) : m_folder(folder)
 {
     filled(5, 4, Qt::red).save(m_folder + QStringLiteral("/red.png"));
     filled(3, 6, Qt::blue).save(m_folder + QStringLiteral("/blue.bmp"));
+    QDir(m_folder).mkpath(QStringLiteral("Files"));
     m_startTree = startTree();
     writeFile(slotPath(0), m_startTree);
-    QFile start(slotPath(0));
-    if (start.open(QIODevice::ReadOnly))
-        m_startFile = start.readAll();
+    m_startFile = bytesOf(slotPath(0));
+    // A backup of each outline file as it starts, for the restores.
+    for (int slot : {0, 1}) {
+        QDir(m_folder).mkpath(backupFolder(slot));
+        QFile backup(backupFolder(slot) + QLatin1Char('/') + QFileInfo(slotPath(slot)).fileName());
+        if (backup.open(QIODevice::WriteOnly))
+            backup.write(m_startFile);
+    }
 }
 
 OperationRunner::~OperationRunner() = default;
 
 QString OperationRunner::slotPath(int slot) const
 {
-    return m_folder + (slot == 0 ? QStringLiteral("/A.cds") : QStringLiteral("/B.cds"));
+    return m_folder + (slot == 0 ? QStringLiteral("/Files/A.cds") : QStringLiteral("/Files/B.cds"));
+}
+
+QString OperationRunner::backupFolder(int slot) const
+{
+    return m_folder + QStringLiteral("/backup%1").arg(slot);
 }
 
 void OperationRunner::reset()
 {
-    if (m_document)
-        m_document->table().discard();
     m_copy.reset();
     m_document.reset();
     for (int slot : {0, 1}) {
@@ -187,6 +205,8 @@ void OperationRunner::reset()
     if (start.open(QIODevice::WriteOnly))
         start.write(m_startFile);
     start.close();
+    m_fileBytes[0] = m_startFile;
+    m_fileBytes[1].clear();
     m_document = std::make_unique<OutlineDocument>();
     m_copy = std::make_unique<RecoveryCopy>(*m_document, m_folder);
     m_shadow = OutlineShadow();
@@ -237,13 +257,14 @@ void OperationRunner::step(ByteSource &source)
     const int count = m_shadow.itemCount();
     // The changes in proportions a user might make them; New is rare, as it drops everything.
     enum Kind { Add, Import, Delete, Move, Rename, Describe, Comment, Link, Icon, Photo, Save, Load, Refresh, New,
-                Undo, Redo, UndoAll };
-    static const Kind kinds[40] = {Add,     Add,     Add,      Add,     Add,     Import,  Import, Delete,
+                Undo, Redo, UndoAll, Restore, Print };
+    static const Kind kinds[44] = {Add,     Add,     Add,      Add,     Add,     Import,  Import, Delete,
                                    Delete,  Move,    Move,     Move,    Rename,  Rename,  Describe, Describe,
                                    Comment, Comment, Link,     Icon,    Icon,    Photo,   Photo,  Photo,
                                    Save,    Save,    Load,     Refresh, Refresh, New,     Add,    Move,
-                                   Undo,    Undo,    Undo,     Undo,    Redo,    Redo,    Redo,   UndoAll};
-    Kind kind = kinds[source.pick(40)];
+                                   Undo,    Undo,    Undo,     Undo,    Redo,    Redo,    Redo,   UndoAll,
+                                   Restore, Print,   Refresh,  Describe};
+    Kind kind = kinds[source.pick(44)];
     if (count == 0 && kind >= Delete && kind <= Photo)
         kind = Add;
     if (count >= kMostItems && kind <= Import)
@@ -292,9 +313,10 @@ void OperationRunner::step(ByteSource &source)
     case Save: {
         const int slot = source.pick(2);
         const int shown = source.pick(count + 1) - 1;
-        note(QStringLiteral("save to slot %1").arg(slot));
-        m_document->save(slotPath(slot), shown < 0 ? nullptr : itemAt(shown));
+        note(QStringLiteral("save to slot %1 (item %2 shown)").arg(slot).arg(shown));
+        m_document->save(slotPath(slot));
         m_shadow.save(slot);
+        m_fileBytes[slot] = bytesOf(slotPath(slot));
         break;
     }
     case Load: {
@@ -305,11 +327,15 @@ void OperationRunner::step(ByteSource &source)
         break;
     }
     case Refresh:
-        if (const std::optional<int> slot = m_shadow.fileSlot()) {
-            note(QStringLiteral("refresh (load slot %1 again)").arg(*slot));
-            m_document->load(m_document->fileName());
-            m_shadow.load(*slot);
-        }
+        note(QStringLiteral("refresh"));
+        m_document->revert();
+        m_shadow.revert();
+        break;
+    case Restore:
+        restoreFromBackup(source.pick(2));
+        break;
+    case Print:
+        print();
         break;
     case New:
         note(QStringLiteral("new outline"));
@@ -334,8 +360,33 @@ void OperationRunner::step(ByteSource &source)
                         difference(contents(*m_document), m_loadedContents);
         break;
     }
-    if (kind == Load || kind == New || (kind == Refresh && m_shadow.fileSlot()))
+    if (kind == Load || kind == New || kind == Refresh)
         m_loadedContents = contents(*m_document);
+}
+
+// The backup holds the outline file as it started; the open outline keeps its changes.
+void OperationRunner::restoreFromBackup(int slot)
+{
+    note(QStringLiteral("restore slot %1 from its backup").arg(slot));
+    BackupRestore restore(m_folder, QStringLiteral("/"), [](const QString &) { return true; });
+    const BackupRestore::Summary summary = restore.restoreAll(backupFolder(slot));
+    if (!summary.skipped.isEmpty()) {
+        m_problem = QStringLiteral("the restore skipped ") + summary.skipped.join(u"; ");
+        return;
+    }
+    m_shadow.setFile(slot, m_startTree);
+    m_fileBytes[slot] = bytesOf(slotPath(slot));
+}
+
+void OperationRunner::print()
+{
+    note(QStringLiteral("print"));
+    RecordTable table;
+    m_document->writeRecords(table);
+    RecordingCanvas canvas;
+    const int printed = OutlineReport(canvas).PrintReport(table);
+    if (printed != m_shadow.itemCount())
+        m_problem = QStringLiteral("the report has %1 items instead of %2").arg(printed).arg(m_shadow.itemCount());
 }
 
 bool OperationRunner::undoOrRedo(bool undo)
@@ -461,6 +512,8 @@ QString OperationRunner::check()
         return m_problem;
     if (QString problem = compareWithShadow(); !problem.isEmpty())
         return problem;
+    if (QString problem = checkFiles(); !problem.isEmpty())
+        return problem;
     if (m_document->needsSave() != m_shadow.needsSave())
         return QStringLiteral("needs save is %1").arg(m_document->needsSave());
     const std::optional<int> slot = m_shadow.fileSlot();
@@ -499,6 +552,15 @@ QString OperationRunner::compareWithShadow() const
     return problem;
 }
 
+QString OperationRunner::checkFiles() const
+{
+    for (int slot : {0, 1}) {
+        if (bytesOf(slotPath(slot)) != m_fileBytes[slot])
+            return QStringLiteral("%1 changed without a save or a restore").arg(QFileInfo(slotPath(slot)).fileName());
+    }
+    return {};
+}
+
 QString OperationRunner::checkRoundTrip()
 {
     m_copy->update();
@@ -517,10 +579,11 @@ QString OperationRunner::checkRoundTrip()
     }
     if (QFileInfo::exists(m_copy->treePath()) || QFileInfo::exists(m_copy->aboutPath()))
         return QStringLiteral("a recovery copy is left without unsaved changes");
-    if (!m_document->fileName().isEmpty() && QFileInfo::exists(m_document->fileName())) {
+    // A file restored since it was loaded or saved is another program's change: not compared.
+    if (!m_document->fileName().isEmpty() && QFileInfo::exists(m_document->fileName()) &&
+        !m_document->fileChangedElsewhere(m_document->fileName())) {
         OutlineDocument loaded;
         loaded.load(m_document->fileName());
-        loaded.table().discard();
         if (contents(loaded) != shown)
             return QStringLiteral("the outline file loads back as another outline: ") +
                    difference(contents(loaded), shown);

@@ -84,17 +84,6 @@ OutlineShadow::Tree *OutlineShadow::parentListOf(int index, int &position)
     }
 }
 
-OutlineShadow::Item *OutlineShadow::findTag(Tree &tree, int tag)
-{
-    for (Item &item : tree) {
-        if (item.tag == tag)
-            return &item;
-        if (Item *found = findTag(item.children, tag))
-            return found;
-    }
-    return nullptr;
-}
-
 int OutlineShadow::depth(const Item &item)
 {
     int deepest = 0;
@@ -180,19 +169,8 @@ bool OutlineShadow::setField(int index, Field field, const Item &value)
         return false;
     recordStep();
     apply(item);
-    // An item with a record of the open table changes its record at once.
-    if (m_tableSlot) {
-        if (Item *record = findTag(m_records, item.tag))
-            apply(*record);
-    }
     m_needsSave = true;
     return true;
-}
-
-void OutlineShadow::writeBack()
-{
-    if (m_tableSlot)
-        m_files[*m_tableSlot] = m_records;
 }
 
 void OutlineShadow::renumber(Tree &tree, int &next)
@@ -213,13 +191,9 @@ void OutlineShadow::collectTags(const Tree &tree, int &highest)
 
 void OutlineShadow::save(int slot)
 {
-    if (m_tableSlot && *m_tableSlot != slot)
-        writeBack();
     m_highest = 0;
     renumber(m_tree, m_highest);
     m_files[slot] = m_tree;
-    m_records = m_tree;
-    m_tableSlot = slot;
     m_fileSlot = slot;
     m_needsSave = false;
     m_cleanIndex = int(m_undo.size());
@@ -228,11 +202,8 @@ void OutlineShadow::save(int slot)
 
 void OutlineShadow::load(int slot)
 {
-    writeBack();
     const auto file = m_files.find(slot);
     m_tree = file != m_files.end() ? file->second : Tree();
-    m_records = m_tree;
-    m_tableSlot = slot;
     m_fileSlot = slot;
     m_highest = 0;
     collectTags(m_tree, m_highest);
@@ -243,14 +214,20 @@ void OutlineShadow::load(int slot)
 
 void OutlineShadow::clear()
 {
-    writeBack();
     m_tree.clear();
-    m_records.clear();
-    m_tableSlot.reset();
     m_fileSlot.reset();
     m_highest = 0;
     m_needsSave = false;
     forgetSteps();
+}
+
+void OutlineShadow::revert()
+{
+    if (!m_fileSlot) {
+        clear();
+        return;
+    }
+    load(*m_fileSlot);
 }
 
 void OutlineShadow::giveIds(Tree &tree)
@@ -323,20 +300,6 @@ void OutlineShadow::restore(Tree target)
             kept[item.id] = true;
             if (const auto now = current.find(item.id); now != current.end()) {
                 item.tag = now->second->tag;
-                const Item &before = *now->second;
-                const bool fieldsChanged = item.name != before.name || item.description != before.description ||
-                                           item.comments != before.comments || item.link != before.link ||
-                                           item.iconType != before.iconType || item.photo != before.photo;
-                if (fieldsChanged && m_tableSlot) {
-                    if (Item *record = findTag(m_records, item.tag)) {
-                        record->name = item.name;
-                        record->description = item.description;
-                        record->comments = item.comments;
-                        record->link = item.link;
-                        record->iconType = item.iconType;
-                        record->photo = item.photo;
-                    }
-                }
             } else if (const auto away = m_away.find(item.id); away != m_away.end() && away->second.epoch == m_epoch) {
                 item.tag = away->second.tag;
             } else {

@@ -7,8 +7,8 @@
 #include <vector>
 
 // The operation fuzzer's own plain model of what an outline document must hold after each
-// change: the tree of items, the records of the open table (which edits of loaded items change
-// at once), the outline files as a load would show them, and the needs-save state. It is
+// change: the tree of items, the outline files as a load would show them (which change only when
+// the outline is saved, or a restore writes one), and the needs-save state. It is
 // written from the rules the program promises, not from the document's code, so the two
 // disagree where the document breaks a promise.
 class OutlineShadow
@@ -56,30 +56,27 @@ public:
     void save(int slot);
     void load(int slot);
     void clear();
+    // Refresh: the outline file loaded again, or an empty outline when there is none.
+    void revert();
     void setFile(int slot, const Tree &tree) { m_files[slot] = tree; }
 
 private:
     static Item *find(Tree &tree, int &index);
-    static Item *findTag(Tree &tree, int tag);
     static int depth(const Item &item);
     static int countIn(const Tree &tree);
     static void collectTags(const Tree &tree, int &highest);
     static void renumber(Tree &tree, int &next);
-    void writeBack();
     // Called before each change that is made: the tree as it was becomes the step to undo.
     void recordStep();
     void forgetSteps();
     // The tree becomes `target` (a state before or after the current one): items that stay
-    // keep their record numbers and write changed fields through to their records; items that
-    // come back keep theirs unless a save has numbered the records afresh since they went.
+    // keep their record numbers; items that come back keep theirs unless a save has numbered the records afresh since they went.
     void restore(Tree target);
     void giveIds(Tree &tree);
     void markAway(const Item &branch);
     Tree *parentListOf(int index, int &position);
 
     Tree m_tree;
-    std::optional<int> m_tableSlot; // the file the open table belongs to
-    Tree m_records;                 // the open table, as a load of it would show it
     std::map<int, Tree> m_files;    // slot -> the outline a load of the file shows
     std::optional<int> m_fileSlot;
     int m_highest = 0;

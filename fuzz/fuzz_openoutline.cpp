@@ -61,11 +61,10 @@ void requireRoundTrip(OutlineDocument &document)
 {
     const QString loaded = contents(*document.model()->root());
     try {
-        document.save(session->copy, nullptr);
+        document.save(session->copy);
     } catch (const RecordTableError &) {
         return; // e.g. record numbers beyond a Smallint: refused, as it must be
     }
-    document.table().discard();
     document.load(session->copy);
     if (contents(*document.model()->root()) != loaded)
         fail("saving the outline and loading it back changed it");
@@ -86,14 +85,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     OutlineDocument &document = session->document;
-    // The outline of the previous input is dropped unwritten, so nothing writes over this one.
-    document.table().discard();
     FuzzSupport::writeInput(session->input, data, size);
 
     OutlineModel &tree = *document.model();
     const int itemsBefore = tree.totalCount();
     const OutlineItem *firstBefore = tree.Count() > 0 ? tree.topItem(0) : nullptr;
     const QString fileBefore = document.fileName();
+    const int recordsBefore = document.table().active() ? document.table().recordCount() : -1;
     try {
         document.load(session->input);
     } catch (const RecordTableError &) {
@@ -101,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fail("reading the file left other files in its folder");
         if (tree.totalCount() != itemsBefore || (tree.Count() > 0 ? tree.topItem(0) : nullptr) != firstBefore)
             fail("a refused file changed the tree");
-        if (document.fileName() != fileBefore || document.table().active())
+        if (document.fileName() != fileBefore ||
+            (document.table().active() ? document.table().recordCount() : -1) != recordsBefore)
             fail("a refused file changed the open outline");
         return 0;
     }

@@ -110,7 +110,7 @@ void prepareRoot(const QString &root)
         value.description = QStringLiteral("Described %1").arg(i);
         parent = document.addItem(value, i % 5 == 0 ? nullptr : parent);
     }
-    document.save(outlinePath(root), nullptr);
+    document.save(outlinePath(root));
 }
 
 // ---- The child that works and is killed ----
@@ -272,7 +272,6 @@ int check(int argc, char *argv[], const QString &root)
         say(QStringLiteral("needsave %1").arg(outline.NEEDSAVE_FLG ? 1 : 0));
         QFile file(outlinePath(root));
         say(QStringLiteral("filesame %1").arg(file.open(QIODevice::ReadOnly) && file.readAll() == fileBefore ? 1 : 0));
-        outline.document().table().discard();
         return 0;
     });
 }

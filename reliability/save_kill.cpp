@@ -42,7 +42,7 @@ int saveOutline(const QString &path, const QString &version, int items)
     model->endUpdate();
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
-    document.save(path, nullptr);
+    document.save(path);
     std::fputs("saved\n", stdout);
     std::fflush(stdout);
     return 0;

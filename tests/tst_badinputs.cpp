@@ -328,7 +328,6 @@ void TestBadInputs::photoNotAPicture()
     const QString photoTag = selected->TagString;
     const auto parts = selected->parts.size();
     const ItemPicture panelPhoto = f.window.panelPhoto();
-    const QByteArray recordPhoto = f.window.ClientDataSet1.value(F::Photo).toByteArray();
     const Unchanged before(f);
 
     f.choosePhoto(photo);
@@ -336,7 +335,6 @@ void TestBadInputs::photoNotAPicture()
     QVERIFY(f.window.panelPhoto() == panelPhoto);
     QCOMPARE(selected->TagString, photoTag);
     QCOMPARE(selected->parts.size(), parts);
-    QCOMPARE(f.window.ClientDataSet1.value(F::Photo).toByteArray(), recordPhoto);
 }
 
 void TestBadInputs::refusedSave_data()
@@ -439,7 +437,7 @@ void TestBadInputs::moreItemsThanPositions()
     QCOMPARE(f.tree()->outline()->totalCount(), total);
     QCOMPARE(f.top(1)->count(), perBranch);
     QCOMPARE(itemName(f.top(1)->child(perBranch - 1)), QStringLiteral("Leaf %1").arg(perBranch - 1));
-    f.window.NEEDSAVE_FLG = true;
+    f.window.document().undoStack()->resetClean();
     const Unchanged before(f);
 
     f.save(file);

@@ -1,14 +1,18 @@
 // The outline document without any window: placement on load, save and load round trips,
-// renumbering after a save, move rules, the levels limit and the record binding.
+// renumbering after a save, move rules, the levels limit, the one-store rule (the file changes
+// only at a save; Refresh goes back to it), needs-save from the undo stack, and the model's
+// signals as Qt's model tester checks them.
 #include "TestSupport.h"
 
 #include "document/ItemParts.h"
 #include "document/OutlineDocument.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
+#include "document/RecoveryCopy.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -88,7 +92,15 @@ private slots:
     void moveRules_data();
     void moveRules();
     void addPastTwelveLevelsRefused();
-    void editsReachOnlyTheItemsOwnRecord();
+    void editsStayInTheTreeUntilSave();
+    void fileChangesOnlyAtSave_data();
+    void fileChangesOnlyAtSave();
+    void revertGoesBackToTheLastSave();
+    void revertWithoutFileEmptiesAndForgetsUndo();
+    void needsSaveFollowsTheUndoStack();
+    void recoveredOutlineNeedsSaveUntilSaved();
+    void recordsOfTheOutlineAsShown();
+    void modelTesterFollowsEveryChange();
     void eachChangeAnnouncedOnce();
     void clearForgetsFileAndTable();
     void undoRestoresEachChange_data();
@@ -133,7 +145,7 @@ void TestDocument::refusedFileLeavesDocument()
 {
     Fixture f;
     f.buildExample();
-    f.document.save(f.file, nullptr);
+    f.document.save(f.file);
     const QString bad = f.root.file(QStringLiteral("Bad.cds"));
     writeBytes(bad, "not a database at all");
     QVERIFY_THROWS_EXCEPTION(RecordTableError, f.document.load(bad));
@@ -157,7 +169,7 @@ void TestDocument::roundTripKeepsEveryField()
     value.created = QDateTime(QDate(2024, 3, 9), QTime(8, 15, 30));
     OutlineItem *parent = f.document.addItem(value, nullptr);
     f.document.addItem(named(QStringLiteral("Sink")), parent);
-    f.document.save(f.file, nullptr);
+    f.document.save(f.file);
 
     OutlineDocument again;
     again.load(f.file);
@@ -186,15 +198,14 @@ void TestDocument::saveRenumbersAndBinds()
     QCOMPARE(added->Tag, 3);
     QVERIFY(!f.document.hasRecord(added));
     QSignalSpy saved(&f.document, &OutlineDocument::saved);
-    f.document.save(f.file, added);
+    f.document.save(f.file);
     QCOMPARE(saved.count(), 1);
     // Walk order: A, B, New.
     QCOMPARE(f.item("A")->Tag, 1);
     QCOMPARE(f.item("B")->Tag, 2);
     QCOMPARE(added->Tag, 3);
     QVERIFY(f.document.hasRecord(added));
-    QVERIFY(f.document.recordBound());
-    QCOMPARE(f.document.table().text(QStringLiteral("Name")), QStringLiteral("New"));
+    QCOMPARE(f.document.table().recordCount(), 3);
     QCOMPARE(f.document.nextFreeRecNo(), 4);
     QVERIFY(!f.document.needsSave());
 }
@@ -213,6 +224,9 @@ void TestDocument::moveRules_data()
     QTest::newRow("before a sibling") << "C" << "A" << 0 << true << "A(C,B(D)),E";
     QTest::newRow("after a sibling") << "B" << "A" << 2 << true << "A(C,B(D)),E";
     QTest::newRow("to the top, first") << "E" << "" << 0 << true << "E,A(B(D),C)";
+    // Allowed, but the item is there already: no change, no undo step, nothing to save.
+    QTest::newRow("last sub-item onto its parent") << "C" << "A" << -1 << false << "A(B(D),C),E";
+    QTest::newRow("to its own place") << "B" << "A" << 0 << false << "A(B(D),C),E";
 }
 
 void TestDocument::moveRules()
@@ -224,10 +238,15 @@ void TestDocument::moveRules()
     QFETCH(QString, expected);
     Fixture f;
     f.buildExample();
-    f.document.setNeedsSave(false);
-    QCOMPARE(f.document.moveItem(f.item(moved), target.isEmpty() ? nullptr : f.item(target), row), moves);
+    f.document.save(f.file);
+    const int steps = f.document.undoStack()->count();
+    QSignalSpy announced(&f.document, &OutlineDocument::needsSaveChanged);
+    const bool refused = target == moved || (target == "D" && moved == "A");
+    QCOMPARE(f.document.moveItem(f.item(moved), target.isEmpty() ? nullptr : f.item(target), row), !refused);
     QCOMPARE(f.tree(), expected);
     QCOMPARE(f.document.needsSave(), moves);
+    QCOMPARE(f.document.undoStack()->count(), steps + (moves ? 1 : 0));
+    QCOMPARE(announced.count(), moves ? 1 : 0);
 }
 
 void TestDocument::addPastTwelveLevelsRefused()
@@ -248,30 +267,244 @@ void TestDocument::addPastTwelveLevelsRefused()
     QVERIFY(f.document.moveItem(branch, level11->parent()));
 }
 
-void TestDocument::editsReachOnlyTheItemsOwnRecord()
+void TestDocument::editsStayInTheTreeUntilSave()
 {
     Fixture f;
     writeOutline(f.file, {{"A", 1, {0}}, {"B", 1, {1}}, {"C", 1, {2}}});
     f.document.load(f.file);
-    f.document.locateRecord(1);   // another item's record is current
+    const QByteArray saved = fileBytes(f.file);
+    QImage photo(5, 5, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
     f.document.setDescription(f.item("B"), QStringLiteral("b text"));
     f.document.setComments(f.item("B"), QStringLiteral("b notes"));
     f.document.setIconType(f.item("B"), 2);
+    f.document.setPhoto(f.item("C"), ItemPicture::fromImage(photo), QString());
     OutlineItem *added = f.add(QStringLiteral("New"));
     f.document.setDescription(added, QStringLiteral("new text"));
-    f.document.setComments(added, QStringLiteral("new notes"));
-    f.document.close();
+    QCOMPARE(fileBytes(f.file), saved);
+    QVERIFY(f.document.needsSave());
 
+    f.document.save(f.file);
     const QList<QVariantMap> records = readRecords(f.file);
-    QCOMPARE(records.size(), 3);
+    QCOMPARE(records.size(), 4);
     QCOMPARE(records[1]["Description"].toString(), QStringLiteral("b text"));
     QCOMPARE(records[1]["Comments"].toString(), QStringLiteral("b notes"));
     QCOMPARE(records[1]["Type"].toString(), QStringLiteral("2"));
-    for (int i : {0, 2}) {
+    QVERIFY(!records[2]["Photo"].toByteArray().isEmpty());
+    QCOMPARE(records[3]["Description"].toString(), QStringLiteral("new text"));
+    for (int i : {0, 2})
         QVERIFY(!records[i]["Description"].isValid());
-        QVERIFY(!records[i]["Comments"].isValid());
+}
+
+void TestDocument::fileChangesOnlyAtSave_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"undo to the saved state", "revert", "load another", "clear", "records for a report",
+                                "recovery copy", "document goes"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+// After edits of every kind, no command but a save writes the outline's file.
+void TestDocument::fileChangesOnlyAtSave()
+{
+    QFETCH(QString, command);
+    Fixture f;
+    const QString other = f.root.file(QStringLiteral("Other.cds"));
+    writeOutline(other, {{"X", 1, {0}}});
+    QByteArray saved;
+    {
+        OutlineDocument document;
+        writeOutline(f.file, {{"A", 1, {0}}, {"B", 2, {0, 0}}, {"C", 1, {1}}});
+        document.load(f.file);
+        saved = fileBytes(f.file);
+        OutlineItem *a = document.model()->topItem(0);
+        OutlineItem *c = document.model()->topItem(1);
+        QImage photo(4, 4, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        document.setName(a, QStringLiteral("Renamed"));
+        document.setDescription(a->child(0), QStringLiteral("described"));
+        document.setPhoto(c, ItemPicture::fromImage(photo), QString());
+        document.setLink(c, QStringLiteral("https://example.org"));
+        document.addItem(named(QStringLiteral("Added")), c);
+        document.moveItem(c, nullptr, 0);
+        if (command == "undo to the saved state") {
+            while (document.undoStack()->canUndo())
+                document.undoStack()->undo();
+            QVERIFY(!document.needsSave());
+        } else if (command == "revert") {
+            document.revert();
+        } else if (command == "load another") {
+            document.load(other);
+        } else if (command == "clear") {
+            document.clear();
+        } else if (command == "records for a report") {
+            RecordTable records;
+            document.writeRecords(records);
+            QCOMPARE(records.recordCount(), 4);
+        } else if (command == "recovery copy") {
+            RecoveryCopy copy(document, f.root.path());
+            copy.update();
+            OutlineDocument recovered;
+            RecoveryCopy(recovered, f.root.path()).recover();
+            QCOMPARE(recovered.fileName(), f.file);
+        }
     }
-    QCOMPARE(ItemParts::description(*added), QStringLiteral("new text"));
+    QCOMPARE(fileBytes(f.file), saved);
+    QCOMPARE(readRecords(other).size(), 1);
+}
+
+void TestDocument::revertGoesBackToTheLastSave()
+{
+    Fixture f;
+    writeOutline(f.file, {{"A", 1, {0}}, {"B", 2, {0, 0}}, {"C", 1, {1}}});
+    f.document.load(f.file);
+    f.document.setName(f.item("B"), QStringLiteral("Bee"));
+    f.document.save(f.file);
+    const QString savedTree = snapshot(f.document.model()->root());
+    const QByteArray saved = fileBytes(f.file);
+    f.document.setName(f.item("A"), QStringLiteral("Renamed"));
+    f.document.setDescription(f.item("C"), QStringLiteral("described"));
+    f.add(QStringLiteral("Added"), QStringLiteral("Bee"));
+    QSignalSpy announced(&f.document, &OutlineDocument::needsSaveChanged);
+    f.document.revert();
+    QCOMPARE(snapshot(f.document.model()->root()), savedTree);
+    QCOMPARE(f.document.undoStack()->count(), 0);
+    QVERIFY(!f.document.needsSave());
+    QCOMPARE(announced.count(), 1);
+    QCOMPARE(f.document.fileName(), f.file);
+    QCOMPARE(fileBytes(f.file), saved);
+}
+
+// Refresh of a new outline used to clear the model behind the undo stack, whose commands then
+// pointed at freed items.
+void TestDocument::revertWithoutFileEmptiesAndForgetsUndo()
+{
+    Fixture f;
+    f.add(QStringLiteral("One"));
+    f.add(QStringLiteral("Two"), QStringLiteral("One"));
+    QVERIFY(f.document.needsSave());
+    QSignalSpy cleared(&f.document, &OutlineDocument::cleared);
+    f.document.revert();
+    QCOMPARE(cleared.count(), 1);
+    QCOMPARE(f.document.model()->Count(), 0);
+    QVERIFY(!f.document.undoStack()->canUndo());
+    QVERIFY(!f.document.needsSave());
+    f.document.undoStack()->undo();   // nothing to undo
+    QCOMPARE(f.document.model()->Count(), 0);
+    QVERIFY(f.document.fileName().isEmpty());
+    QVERIFY(!QFileInfo::exists(f.file));
+}
+
+// needsSave is the undo stack away from its clean state, and each change of it is announced.
+void TestDocument::needsSaveFollowsTheUndoStack()
+{
+    Fixture f;
+    f.buildExample();
+    f.document.save(f.file);
+    QSignalSpy announced(&f.document, &OutlineDocument::needsSaveChanged);
+    f.document.setDescription(f.item("A"), QStringLiteral("one"));
+    f.document.setDescription(f.item("A"), QStringLiteral("two"));
+    QCOMPARE(announced.count(), 1);
+    f.document.undoStack()->undo();
+    QVERIFY(f.document.needsSave());
+    f.document.undoStack()->undo();
+    QVERIFY(!f.document.needsSave());
+    f.document.undoStack()->redo();
+    QVERIFY(f.document.needsSave());
+    QCOMPARE(announced.count(), 3);
+    const QList<bool> states = {announced[0][0].toBool(), announced[1][0].toBool(), announced[2][0].toBool()};
+    QCOMPARE(states, (QList<bool>{true, false, true}));
+    // Inside a macro the first step already counts.
+    f.document.save(f.file);
+    f.document.beginMacro(QStringLiteral("Import"));
+    f.add(QStringLiteral("Imported"));
+    QVERIFY(f.document.needsSave());
+    f.document.endMacro();
+    QVERIFY(f.document.needsSave());
+    f.document.undoStack()->undo();
+    QVERIFY(!f.document.needsSave());
+}
+
+void TestDocument::recoveredOutlineNeedsSaveUntilSaved()
+{
+    Fixture f;
+    writeOutline(f.file, {{"A", 1, {0}}});
+    f.document.load(f.file);
+    f.document.setName(f.item("A"), QStringLiteral("Changed"));
+    RecoveryCopy(f.document, f.root.path()).update();
+
+    OutlineDocument recovered;
+    recovered.addItem(named(QStringLiteral("Before")), nullptr);
+    RecoveryCopy(recovered, f.root.path()).recover();
+    QCOMPARE(shape(recovered.model()->root()), QStringLiteral("Changed"));
+    QVERIFY(recovered.needsSave());
+    QCOMPARE(recovered.undoStack()->count(), 0);   // the steps of the outline shown before are gone
+    recovered.addItem(named(QStringLiteral("More")), nullptr);
+    recovered.undoStack()->undo();
+    QVERIFY(recovered.needsSave());   // undo never reaches a saved state
+    recovered.save(f.file);
+    QVERIFY(!recovered.needsSave());
+    // Refresh of a recovered outline: the file as saved, nothing unsaved.
+    RecoveryCopy(f.document, f.root.path()).update();
+    OutlineDocument refreshed;
+    RecoveryCopy(refreshed, f.root.path()).recover();
+    QVERIFY(refreshed.needsSave());
+    refreshed.revert();
+    QVERIFY(!refreshed.needsSave());
+    QCOMPARE(shape(refreshed.model()->root()), QStringLiteral("Changed"));
+}
+
+// What a print reports: the tree as shown, unsaved items included, with nothing of the items changed.
+void TestDocument::recordsOfTheOutlineAsShown()
+{
+    Fixture f;
+    writeOutline(f.file, {{"A", 1, {0}}});
+    f.document.load(f.file);
+    f.add(QStringLiteral("Unsaved"), QStringLiteral("A"));
+    f.document.moveItem(f.item("Unsaved"), nullptr, 0);
+    const QString before = snapshot(f.document.model()->root());
+    const QString photoPathTag = f.item("Unsaved")->TagString;
+    RecordTable records;
+    f.document.writeRecords(records);
+    QCOMPARE(records.recordCount(), 2);
+    records.setIndexFieldNames(QStringLiteral("ID"));
+    records.first();
+    QCOMPARE(records.text(QStringLiteral("Name")), QStringLiteral("Unsaved"));
+    QCOMPARE(snapshot(f.document.model()->root()), before);
+    QCOMPARE(f.item("Unsaved")->TagString, photoPathTag);
+    QVERIFY(f.document.needsSave());
+    QCOMPARE(f.document.table().recordCount(), 1);   // the file as read, not the report's records
+}
+
+// Qt's model tester checks every signal and answer of the model (it fails the test on the first
+// inconsistency), while the document goes through each kind of change.
+void TestDocument::modelTesterFollowsEveryChange()
+{
+    Fixture f;
+    QAbstractItemModelTester tester(f.document.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    f.buildExample();
+    f.document.save(f.file);
+    f.add(QStringLiteral("F"), QStringLiteral("D"));
+    f.document.removeItem(f.item("C"));
+    f.document.moveItem(f.item("E"), f.item("B"), 0);
+    f.document.moveItem(f.item("B"), nullptr, -1);
+    f.document.setName(f.item("D"), QStringLiteral("Dee"));
+    f.document.setDescription(f.item("A"), QStringLiteral("a"));
+    f.document.setComments(f.item("A"), QStringLiteral("notes\nmore"));
+    f.document.setIconType(f.item("A"), 2);
+    f.document.setLink(f.item("A"), QStringLiteral("https://example.org"));
+    while (f.document.needsSave())
+        f.document.undoStack()->undo();
+    QCOMPARE(f.tree(), QStringLiteral("A(B(D),C),E"));
+    while (f.document.undoStack()->canRedo())
+        f.document.undoStack()->redo();
+    QCOMPARE(f.tree(), QStringLiteral("A,B(E,Dee(F))"));
+    f.document.revert();
+    QCOMPARE(f.tree(), QStringLiteral("A(B(D),C),E"));
+    f.add(QStringLiteral("G"));
+    f.document.load(f.file);
+    f.document.clear();
+    QCOMPARE(f.document.model()->rowCount(), 0);
 }
 
 void TestDocument::eachChangeAnnouncedOnce()
@@ -297,8 +530,9 @@ void TestDocument::clearForgetsFileAndTable()
     Fixture f;
     writeOutline(f.file, {{"A", 1, {0}}});
     f.document.load(f.file);
-    f.document.setNeedsSave(true);
+    f.add(QStringLiteral("Unsaved"));
     f.document.clear();
+    QCOMPARE(f.document.undoStack()->count(), 0);
     QVERIFY(f.document.fileName().isEmpty());
     QVERIFY(!f.document.needsSave());
     QVERIFY(!f.document.table().active());
@@ -321,9 +555,9 @@ void TestDocument::undoRestoresEachChange()
     writeOutline(f.file, {{"A", 1, {0}}, {"B", 2, {0, 0}}, {"D", 3, {0, 0, 0}}, {"C", 2, {0, 1}}, {"E", 1, {1}}});
     f.document.load(f.file);
     f.document.setComments(f.item("C"), QStringLiteral("c notes"));
-    f.document.save(f.file, nullptr);
+    f.document.save(f.file);
     const QString before = snapshot(f.document.model()->root());
-    const QList<QVariantMap> recordsBefore = readRecords(f.file);
+    const QByteArray fileBefore = fileBytes(f.file);
     const int steps = f.document.undoStack()->count();
     QImage photo(8, 8, QImage::Format_RGB32);
     photo.fill(Qt::green);
@@ -366,16 +600,16 @@ void TestDocument::undoRestoresEachChange()
     f.document.undoStack()->redo();
     QCOMPARE(snapshot(f.document.model()->root()), after);
     f.document.undoStack()->undo();
-    // The record the change wrote through to is back as it was too.
-    f.document.close();
-    QCOMPARE(readRecords(f.file), recordsBefore);
+    QVERIFY(!f.document.needsSave());
+    // Nothing of it reached the file.
+    QCOMPARE(fileBytes(f.file), fileBefore);
 }
 
 void TestDocument::undoToTheSavedStateClearsNeedsSave()
 {
     Fixture f;
     f.buildExample();
-    f.document.save(f.file, nullptr);
+    f.document.save(f.file);
     f.add("After save");
     QVERIFY(f.document.needsSave());
     f.document.undoStack()->undo();
@@ -395,7 +629,7 @@ void TestDocument::itemsBroughtBackAfterASaveGetRecordsOfTheirOwn()
     writeOutline(f.file, {{"A", 1, {0}}, {"B", 1, {1}}, {"C", 1, {2}}});
     f.document.load(f.file);
     f.document.removeItem(f.item("A"));
-    f.document.save(f.file, nullptr);   // B and C are records 1 and 2 now
+    f.document.save(f.file);   // B and C are records 1 and 2 now
     f.document.undoStack()->undo();
     QSet<int> tags;
     for (const char *name : {"A", "B", "C"})
@@ -403,11 +637,12 @@ void TestDocument::itemsBroughtBackAfterASaveGetRecordsOfTheirOwn()
     QCOMPARE(tags.size(), 3);
     QVERIFY(!f.document.hasRecord(f.item("A")));
     f.document.setName(f.item("A"), QStringLiteral("Renamed"));
-    f.document.close();
+    f.document.save(f.file);
     const QList<QVariantMap> records = readRecords(f.file);
-    QCOMPARE(records.size(), 2);
-    QCOMPARE(records[0]["Name"].toString(), QStringLiteral("B"));
-    QCOMPARE(records[1]["Name"].toString(), QStringLiteral("C"));
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(records[0]["Name"].toString(), QStringLiteral("Renamed"));
+    QCOMPARE(records[1]["Name"].toString(), QStringLiteral("B"));
+    QCOMPARE(records[2]["Name"].toString(), QStringLiteral("C"));
 }
 
 void TestDocument::macroIsOneStep()
@@ -439,9 +674,9 @@ void TestDocument::clearedPhotoStaysClearedAfterRefresh()
     f.document.load(f.file);
     f.document.setPhoto(f.item("A"), ItemPicture::fromFile(picture), picture);
     f.document.clearPhoto(f.item("A"));
-    f.document.load(f.file);   // Refresh: the record changes are written back first
+    f.document.revert();   // Refresh
     QVERIFY(ItemParts::photo(*f.item("A")).isEmpty());
-    f.document.save(f.file, nullptr);
+    f.document.save(f.file);
     f.document.load(f.file);
     QVERIFY(ItemParts::photo(*f.item("A")).isEmpty());
 }

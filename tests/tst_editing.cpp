@@ -39,10 +39,9 @@ struct Fixture
     // An outline table with records 1..n and one top-level item per record, built as a load does.
     void openOutline(const QStringList &names, const QStringList &urls = {}, const QStringList &comments = {})
     {
-        RecordTable &table = window.ClientDataSet1;
+        RecordTable table;
         table.setFieldDefs(OutlineSchema::fields());
-        window.CURRFILE_NAME = root.file(QStringLiteral("Files/Test.cds"));
-        table.setFileName(window.CURRFILE_NAME);
+        table.setFileName(root.file(QStringLiteral("Files/Test.cds")));
         table.createDataSet();
         for (int i = 0; i < names.size(); ++i) {
             table.append();
@@ -57,7 +56,13 @@ struct Fixture
         }
         table.saveToFile();
         table.discard();
-        window.document().load(window.CURRFILE_NAME);
+        window.document().load(root.file(QStringLiteral("Files/Test.cds")));
+    }
+    // Edits stay in the tree until Save: saves the outline and reads back its records.
+    QList<QVariantMap> savedRecords()
+    {
+        window.SaveOutlineFile(window.CURRFILE_NAME);
+        return readRecords(window.CURRFILE_NAME);
     }
 
     OutlineItem *addTyped(const QString &name)
@@ -120,6 +125,7 @@ void TestEditing::descriptionReplacedAtPosition4()
 {
     Fixture f;
     f.openOutline({QStringLiteral("A"), QStringLiteral("B")});
+    const QByteArray saved = fileBytes(f.window.CURRFILE_NAME);
     f.tree()->select(f.top(1));
     f.window.Edit2->setText(QStringLiteral("new description"));
     f.window.Edit2Exit();
@@ -127,10 +133,11 @@ void TestEditing::descriptionReplacedAtPosition4()
     QCOMPARE(kinds(item), kSix);
     QCOMPARE(item->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("new description"));
     QCOMPARE(item->part(OutlineItem::DescriptionPos).geometry, QRect(130, 2, 320, 50));
-    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Description")), QStringLiteral("new description"));
-    QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Edit);   // stored, left in edit mode
-    QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), 1));
-    QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Description")));   // A's record untouched
+    QVERIFY(f.window.NEEDSAVE_FLG);
+    QCOMPARE(fileBytes(f.window.CURRFILE_NAME), saved);   // an unsaved change until Save
+    const QList<QVariantMap> records = f.savedRecords();
+    QCOMPARE(records[1]["Description"].toString(), QStringLiteral("new description"));
+    QVERIFY(!records[0]["Description"].isValid());   // A untouched
 }
 
 void TestEditing::commentsEditsKeepPositions()
@@ -161,13 +168,14 @@ void TestEditing::commentsEditsKeepPositions()
     QCOMPARE(b->partCount(), 7);
     QCOMPARE(b->part(OutlineItem::PhotoPos).kind, ItemPart::PhotoThumbnail);
     QCOMPARE(b->lastPart().geometry.left(), 70 + 486);
-    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Comments")), QStringLiteral("newer"));
+    QCOMPARE(f.savedRecords()[1]["Comments"].toString(), QStringLiteral("newer"));
 }
 
 void TestEditing::photoReplacesThumbnailBeforeComments()
 {
     Fixture f;
     f.openOutline({QStringLiteral("A")}, {}, {QStringLiteral("keep me")});
+    const QByteArray saved = fileBytes(f.window.CURRFILE_NAME);
     f.tree()->select(f.top(0));
     const QString path = f.photoFile(QStringLiteral("cat.png"));
     f.dialogs.answerFile(path, 5);
@@ -179,13 +187,12 @@ void TestEditing::photoReplacesThumbnailBeforeComments()
     QCOMPARE(a->part(OutlineItem::PhotoPos).picture.image().size(), QSize(40, 30));
     QCOMPARE(a->lastPart().TagString, QStringLiteral("keep me"));
     QCOMPARE(a->TagString, path);
-    // The record holds the photo and its path, and the file was written at once.
-    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("FullPath")), path);
-    QCOMPARE(f.window.ClientDataSet1.picture(QStringLiteral("Photo")).size(), QSize(40, 30));
-    RecordTable onDisk;
-    onDisk.setFileName(f.window.CURRFILE_NAME);
-    onDisk.open();
-    QCOMPARE(onDisk.text(QStringLiteral("FullPath")), path);
+    // An unsaved change: the file gets the photo and its path at the next save.
+    QVERIFY(f.window.NEEDSAVE_FLG);
+    QCOMPARE(fileBytes(f.window.CURRFILE_NAME), saved);
+    const QList<QVariantMap> records = f.savedRecords();
+    QCOMPARE(records[0]["FullPath"].toString(), path);
+    QVERIFY(!records[0]["Photo"].toByteArray().isEmpty());
 }
 
 void TestEditing::photoDialogRemembersFolderAndFilter()
@@ -232,7 +239,7 @@ void TestEditing::unreadablePhotoChangesNothing()
     QVERIFY2(f.dialogs.warnings().last().contains(QStringLiteral("cannot be read as a picture")),
              qPrintable(f.dialogs.warnings().last()));
     QVERIFY(f.top(0)->TagString.isEmpty());
-    QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Photo")));
+    QVERIFY(!f.window.NEEDSAVE_FLG);
     RecordTable onDisk;
     onDisk.setFileName(f.window.CURRFILE_NAME);
     onDisk.open();
@@ -252,13 +259,14 @@ void TestEditing::unselectPhotoClearsTagAndThumbnail()
         OutlineItem *item = f.top(i);
         QVERIFY(item->TagString.isEmpty());
         QVERIFY(f.window.panelPhoto().isEmpty());
-        QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Photo")));
         // The thumbnail keeps its place, without a picture; comments stay beside it.
         QVERIFY(item->part(OutlineItem::PhotoPos).picture.isEmpty());
         QCOMPARE(item->partCount(), i == 0 ? 6 : 7);
         if (i == 1)
             QCOMPARE(item->lastPart().TagString, QStringLiteral("note"));
     }
+    for (const QVariantMap &record : f.savedRecords())
+        QVERIFY(!record["Photo"].isValid());
 }
 
 void TestEditing::editsWithTableClosedLeaveTree()
@@ -306,8 +314,7 @@ void TestEditing::nameFieldNeverRenames()
     QVERIFY(!f.window.isEditing());
     QCOMPARE(f.window.Label5->text(), QStringLiteral("Enter New Folder or Item Name:"));
     QCOMPARE(f.top(1)->part(OutlineItem::NamePos).TagString, QStringLiteral("B"));
-    QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), 2));
-    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Name")), QStringLiteral("B"));
+    QVERIFY(!f.window.NEEDSAVE_FLG);
 }
 
 void TestEditing::newItemEditsTouchNoRecord()
@@ -331,14 +338,18 @@ void TestEditing::newItemEditsTouchNoRecord()
     QCOMPARE(added->part(OutlineItem::IconPos).Tag, 2);
     QCOMPARE(added->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("new desc"));
     QCOMPARE(added->lastPart().TagString, QStringLiteral("new memo"));
+    QCOMPARE(fileBytes(f.window.CURRFILE_NAME), fileBefore);   // the photo choice wrote nothing
+    QList<QVariantMap> records = f.savedRecords();
+    QCOMPARE(records.size(), 4);
+    QCOMPARE(records[1]["Name"].toString(), QStringLiteral("New"));   // under A
+    records.removeAt(1);
     for (int id = 1; id <= 3; ++id) {
-        QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), id));
-        QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Name")), QString(QChar('A' + id - 1)));
-        QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Description")));
-        QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Photo")));
-        QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Type")), QStringLiteral("1"));
+        const QVariantMap &record = records[id - 1];
+        QCOMPARE(record["Name"].toString(), QString(QChar('A' + id - 1)));
+        QVERIFY(!record["Description"].isValid());
+        QVERIFY(!record["Photo"].isValid());
+        QCOMPARE(record["Type"].toString(), QStringLiteral("1"));
     }
-    QCOMPARE(fileBytes(f.window.CURRFILE_NAME), fileBefore);   // the photo choice wrote no record
 }
 
 void TestEditing::iconChoiceWritesTypeButNotDuringSelection()
@@ -349,15 +360,16 @@ void TestEditing::iconChoiceWritesTypeButNotDuringSelection()
     QVERIFY(f.window.RDICON1->isChecked());
     f.window.RDICON2->setChecked(true);
     QCOMPARE(f.window.ICON_TYPE, 2);
-    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Type")), QStringLiteral("2"));
     QCOMPARE(f.top(0)->part(OutlineItem::IconPos).Tag, 2);   // the icon shown is the icon stored
+    QCOMPARE(f.window.document().undoStack()->count(), 1);
 
-    // Selecting B (Type 1) checks "Use Icon 1" without writing B's record.
+    // Selecting B (Type 1) checks "Use Icon 1" without changing B.
     f.tree()->select(f.top(1));
     QVERIFY(f.window.RDICON1->isChecked());
-    QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Browse);
-    QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), 1));
-    QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Type")), QStringLiteral("2"));
+    QCOMPARE(f.window.document().undoStack()->count(), 1);
+    const QList<QVariantMap> records = f.savedRecords();
+    QCOMPARE(records[0]["Type"].toString(), QStringLiteral("2"));
+    QCOMPARE(records[1]["Type"].toString(), QStringLiteral("1"));
 }
 
 void TestEditing::deleteRemovesSubtree()
@@ -371,7 +383,7 @@ void TestEditing::deleteRemovesSubtree()
     OutlineItem *a11 = f.addTyped(QStringLiteral("A11"));
     f.tree()->select(a11);
     f.addTyped(QStringLiteral("A111"));
-    f.window.NEEDSAVE_FLG = false;
+    f.window.document().undoStack()->setClean();
     f.tree()->select(a);
     f.dialogs.answerQuestion(true);
     f.window.TDelBtnClick();
@@ -398,7 +410,7 @@ void TestEditing::deleteAnsweredNoKeepsEverything()
     f.window.TDelBtnClick();   // nothing shown yet: WKLEVEL is 0
     QVERIFY(f.dialogs.questions().isEmpty());
     f.tree()->select(f.top(0));
-    f.window.NEEDSAVE_FLG = false;
+    f.window.document().undoStack()->setClean();
     f.dialogs.answerQuestion(false);
     f.window.TDelBtnClick();
     QCOMPARE(f.tree()->Count(), 1);
@@ -443,7 +455,7 @@ void TestEditing::dropRules()
     items[QStringLiteral("C")] = f.addTyped(QStringLiteral("C"));
     f.tree()->select(items[QStringLiteral("A")]);
     items[QStringLiteral("A1")] = f.addTyped(QStringLiteral("A1"));
-    f.window.NEEDSAVE_FLG = false;
+    f.window.document().undoStack()->setClean();
 
     f.window.TreeView1MouseDown(Qt::LeftButton, QPoint());
     QVERIFY(f.tree()->dragEnabled());
@@ -451,7 +463,9 @@ void TestEditing::dropRules()
     emit f.tree()->itemDropped(items[dragged], target.isEmpty() ? nullptr : items[target],
                                OutlineTreeView::DropZone::On);
     QCOMPARE(describe(f.tree()->outline()->root()), expected);
-    QVERIFY(f.window.NEEDSAVE_FLG);   // set on every drop, also when nothing moved
+    // A drop that moves something is an unsaved change; one that moves nothing is none.
+    const bool moved = expected != QStringLiteral("A(A1),B,C");
+    QCOMPARE(f.window.NEEDSAVE_FLG, moved);
     QVERIFY(!f.window.DRAG_FLG);
     if (!target.isEmpty() && !items[dragged]->isAncestorOf(items[target]))
         QVERIFY(items[target]->expanded);

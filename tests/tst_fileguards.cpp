@@ -75,7 +75,6 @@ struct Fixture
         open(todo);
         add(name);
         QTRY_VERIFY(window->recoveryCopy().find().has_value());
-        window->document().table().discard();
         window.reset();
     }
 };
@@ -138,14 +137,15 @@ void TestFileGuards::recoveryOffered()
     QVERIFY(window.NEEDSAVE_FLG);
     QCOMPARE(window.CURRFILE_NAME, f.todo);
     QCOMPARE(window.CMBTITLE->currentText(), QStringLiteral("Todo.cds"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel Organizer - ") + f.todo);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel Organizer - ") + f.todo + "[*]");
     QVERIFY(window.recoveryCopy().find().has_value());
-    // Leaving is refused until the changes are saved, as for any unsaved change.
+    // Leaving asks first, as for any unsaved change.
+    f.dialogs.answerChoice(QStringLiteral("Cancel"));
     QVERIFY(!window.close());
 
     f.dialogs.answerFile(f.todo);
     window.TSaveBtnClick();
-    QCOMPARE(f.dialogs.choices().size(), 1);   // the file is still the one the crashed run read
+    QCOMPARE(f.dialogs.choices().size(), 2);   // the file is still the one the crashed run read
     QCOMPARE(namesIn(f.todo), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Mine")}));
     QVERIFY(!window.NEEDSAVE_FLG);
     QVERIFY(!window.recoveryCopy().find());
@@ -158,6 +158,7 @@ void TestFileGuards::refreshDropsRecoveredChanges()
     f.crashAfterAdding(QStringLiteral("Mine"));
     f.start();
     QVERIFY(f.window->NEEDSAVE_FLG);
+    f.dialogs.answerChoice(QStringLiteral("Discard"));
     f.window->RefreshBtnClick();
     QCOMPARE(topNames(*f.window), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     QVERIFY(!f.window->NEEDSAVE_FLG);

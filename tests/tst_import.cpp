@@ -123,7 +123,7 @@ public:
         w.TAddItmBtnClick();
         OutlineItem *parent = w.TreeView1->outline()->topItem(0);
         w.TreeView1->select(parent);
-        w.NEEDSAVE_FLG = false;
+        w.document().undoStack()->setClean();
         return parent;
     }
 
@@ -777,7 +777,7 @@ void TestImport::addItemsTakesNothingFromSelectedRecord()
 {
     ImportFixture f;
     f.makeFolderTree();
-    RecordTable &table = f.w.ClientDataSet1;
+    RecordTable table;
     table.setFieldDefs(OutlineSchema::fields());
     table.setFileName(f.root.file(QStringLiteral("Files/Test.cds")));
     table.createDataSet();
@@ -789,12 +789,12 @@ void TestImport::addItemsTakesNothingFromSelectedRecord()
     photo.fill(Qt::red);
     table.setPicture(QStringLiteral("Photo"), photo);
     table.post();
-    const int id = table.value(QStringLiteral("ID")).toInt();
-    f.w.AddToTree(QString(), QStringLiteral("Parent"), QString(), id, 0, 0);
+    table.saveToFile();
+    table.discard();
+    f.w.OpenDataFile(f.root.file(QStringLiteral("Files/Test.cds")));
     f.w.SKIP_FLG2 = false;
     OutlineItem *parent = f.w.TreeView1->outline()->topItem(0);
     f.w.TreeView1->select(parent);
-    QVERIFY(f.w.recordBound());
 
     f.showFolder();
     f.select({QStringLiteral("notes.txt"), QStringLiteral("site.url")});
@@ -807,7 +807,7 @@ void TestImport::addItemsTakesNothingFromSelectedRecord()
         QVERIFY(item->part(OutlineItem::PhotoPos).picture.isEmpty());
         QVERIFY(item->TagString.isEmpty());
     }
-    QVERIFY(f.w.recordBound());   // the selected item stays bound to its record
+    QCOMPARE(ItemParts::comments(*parent), QStringLiteral("the parent's comments"));   // the selected item stays as it was
 }
 
 void TestImport::addItemsWithFolderGone()

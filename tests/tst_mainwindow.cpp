@@ -265,7 +265,7 @@ void TestMainWindow::statusMessageDoesNotOutliveSelection()
     f.window.Edit1->clear();
     f.window.TAddItmBtnClick();
     QCOMPARE(f.window.Label1->text(), QStringLiteral("Folder Name cannot be Blank."));
-    f.window.NEEDSAVE_FLG = false;   // as after a save
+    f.window.document().undoStack()->setClean();   // as after a save
     f.window.NewBtnClick();
     QVERIFY(f.window.Label1->text().isEmpty());
 }
@@ -300,7 +300,7 @@ void TestMainWindow::photoPathUnderName()
     f.dialogs.answerFile(photo);
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
-    f.window.NEEDSAVE_FLG = false;   // as after a save
+    f.window.document().undoStack()->setClean();   // as after a save
     f.window.NewBtnClick();
     QVERIFY(f.window.Label3->text().isEmpty());
 }

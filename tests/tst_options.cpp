@@ -258,7 +258,7 @@ private slots:
     void restoreSkipsDamagedFiles();
     void restoreReplacesSettingsUnderTheirSpelling();
     void restoreSkipsLongPath();
-    void restoreReopensTheOpenOutline();
+    void restoreReplacesOnlyOutlineFiles();
     void backupAndRestoreThroughTheWindow();
     void cancelledOrOtherTabDoesNothing();
 };
@@ -627,7 +627,7 @@ void TestOptions::longFontNameComesBack()
     const QString family = QStringLiteral("Liberation Sans Narrow");
     const QString outline = f.outlinePath(QStringLiteral("Todo.cds"));
     writeTopLevelOutline(outline, {QStringLiteral("first")});
-    f.w.CURRFILE_NAME = outline;
+    f.w.OpenDataFile(outline);
     f.opt.show();
     const int index = f.opt.FontNamePicker1->findText(family);
     if (index < 0)
@@ -676,7 +676,7 @@ void TestOptions::save()
     const QString outline = f.outlinePath(QStringLiteral("Todo.cds"));
     writeTopLevelOutline(outline, {QStringLiteral("first"), QStringLiteral("second")});
     if (outlineOpen)
-        f.w.CURRFILE_NAME = outline;
+        f.w.OpenDataFile(outline);
     f.opt.show();
     f.opt.SpinBox1->setValue(120);
     f.opt.SpinBox2->setValue(20);
@@ -718,7 +718,7 @@ void TestOptions::saveRefusedWhileAdditionsUnsaved()
     WindowFixture f;
     const QString outline = f.outlinePath(QStringLiteral("Todo.cds"));
     writeTopLevelOutline(outline, {QStringLiteral("first")});
-    f.w.CURRFILE_NAME = outline;
+    f.w.OpenDataFile(outline);
     f.w.Edit1->setText(QStringLiteral("not saved yet"));
     f.w.TAddItmBtnClick();
     QVERIFY(f.w.NEEDSAVE_FLG);
@@ -1157,34 +1157,24 @@ void TestOptions::restoreSkipsLongPath()
     QCOMPARE(summary.skipped, QStringList{at256 + QStringLiteral(": its path is longer than 255 characters.")});
 }
 
-void TestOptions::restoreReopensTheOpenOutline()
+// A restore writes outline files only: the program's open outline keeps its own copy in its tree
+// and notices the restored file as a change made elsewhere.
+void TestOptions::restoreReplacesOnlyOutlineFiles()
 {
     CopyFixture f;
-    RecordTable open;
     const QString todo = f.files(QStringLiteral("Todo.cds"));
     writeTopLevelOutline(todo, {QStringLiteral("old 1"), QStringLiteral("old 2")});
     writeTopLevelOutline(f.inBackup(QStringLiteral("Todo.cds")), {QStringLiteral("new 1"), QStringLiteral("new 2"),
                                                           QStringLiteral("new 3")});
-    open.setFieldDefs(OutlineSchema::fields());
-    open.setFileName(todo);
-    open.open();
-    f.copier.setOpenOutline(&open);
-
     f.copier.restoreAll(f.backup);
+    QCOMPARE(readRecords(todo).size(), 3);
 
-    QVERIFY(open.active());
-    QCOMPARE(open.recordCount(), 3);
-    QCOMPARE(open.text(QStringLiteral("Name")), QStringLiteral("new 1"));
-
-    // A file of other fields is not restored: the open outline and its file stay as they are.
+    // A file of other fields is not restored: the outline file stays as it is.
     writeForeignTable(f.inBackup(QStringLiteral("Todo.cds")), {QStringLiteral("not an outline")});
     const QByteArray before = fileBytes(todo);
     const BackupRestore::Summary summary = f.copier.restoreAll(f.backup);
-    QVERIFY(open.active());
-    QCOMPARE(open.recordCount(), 3);
     QCOMPARE(fileBytes(todo), before);
     QCOMPARE(summary.skipped.size(), 1);
-    open.discard();
 }
 
 void TestOptions::backupAndRestoreThroughTheWindow()

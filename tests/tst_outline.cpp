@@ -48,7 +48,7 @@ struct Fixture
     // An open outline table with one record per name; record i has ID i + 1.
     void openTable(const QStringList &names)
     {
-        RecordTable &table = window.ClientDataSet1;
+        RecordTable table;
         table.setFieldDefs(OutlineSchema::fields());
         table.setFileName(root.file(QStringLiteral("Files/Test.cds")));
         table.createDataSet();
@@ -95,7 +95,7 @@ void TestOutline::startCreatesFoldersAndDefaults()
     Fixture f;
     for (const char *folder : {"Files", "Bmps", "Styles"})
         QVERIFY2(QDir(f.root.file(QString::fromLatin1(folder))).exists(), folder);
-    QCOMPARE(f.window.windowTitle(), QStringLiteral("Vantrel Organizer"));
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Vantrel Organizer[*]"));
     QCOMPARE(f.window.pos(), QPoint(100, 100));
     QCOMPARE(f.window.size(), QSize(1150, 750));
     QCOMPARE(f.window.settings().ROOTPATH, QDir::toNativeSeparators(QDir::currentPath()));
@@ -212,7 +212,7 @@ void TestOutline::needSaveAfterEveryAdd()
     Fixture f;
     f.add(QStringLiteral("A"));
     QVERIFY(f.window.NEEDSAVE_FLG);
-    f.window.NEEDSAVE_FLG = false;
+    f.window.document().undoStack()->setClean();
     f.window.TREEITEM_COUNT = 5;   // as after a load of five items
     f.window.TreeView1->select(f.top(0));
     f.add(QStringLiteral("Under a collapsed branch"));
@@ -254,7 +254,7 @@ void TestOutline::selectionShowsRecordWhenTableOpen()
     QCOMPARE(f.window.ICON_TYPE, 2);
     QCOMPARE(f.window.ICON_PATH, f.window.settings().ICON_PATH2);
     QVERIFY(!f.window.SKIP_FLG);
-    QVERIFY(!f.window.ClientDataSet1.hasUnwrittenChanges());   // selecting writes nothing
+    QVERIFY(!f.window.NEEDSAVE_FLG);   // selecting changes nothing
     f.window.TreeView1->select(f.top(0));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("One"));
     QVERIFY(f.window.RDICON1->isChecked());
@@ -288,14 +288,14 @@ void TestOutline::newItemNeverBorrowsRecord()
     OutlineItem *added = f.add(QStringLiteral("New"), QStringLiteral("new desc"));
     QVERIFY(added->Tag > 3);
     f.window.TreeView1->select(added);
-    QVERIFY(!f.window.recordBound());
+    QVERIFY(!f.window.document().hasRecord(added));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("New"));
     QCOMPARE(f.window.Edit2->text(), QStringLiteral("new desc"));
-    for (int id = 1; id <= 3; ++id) {
-        QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), id));
-        const QStringList names = {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
-        QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Name")), names[id - 1]);
-    }
+    const QList<QVariantMap> records = readRecords(f.window.CURRFILE_NAME);
+    QCOMPARE(records.size(), 3);
+    const QStringList names = {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(records[i]["Name"].toString(), names[i]);
 }
 
 void TestOutline::clickOnCurrentRowShowsIt()

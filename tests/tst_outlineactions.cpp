@@ -443,9 +443,9 @@ void TestOutlineActions::browseForLinkedFile()
     QTest::mouseClick(dialog->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     QTRY_VERIFY(!f.window.findChild<LinkDialog *>());
     QCOMPARE(ItemParts::link(*bread), notes);
-    // The item has a record: the link is written to it at once.
-    f.window.document().writeBack();
-    QCOMPARE(f.record(QStringLiteral("Bread"), 2)["UrlPath"].toString(), notes);
+    // An unsaved change: the file keeps the link it had until a save.
+    QVERIFY(f.window.NEEDSAVE_FLG);
+    QVERIFY(f.record(QStringLiteral("Bread"), 2)["UrlPath"].toString() != notes);
 
     // A folder, chosen with Folder; the folder dialog starts where the link points.
     f.window.EditLinkClick();

@@ -145,7 +145,7 @@ void TestOutlineFiles::exampleRoundTrip()
     // The file named is the file just written: the name, the caption and the title box.
     QVERIFY(!f.window.NEEDSAVE_FLG);
     QCOMPARE(f.window.CURRFILE_NAME, file);
-    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file);
+    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file + "[*]");
     QCOMPARE(f.window.CMBTITLE->findText("Example.cds"), 0);
     QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("Example.cds"));
     QCOMPARE(f.window.ClientDataSet1.fileName(), file);
@@ -187,13 +187,12 @@ void TestOutlineFiles::exampleRoundTrip()
     QCOMPARE(f.tree()->Selected(), f.top(0));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("A"));
     QCOMPARE(f.window.Label3->text(), QStringLiteral("A"));
-    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file);
+    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file + "[*]");
     QCOMPARE(f.window.CURRFILE_NAME, file);
     QCOMPARE(f.window.TREEITEM_COUNT, 4);
     QCOMPARE(f.tree()->GlobalCount(), 4);
     QVERIFY(!f.window.NEEDSAVE_FLG);
     QVERIFY(!f.window.SKIP_FLG2);
-    QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Edit);
     QCOMPARE(f.top(0)->child(0)->child(0)->Tag, 3);
     QCOMPARE(f.top(0)->child(0)->child(0)->TagString, QStringLiteral("A^B^D"));
     QCOMPARE(f.window.nextFreeRecNo(), 5);
@@ -339,7 +338,6 @@ void TestOutlineFiles::failedSaveKeepsOldFile()
     QVERIFY(f.window.ClientDataSet1.active());
     QCOMPARE(f.window.ClientDataSet1.fileName(), file);
     QCOMPARE(f.window.ClientDataSet1.recordCount(), 2);
-    f.window.ClientDataSet1.close();
     QCOMPARE(readRecords(file).size(), 2);
 }
 
@@ -377,7 +375,7 @@ void TestOutlineFiles::iconTypesCarryOver()
 void TestOutlineFiles::emptyOutline()
 {
     Fixture f;
-    f.window.NEEDSAVE_FLG = true;
+    f.window.document().undoStack()->resetClean();
     const QString file = f.outline("Empty.cds");
     QVERIFY(f.save(file));
     QVERIFY(!f.window.NEEDSAVE_FLG);
@@ -388,11 +386,11 @@ void TestOutlineFiles::emptyOutline()
     QVERIFY(OutlineSchema::fits(table.fieldDefs()));
 
     f.add("Leftover");
-    f.window.NEEDSAVE_FLG = false;
+    f.window.document().undoStack()->setClean();
     f.window.OpenDataFile(file);
     QCOMPARE(f.tree()->Count(), 0);
     QVERIFY(!f.tree()->Selected());
-    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file);
+    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file + "[*]");
     QCOMPARE(f.window.TREEITEM_COUNT, 0);
     QVERIFY(f.window.ClientDataSet1.active());
     // Closing it writes no empty record.
@@ -407,12 +405,11 @@ void TestOutlineFiles::missingFileBecomesNewOutline()
     f.window.OpenDataFile(file);
     QCOMPARE(f.tree()->Count(), 0);
     QCOMPARE(f.window.CURRFILE_NAME, file);
-    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file);
+    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file + "[*]");
     QVERIFY(f.window.ClientDataSet1.active());
     QVERIFY(!QFile::exists(file));
-    f.window.NewBtnClick();   // closes the table, which writes the new outline
-    QVERIFY(QFile::exists(file));
-    QCOMPARE(readRecords(file).size(), 0);
+    f.window.NewBtnClick();   // only a save writes an outline file
+    QVERIFY(!QFile::exists(file));
 }
 
 void TestOutlineFiles::misplacedRecordsGoToTopLevel()
@@ -472,7 +469,7 @@ void TestOutlineFiles::corruptFileRefused()
     f.window.LoadOutlineTitles();
     f.window.OpenDataFile(good);
     f.add("Unsaved", f.top(0));
-    f.window.NEEDSAVE_FLG = false;   // so the title change is not refused
+    f.window.document().undoStack()->setClean();   // so the title change is not refused
     OutlineItem *first = f.top(0);
     const QString shapeBefore = shape(f.rootItem());
 
@@ -483,7 +480,7 @@ void TestOutlineFiles::corruptFileRefused()
     QCOMPARE(f.top(0), first);
     QCOMPARE(shape(f.rootItem()), shapeBefore);
     QCOMPARE(f.window.CURRFILE_NAME, good);
-    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + good);
+    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + good + "[*]");
     QCOMPARE(f.window.ClientDataSet1.fileName(), good);
     QCOMPARE(f.window.ClientDataSet1.recordCount(), 2);
     QCOMPARE(fileBytes(bad), badBytes);
@@ -510,11 +507,11 @@ void TestOutlineFiles::selectionAfterSaveShowsOwnRecord()
     f.tree()->select(f.top(1));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("B"));
     QCOMPARE(f.window.Label3->text(), QStringLiteral("B"));
-    QCOMPARE(f.window.ClientDataSet1.text("Name"), QStringLiteral("B"));
+    QCOMPARE(f.top(1)->Tag, 3);
     f.tree()->select(f.top(0)->child(0));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("C"));
-    QCOMPARE(f.window.ClientDataSet1.text("Name"), QStringLiteral("C"));
-    QVERIFY(f.window.recordBound());
+    QCOMPARE(f.top(0)->child(0)->Tag, 2);
+    QVERIFY(f.window.document().hasRecord(f.top(0)->child(0)));
 }
 
 void TestOutlineFiles::guardsWhileUnsaved_data()
@@ -542,6 +539,7 @@ void TestOutlineFiles::guardsWhileUnsaved()
     const int shownBefore = int(f.dialogs.shown.size());
 
     QString expected = kUnsaved;
+    f.dialogs.answerChoice(QStringLiteral("Cancel"));
     if (command == "New") {
         f.window.NewBtn->click();
     } else if (command == "Open") {
@@ -549,12 +547,13 @@ void TestOutlineFiles::guardsWhileUnsaved()
         f.window.OpenBtn->click();
     } else if (command == "title") {
         f.window.CMBTITLE->setCurrentIndex(f.window.CMBTITLE->findText("Second.cds"));
-        QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("Second.cds"));
+        QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("First.cds"));   // cancelled: back to the outline shown
     } else if (command == "typing") {
-        // Typing alone changes nothing; the title entered is refused like a title picked.
+        // Typing alone chooses nothing and asks nothing; the title entered is guarded like a title picked.
         f.window.CMBTITLE->lineEdit()->selectAll();
         QTest::keyClicks(f.window.CMBTITLE->lineEdit(), "Second");
-        QVERIFY(f.dialogs.warnings().isEmpty());
+        QVERIFY(f.dialogs.choices().isEmpty());
+        QCOMPARE(f.window.CURRFILE_NAME, first);
         QTest::keyClick(f.window.CMBTITLE->lineEdit(), Qt::Key_Return);
     } else {
         f.window.move(140, 120);
@@ -568,15 +567,19 @@ void TestOutlineFiles::guardsWhileUnsaved()
         QCOMPARE(options[0]["Left"].toInt(), 140);
         QCOMPARE(options[0]["Top"].toInt(), 120);
     }
-    const QStringList warnings = f.dialogs.warnings();
-    QCOMPARE(warnings.size(), 1);
-    QCOMPARE(warnings.last(), expected);
-    QCOMPARE(f.dialogs.shown.size(), shownBefore + warnings.size());   // no file dialog
+    // Save, Discard or Cancel, asked once: a title typed asks only when it is entered.
+    const QList<ScriptedDialogs::Shown> questions = f.dialogs.choices();
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.last().text, expected);
+    QCOMPARE(questions.last().buttons,
+             (QStringList{QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")}));
+    QCOMPARE(f.dialogs.shown.size(), shownBefore + questions.size());   // no file dialog
     QCOMPARE(shape(f.rootItem()), QStringLiteral("A,Unsaved"));
     QCOMPARE(f.window.CURRFILE_NAME, first);
     QVERIFY(f.window.NEEDSAVE_FLG);
 
     // Refresh discards the additions and reloads the current outline.
+    f.dialogs.answerChoice(QStringLiteral("Discard"));
     f.window.RefreshBtn->click();
     QCOMPARE(shape(f.rootItem()), QStringLiteral("A"));
     QVERIFY(!f.window.NEEDSAVE_FLG);
@@ -680,7 +683,7 @@ void TestOutlineFiles::newForgetsTheFile()
     QVERIFY(!f.window.ClientDataSet1.active());
     QVERIFY(f.window.CMBTITLE->currentText().isEmpty());
     QVERIFY(f.window.CURRFILE_NAME.isEmpty());
-    QCOMPARE(f.window.windowTitle(), QStringLiteral("Vantrel Organizer"));
+    QCOMPARE(f.window.windowTitle(), QStringLiteral("Vantrel Organizer[*]"));
     QCOMPARE(f.window.WKLEVEL, 0);
     QCOMPARE(f.window.TREEITEM_COUNT, 0);
     QVERIFY(f.window.Image1->pixmap().isNull());
@@ -707,7 +710,7 @@ void TestOutlineFiles::saveNewOutlineUnderNewName()
     QVERIFY(f.window.CMBTITLE->findText("Ideas.cds") >= 0);
     QVERIFY(f.dialogs.shown.last().request.fileName.isEmpty());
     QCOMPARE(f.window.CURRFILE_NAME, f.outline("Ideas.cds"));
-    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + f.outline("Ideas.cds"));
+    QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + f.outline("Ideas.cds") + "[*]");
     QCOMPARE(readRecords(before).size(), 1);
 
     // A cancelled dialog changes nothing.
@@ -790,22 +793,25 @@ void TestOutlineFiles::startupOutlineAndClosing()
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.CMBTITLE->currentText(), QStringLiteral("Start.cds"));
         QCOMPARE(window.TreeView1->outline()->topItem(0)->height, 50);   // loaded again with its options
-        QCOMPARE(window.windowTitle(), "Vantrel Organizer - " + window.CURRFILE_NAME);
+        QCOMPARE(window.windowTitle(), "Vantrel Organizer - " + window.CURRFILE_NAME + "[*]");
         window.move(position);
         window.resize(size);
 
         // Quit with unsaved additions is refused; after Refresh it closes the window.
         window.Edit1->setText("Unsaved");
         window.TAddItmBtnClick();
+        dialogs.answerChoice(QStringLiteral("Cancel"));
         window.TQuitBtn->click();
         QVERIFY(window.isVisible());
-        QCOMPARE(dialogs.warnings(),
-                 QStringList{"You must Click Save button to keep additions to the current Outline."});
+        QCOMPARE(dialogs.choices().size(), 1);
+        QCOMPARE(dialogs.choices().at(0).text,
+                 QStringLiteral("You must Click Save button to keep additions to the current Outline."));
+        dialogs.answerChoice(QStringLiteral("Discard"));
         window.RefreshBtnClick();
         window.TQuitBtn->click();
         QVERIFY(!window.isVisible());
     }
-    QCOMPARE(dialogs.warnings().size(), 1);
+    QCOMPARE(dialogs.choices().size(), 2);
     const QList<QVariantMap> options = readRecords(root.file("Options.cds"));
     QCOMPARE(options.size(), 1);
     QCOMPARE(options[0]["Width"].toInt(), size.width());
@@ -834,7 +840,7 @@ void TestOutlineFiles::missingStartupOutline()
         QVERIFY(window.CURRFILE_NAME.isEmpty());
         QVERIFY(!window.ClientDataSet1.active());
         QCOMPARE(window.TreeView1->Count(), 0);
-        QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel Organizer"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel Organizer[*]"));
         QCOMPARE(window.CMBTITLE->currentIndex(), -1);
         QCOMPARE(window.settings().START_OUTLINE, QStringLiteral("Gone.cds"));
         window.TQuitBtn->click();   // closing stores the options
@@ -884,7 +890,7 @@ void TestOutlineFiles::damagedStartupOutline()
     QCOMPARE(window.CMBTITLE->count(), 1);
     QCOMPARE(window.CMBTITLE->currentIndex(), -1);
     QVERIFY(window.CURRFILE_NAME.isEmpty());
-    QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel Organizer"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel Organizer[*]"));
     QCOMPARE(fileBytes(root.file("Files/Broken.cds")), QByteArray("broken"));
 }
 

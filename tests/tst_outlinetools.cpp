@@ -470,7 +470,7 @@ void TestOutlineTools::pasteRules()
     QFETCH(bool, pasted);
     Fixture f;
     OutlineItem *parent = f.chain(parentLevel);
-    f.document.setNeedsSave(false);
+    f.document.save(f.root.file(QStringLiteral("Chain.cds")));
     const QString before = f.tree();
     const auto branches = ItemTransfer::fromPlainText(text).branches;
     QCOMPARE(ItemTransfer::fitsUnder(parent, branches), pasted);
@@ -497,7 +497,7 @@ void TestOutlineTools::pastedItemsHaveRecordsOfTheirOwn()
     Fixture f;
     f.buildExample();
     const QString file = f.root.file(QStringLiteral("Outline.cds"));
-    f.document.save(file, nullptr);
+    f.document.save(file);
     OutlineItem *garden = f.item(QStringLiteral("Garden"));
     const std::vector<ItemBranch> copied{ItemTransfer::capture(*garden)};
     const std::vector<OutlineItem *> added = ItemTransfer::paste(f.document, copied, f.item(QStringLiteral("Links")));
@@ -506,9 +506,13 @@ void TestOutlineTools::pastedItemsHaveRecordsOfTheirOwn()
     QVERIFY(copy->Tag > 6 && copy->child(0)->Tag > 6 && copy->Tag != copy->child(0)->Tag);
     QVERIFY(!f.document.hasRecord(copy));
     f.document.setDescription(copy, QStringLiteral("the copy"));
-    f.document.close();
-    for (const QVariantMap &record : readRecords(file))
-        QVERIFY(record[QStringLiteral("Description")].toString() != QStringLiteral("the copy"));
+    f.document.save(file);
+    QStringList described;
+    for (const QVariantMap &record : readRecords(file)) {
+        if (record[QStringLiteral("Description")].toString() == QStringLiteral("the copy"))
+            described << record[QStringLiteral("FullPath")].toString();
+    }
+    QCOMPARE(described, QStringList{QStringLiteral("Links^Garden")});
 }
 
 QTEST_GUILESS_MAIN(TestOutlineTools)

@@ -230,7 +230,7 @@ void TestPanel::emptiedPanelEndsEditing()
     f.window.Edit2->setFocus();
     f.window.Memo1->setFocus();
     f.leaveFields();
-    f.window.document().close();
+    QVERIFY(!f.window.NEEDSAVE_FLG);
     QCOMPARE(fileBytes(f.file), before);
 }
 

@@ -152,9 +152,9 @@ void TestPhotos::choosingDoesNotBlockTheWindow()
     QCOMPARE(item->TagString, path);
     QCOMPARE(item->part(OutlineItem::PhotoPos).picture.image().size(), QSize(2048, 1536));
     QCOMPARE(f.window.panelPhoto().image().size(), QSize(2048, 1536));
-    QCOMPARE(f.window.ClientDataSet1.picture(QStringLiteral("Photo")).size(), QSize(2048, 1536));
-    QCOMPARE(readRecords(f.file)[0]["FullPath"].toString(), path);
-    QCOMPARE(decodedSize(readRecords(f.file)[0]["Photo"].toByteArray()), QSize(2048, 1536));
+    // An unsaved change until the save.
+    QVERIFY(f.window.NEEDSAVE_FLG);
+    QVERIFY(readRecords(f.file)[0]["FullPath"].toString() != path);
 
     f.window.SaveOutlineFile(f.file);
     QCOMPARE(decodedSize(readRecords(f.file)[0]["Photo"].toByteArray()), QSize(2048, 1536));
@@ -168,12 +168,15 @@ void TestPhotos::closingWaitsForThePhoto()
     f.dialogs.answerFile(path, 5);
     f.window.OpnPicBtn->click();
     QVERIFY(f.window.photoPending());
-    // Closing waits for the photo; the photo is a change of the outline, so the close guard
-    // then asks for a save.
+    // Closing waits for the photo; the photo is an unsaved change of the outline, so the close
+    // guard then asks for a save (cancelled here).
+    f.dialogs.answerChoice(QStringLiteral("Cancel"));
     QVERIFY(!f.window.close());
     QVERIFY(!f.window.photoPending());
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(readRecords(f.file)[1]["FullPath"].toString(), path);
+    QCOMPARE(f.dialogs.choices().size(), 1);
+    QCOMPARE(f.window.TreeView1->outline()->topItem(1)->TagString, path);
+    QVERIFY(readRecords(f.file)[1]["FullPath"].toString() != path);
     QCOMPARE(f.window.settings().HLDFILTER_INDEX, 5);
 }
 

@@ -73,8 +73,8 @@ private slots:
     void fingerprintNoticesOtherPrograms_data();
     void fingerprintNoticesOtherPrograms();
     void ownWritesAreNoChange();
-    void writeBackNeverReplacesAnotherProgramsChange_data();
-    void writeBackNeverReplacesAnotherProgramsChange();
+    void noCommandButSaveWritesTheFile_data();
+    void noCommandButSaveWritesTheFile();
     void watchReportsOtherProgramsOnce();
     void copyFollowsUnsavedChanges();
     void fieldEditsWrittenWithinTheInterval();
@@ -129,35 +129,35 @@ void TestRecovery::ownWritesAreNoChange()
     writeTopLevelOutline(f.file, {QStringLiteral("A")});
     f.document.load(f.file);
     f.document.addItem(named(QStringLiteral("B")), nullptr);
-    f.document.save(f.file, nullptr);
+    f.document.save(f.file);
     QVERIFY(!f.document.fileChangedElsewhere(f.file));
-    // A photo chosen for an item with a record goes to the file at once.
+    // A photo chosen for an item stays in the tree until a save.
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::blue);
     f.document.setPhoto(f.top(1), ItemPicture::fromImage(image), QString());
     QVERIFY(!f.document.fileChangedElsewhere(f.file));
-    QCOMPARE(readRecords(f.file).at(1)["Photo"].isValid(), true);
+    QCOMPARE(readRecords(f.file).at(1)["Photo"].isValid(), false);
     // A save to another file: that one is the document's file from now on.
     const QString other = f.root.file(QStringLiteral("Other.cds"));
-    f.document.save(other, nullptr);
+    f.document.save(other);
     writeTopLevelOutline(f.file, {QStringLiteral("Theirs")});
     QVERIFY(!f.document.fileChangedElsewhere(f.file));
     QVERIFY(!f.document.fileChangedElsewhere(other));
 }
 
-void TestRecovery::writeBackNeverReplacesAnotherProgramsChange_data()
+void TestRecovery::noCommandButSaveWritesTheFile_data()
 {
     QTest::addColumn<QString>("write");
     QTest::addColumn<bool>("otherProgram");
-    QTest::newRow("close, file unchanged") << "close" << false;
-    QTest::newRow("close, file changed") << "close" << true;
+    QTest::newRow("document goes, file unchanged") << "close" << false;
+    QTest::newRow("document goes, file changed") << "close" << true;
     QTest::newRow("load another, file unchanged") << "load" << false;
     QTest::newRow("load another, file changed") << "load" << true;
     QTest::newRow("photo, file unchanged") << "photo" << false;
     QTest::newRow("photo, file changed") << "photo" << true;
 }
 
-void TestRecovery::writeBackNeverReplacesAnotherProgramsChange()
+void TestRecovery::noCommandButSaveWritesTheFile()
 {
     QFETCH(QString, write);
     QFETCH(bool, otherProgram);
@@ -166,34 +166,23 @@ void TestRecovery::writeBackNeverReplacesAnotherProgramsChange()
     const QString other = f.root.file(QStringLiteral("Other.cds"));
     writeTopLevelOutline(other, {QStringLiteral("X")});
     f.document.load(f.file);
-    // The edit goes into B's record, which is written back to the file later.
+    // The edit stays in the tree: nothing writes it but a save.
     f.document.setDescription(f.top(1), QStringLiteral("mine"));
     if (otherProgram)
         writeTopLevelOutline(f.file, {QStringLiteral("Theirs")});
     const QByteArray before = fileBytes(f.file);
 
     if (write == QLatin1String("close")) {
-        f.document.close();
+        f.document.clear();
     } else if (write == QLatin1String("load")) {
         f.document.load(other);
     } else {
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::green);
         f.document.setPhoto(f.top(1), ItemPicture::fromImage(image), QString());
-    }
-
-    const QList<QVariantMap> records = readRecords(f.file);
-    if (otherProgram) {
-        QCOMPARE(fileBytes(f.file), before);
-        QCOMPARE(records.size(), 1);
-        QCOMPARE(records[0]["Name"].toString(), QStringLiteral("Theirs"));
-    } else {
-        QCOMPARE(records.size(), 2);
-        QCOMPARE(records[1]["Description"].toString(), QStringLiteral("mine"));
-    }
-    // The edit itself is never lost: the item still shows it, for a save.
-    if (write == QLatin1String("photo"))
         QCOMPARE(ItemParts::description(*f.top(1)), QStringLiteral("mine"));
+    }
+    QCOMPARE(fileBytes(f.file), before);
 }
 
 void TestRecovery::watchReportsOtherProgramsOnce()
@@ -207,9 +196,9 @@ void TestRecovery::watchReportsOtherProgramsOnce()
 
     // The program's own saves are no news.
     f.document.addItem(named(QStringLiteral("B")), nullptr);
-    f.document.save(f.file, nullptr);
+    f.document.save(f.file);
     f.document.addItem(named(QStringLiteral("C")), nullptr);
-    f.document.save(f.file, nullptr);
+    f.document.save(f.file);
     QTest::qWait(800);
     QCOMPARE(reported.count(), 0);
 
@@ -260,7 +249,7 @@ void TestRecovery::copyFollowsUnsavedChanges()
     QCoreApplication::processEvents();
     QCOMPARE(readRecords(copy.treePath()).size(), 5);
 
-    f.document.save(f.file, nullptr);
+    f.document.save(f.file);
     QVERIFY(!QFileInfo::exists(copy.treePath()));
     QVERIFY(!QFileInfo::exists(copy.aboutPath()));
     f.document.removeItem(f.top(0));
@@ -318,7 +307,6 @@ void TestRecovery::recoverShowsUnsavedStateAndWritesNothing()
         document.setLink(c, QStringLiteral("https://example.org"));
         QTRY_COMPARE(recordsOf(copy.treePath()).size(), 3);
         QCoreApplication::processEvents();
-        document.table().discard();   // killed: nothing written back
     }
     QCOMPARE(fileBytes(file), saved);
 
@@ -340,13 +328,12 @@ void TestRecovery::recoverShowsUnsavedStateAndWritesNothing()
     copy.start();
     document.setDescription(document.model()->topItem(1), QStringLiteral("more"));
     document.setPhoto(document.model()->topItem(0), ItemPicture::fromImage(image), QString());
-    document.writeBack();
     QCOMPARE(fileBytes(file), saved);
     // The copy is kept up to date, never dropped first.
     copy.update();
     QCOMPARE(readRecords(copy.treePath()).at(1)["Description"].toString(), QStringLiteral("more"));
 
-    document.save(file, nullptr);
+    document.save(file);
     QVERIFY(!copy.find());
     QCOMPARE(readRecords(file).size(), 3);
     QCOMPARE(readRecords(file).at(1)["Description"].toString(), QStringLiteral("more"));
@@ -364,7 +351,6 @@ void TestRecovery::recoverKeepsTheFingerprint()
         copy.start();
         document.addItem(named(QStringLiteral("Mine")), nullptr);
         QTRY_VERIFY(copy.find().has_value());
-        document.table().discard();
     }
     OutlineDocument document;
     RecoveryCopy copy(document, root.path());
@@ -416,7 +402,7 @@ void TestRecovery::leftoverNotRecoveredIsRemoved()
     // Not recovered: the copy of this run replaces it.
     copy.start();
     QTRY_COMPARE(readRecords(copy.treePath()).at(0)["Name"].toString(), QStringLiteral("New"));
-    document.setNeedsSave(false);
+    document.undoStack()->undo();   // back to the state as loaded: nothing unsaved
     copy.update();
     QVERIFY(!QFileInfo::exists(copy.treePath()));
     QVERIFY(!QFileInfo::exists(copy.aboutPath()));

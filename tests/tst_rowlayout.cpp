@@ -2,6 +2,7 @@
 // room the row has, heights that hold the thumbnail and the comments, texts ended by "…", and
 // the tooltip with the whole texts. No window: the layout is worked out from the item alone.
 #include "document/ItemParts.h"
+#include "document/OutlineDocument.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
 #include "document/RowLayout.h"
@@ -290,13 +291,16 @@ void TestRowLayout::layoutKeepsStoredParts()
 
 void TestRowLayout::toolTipHoldsTheWholeTexts()
 {
-    OutlineModel model;
+    OutlineDocument document;
+    const OutlineModel &model = *document.model();
     const QString name = QStringLiteral("Kitchen <renovation> with a name far longer than its column");
-    Row row = makeRow(70, 12, name, QStringLiteral("Spring project"), threeLines());
-    ItemParts::setLink(*row.item, QStringLiteral("https://example.org/cabinets"));
-    OutlineItem *item = model.appendItem(nullptr, std::move(row.item));
-    Row plain = makeRow(70, 12, QString(), QString(), QString(), false);
-    OutlineItem *empty = model.appendItem(nullptr, std::move(plain.item));
+    ItemValue value;
+    value.name = name;
+    value.description = QStringLiteral("Spring project");
+    value.comments = threeLines();
+    value.link = QStringLiteral("https://example.org/cabinets");
+    OutlineItem *item = document.addItem(value, nullptr);
+    OutlineItem *empty = document.addItem(ItemValue(), nullptr);
 
     QTextDocument tip;
     tip.setHtml(model.data(model.indexFromItem(item), Qt::ToolTipRole).toString());

@@ -99,7 +99,7 @@ void TestSettingsFiles::firstStartWritesEmptyOptions()
     QVERIFY(!QFile::exists(root.file("DataOptions.cds")));
     QCOMPARE(window.pos(), QPoint(100, 100));
     QCOMPARE(window.size(), QSize(1150, 750));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel Organizer"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel Organizer[*]"));
     QVERIFY(dialogs.shown.isEmpty());
 }
 

@@ -200,7 +200,7 @@ void TestStart::readOnlyWindowWritesNothing()
         QCOMPARE(dialogs.warnings().size(), 2);
         QVERIFY2(dialogs.warnings()[1].contains(QStringLiteral("read-only")), qPrintable(dialogs.warnings()[1]));
         QVERIFY(!QFile::exists(temp.file("Saved.cds")));
-        window.NEEDSAVE_FLG = false;
+        window.document().undoStack()->setClean();
         window.move(window.pos() + QPoint(10, 10));
         QVERIFY(window.close());
     }

@@ -28,20 +28,11 @@ int intValue(const RecordTable &table, int position)
     return int(table.value(position).toLongLong());
 }
 
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 // Fills the model inside one update bracket however the filling ends.
 class ModelFilling
 {
 public:
-    explicit ModelFilling(OutlineModel &model) : m_model(model)
-    {
-        m_model.beginUpdate();
-        m_model.clear();
-    }
+    explicit ModelFilling(OutlineModel &model) : m_model(model) { m_model.beginUpdate(); }
     ~ModelFilling() { m_model.endUpdate(); }
     ModelFilling(const ModelFilling &) = delete;
     ModelFilling &operator=(const ModelFilling &) = delete;
@@ -55,11 +46,7 @@ private:
 OutlineDocument::OutlineDocument(QObject *parent) : QObject(parent), m_model(new OutlineModel(this))
 {
     m_undoStack.setUndoLimit(UndoLimit);
-    connect(&m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
-        setNeedsSave(!clean);
-        if (clean)
-            writeBackAtCleanState();
-    });
+    connect(&m_undoStack, &QUndoStack::cleanChanged, this, &OutlineDocument::updateNeedsSave);
 }
 
 OutlineDocument::~OutlineDocument()
@@ -76,34 +63,44 @@ void OutlineDocument::setFileName(const QString &path)
     emit fileNameChanged(path);
 }
 
-void OutlineDocument::setNeedsSave(bool needsSave)
+void OutlineDocument::updateNeedsSave()
 {
+    // Inside a macro the stack is not clean; its steps count as changes at once.
+    const bool needsSave = !m_undoStack.isClean();
     if (m_needsSave == needsSave)
         return;
     m_needsSave = needsSave;
     emit needsSaveChanged(needsSave);
 }
 
+void OutlineDocument::forgetSteps()
+{
+    m_undoStack.clear();
+    // An empty stack that was never clean (a recovered outline) does not become clean by clear().
+    m_undoStack.setClean();
+}
+
+void OutlineDocument::endMacro()
+{
+    m_undoStack.endMacro();
+    updateNeedsSave();
+}
+
 // ---- Files ----
 
 void OutlineDocument::load(const QString &path)
 {
-    writeBackOwnFile();
     // Taken before the read: a change made while the file is read shows as a change later.
     const FileFingerprint before = FileFingerprint::of(path);
     RecordTable incoming;
     OutlineFiles::read(path, incoming);
     m_table.discard();
     m_table.swap(incoming);
-    m_undoStack.clear();
+    forgetSteps();
     buildTreeFromTable();
     takeFingerprint(path, before);
     setFileName(path);
-    setNeedsSave(false);
-    // An empty outline is left browsing: a record started now would be written as an empty item
-    // when the table is closed.
-    if (m_table.state() == RecordTable::State::Browse && m_table.recordCount() > 0)
-        m_table.edit();
+    updateNeedsSave();
     emit loaded();
 }
 
@@ -112,6 +109,7 @@ void OutlineDocument::buildTreeFromTable()
     int highest = 0;
     {
         ModelFilling filling(*m_model);
+        m_model->clear();
         m_table.setIndexFieldNames(kID);
         for (m_table.first(); !m_table.eof(); m_table.next()) {
             const ItemValue value = valueOfCurrentRecord();
@@ -123,7 +121,6 @@ void OutlineDocument::buildTreeFromTable()
         }
     }
     m_highestRecNo = highest;
-    m_recordBound = false;
 }
 
 ItemValue OutlineDocument::valueOfCurrentRecord() const
@@ -161,13 +158,8 @@ OutlineItem *OutlineDocument::parentOfCurrentRecord() const
     return OutlineWalk::itemAtPath(*m_model->root(), positions.data(), int(level) - 1);
 }
 
-void OutlineDocument::save(const QString &path, OutlineItem *shown)
+void OutlineDocument::save(const QString &path)
 {
-    // The open outline's unwritten record changes go to its own file first (when that is another
-    // file: otherwise the save replaces it anyway).
-    if (m_table.active() && !OutlineFiles::samePath(m_table.fileName(), path))
-        writeBackOwnFile();
-
     RecordTable previous;
     previous.swap(m_table);
     try {
@@ -187,31 +179,57 @@ void OutlineDocument::save(const QString &path, OutlineItem *shown)
     // Every written item is bound to its own record in the new file.
     m_highestRecNo = OutlineWalk::renumber(*m_model->root());
     ++m_recordEpoch;
-    m_recordBound = shown && m_table.locate(kID, shown->Tag);
     takeFingerprint(path);
     setFileName(path);
     m_undoStack.setClean();
-    setNeedsSave(false);
+    updateNeedsSave();
     emit saved();
 }
 
-void OutlineDocument::writeBack()
+void OutlineDocument::writeRecords(RecordTable &into) const
 {
-    writeBackOwnFile();
+    into.setFieldDefs(OutlineSchema::fields());
+    into.createDataSet();
+    OutlineRecordWriter writer(into, QDateTime::currentDateTime(), OutlineRecordWriter::Items::Untouched);
+    writer.write(*m_model->root());
+}
+
+void OutlineDocument::revert()
+{
+    if (!m_fileName.isEmpty() && QFileInfo(m_fileName).isFile()) {
+        load(m_fileName);
+        return;
+    }
+    emptyTree();
+    m_table.discard();
+    updateNeedsSave();
+    emit cleared();
+}
+
+void OutlineDocument::emptyTree()
+{
+    // The commands keep removed branches and point into the tree: they go first.
+    forgetSteps();
+    m_model->beginUpdate();
+    m_model->clear();
+    m_model->endUpdate();
+    m_highestRecNo = 0;
 }
 
 void OutlineDocument::restore(const QString &copyPath, const QString &fileName, const FileFingerprint &known)
 {
     RecordTable incoming;
     OutlineFiles::read(copyPath, incoming);
-    writeBackOwnFile();
+    forgetSteps();
     m_table.discard();
     m_table.swap(incoming);
     buildTreeFromTable();
     m_table.discard();
     takeFingerprint(fileName, known);
     setFileName(fileName);
-    setNeedsSave(true);
+    // Nothing of it is saved: no undo brings the outline back to a saved state.
+    m_undoStack.resetClean();
+    updateNeedsSave();
     emit loaded();
 }
 
@@ -233,101 +251,21 @@ bool OutlineDocument::fileChangedElsewhere(const QString &path, FileFingerprint:
     return !m_fingerprint.matches(path, check);
 }
 
-bool OutlineDocument::writeBackWouldReplaceOthers() const
-{
-    return m_table.active() && m_table.hasUnwrittenChanges() && fileChangedElsewhere(m_table.fileName());
-}
-
-void OutlineDocument::writeBackAtCleanState()
-{
-    // Undo back to the saved state leaves nothing unsaved, so no recovery copy is kept: the
-    // records the undone edits wrote back go to the file now, as they would at a quit (a photo
-    // choice may have written the file while the edits were still in its records).
-    try {
-        writeBackOwnFile();
-    } catch (const std::exception &) {
-        // The records stay unwritten and the next write-back (a load, a save, the quit) reports it.
-    }
-}
-
-void OutlineDocument::writeBackOwnFile()
-{
-    if (!m_table.active() || writeBackWouldReplaceOthers())
-        return;
-    const bool writes = m_table.hasUnwrittenChanges() || !QFileInfo::exists(m_table.fileName());
-    OutlineFiles::writeBack(m_table);
-    if (writes && OutlineFiles::samePath(m_table.fileName(), m_fingerprintPath))
-        takeFingerprint(m_fingerprintPath);
-}
-
 void OutlineDocument::clear()
 {
-    m_undoStack.clear();
-    m_model->beginUpdate();
-    m_model->clear();
-    m_model->endUpdate();
-    try {
-        close();
-    } catch (...) {
-        m_recordBound = false;
-        m_highestRecNo = 0;
-        throw;
-    }
-    m_recordBound = false;
-    m_highestRecNo = 0;
+    emptyTree();
+    m_table.discard();
     takeFingerprint(QString(), FileFingerprint());
     setFileName(QString());
-    setNeedsSave(false);
+    updateNeedsSave();
     emit cleared();
 }
 
-void OutlineDocument::close()
-{
-    if (writeBackWouldReplaceOthers())
-        m_table.discard();
-    if (m_table.active())
-        m_table.close();
-}
+// ---- Records ----
 
-// ---- Record binding ----
-
-bool OutlineDocument::locateRecord(int recNo)
-{
-    m_recordBound = false;
-    if (!m_table.active())
-        return false;
-    m_table.setIndexFieldNames(kID);
-    m_recordBound = m_table.locate(kID, recNo);
-    return m_recordBound;
-}
-
-bool OutlineDocument::hasRecord(const OutlineItem *item)
+bool OutlineDocument::hasRecord(const OutlineItem *item) const
 {
     return item && m_table.active() && item->Tag > 0 && m_table.findText(kID, QString::number(item->Tag)) > 0;
-}
-
-bool OutlineDocument::editRecordOf(const OutlineItem *item)
-{
-    if (!item || !m_table.active() || m_table.recordCount() == 0)
-        return false;
-    const bool alreadyCurrent = m_recordBound && m_table.value(kID).toLongLong() == item->Tag;
-    if (!alreadyCurrent && !locateRecord(item->Tag))
-        return false;
-    if (m_table.state() == RecordTable::State::Browse)
-        m_table.edit();
-    return true;
-}
-
-void OutlineDocument::writeField(const OutlineItem *item, const QString &field, const QString &text)
-{
-    if (!editRecordOf(item))
-        return;
-    if (m_table.text(field) != text || m_table.isNull(field) != text.isEmpty())
-        m_table.setValue(field, textOrNull(text));
-    m_table.post();
-    m_table.locate(kID, item->Tag);
-    if (m_table.state() == RecordTable::State::Browse)
-        m_table.edit();
 }
 
 void OutlineDocument::changed(OutlineItem *item)
@@ -464,7 +402,7 @@ OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, Outl
         numberAfresh(*item);
     item->TagFloat = parent ? float(parent->Index()) : 0;
     OutlineItem *added = m_model->insertItem(parent, row, std::move(item));
-    setNeedsSave(true);
+    updateNeedsSave();
     emit itemAdded(added);
     return added;
 }
@@ -480,14 +418,14 @@ std::unique_ptr<OutlineItem> OutlineDocument::takeItem(OutlineItem *item)
 {
     emit aboutToRemoveItem(item);
     std::unique_ptr<OutlineItem> taken = m_model->removeItem(item);
-    setNeedsSave(true);
+    updateNeedsSave();
     return taken;
 }
 
 void OutlineDocument::relocate(OutlineItem *item, OutlineItem *parent, int row)
 {
     m_model->moveItem(item, parent, row);
-    setNeedsSave(true);
+    updateNeedsSave();
     emit itemMoved(item);
 }
 
@@ -503,52 +441,23 @@ void OutlineDocument::applyField(OutlineItem *item, ItemField field, const ItemV
     switch (field) {
     case ItemField::Name:
         ItemParts::setName(*item, value.name);
-        writeField(item, QStringLiteral("Name"), value.name);
         break;
     case ItemField::Description:
         ItemParts::setDescription(*item, value.description);
-        writeField(item, QStringLiteral("Description"), value.description);
         break;
     case ItemField::Comments:
         ItemParts::setComments(*item, value.comments, m_style);
-        writeField(item, QStringLiteral("Comments"), value.comments);
         break;
     case ItemField::Photo:
         ItemParts::setPhoto(*item, value.photo, value.photoPath);
-        writePhoto(item, value.photo, value.photoPath);
         break;
     case ItemField::Icon:
         ItemParts::setIcon(*item, value.iconType, m_style);
-        writeField(item, QStringLiteral("Type"), QString::number(ItemParts::iconType(*item)));
         break;
     case ItemField::Link:
         ItemParts::setLink(*item, value.link);
-        writeField(item, QStringLiteral("UrlPath"), value.link);
         break;
     }
-    setNeedsSave(true);
+    updateNeedsSave();
     changed(item);
-}
-
-// The record keeps the photo, and the outline's file gets it at once.
-void OutlineDocument::writePhoto(const OutlineItem *item, const ItemPicture &photo, const QString &photoPath)
-{
-    if (!editRecordOf(item))
-        return;
-    // A photo made ready off the window brings its PNG bytes: no encoding here.
-    if (photo.isEmpty())
-        m_table.clearValue(QStringLiteral("Photo"));
-    else if (!photo.encoded().isEmpty())
-        m_table.setPictureBytes(QStringLiteral("Photo"), photo.encoded());
-    else
-        m_table.setPicture(QStringLiteral("Photo"), photo.image());
-    // Without a photo the record forgets the picture file too: a load gives the path to the item,
-    // and a save would read the picture from that file again.
-    m_table.setValue(QStringLiteral("FullPath"), textOrNull(photoPath));
-    m_table.post();
-    if (!fileChangedElsewhere(m_fileName)) {
-        m_table.saveToFile(m_fileName);
-        takeFingerprint(m_fileName);
-    }
-    m_table.locate(kID, item->Tag);
 }

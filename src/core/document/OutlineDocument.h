@@ -14,21 +14,23 @@
 class OutlineItem;
 class OutlineModel;
 
-// One open outline: its item tree (the model the view shows), its record table, the file it
-// belongs to and whether it has changes a save must keep. Every change to an outline is one
-// call here; each applies the rules of the item parts, writes through to the item's own record
-// where the program keeps one, and is announced once through the model and the signals below.
+// One open outline: its item tree (the model the view shows), the file it belongs to and
+// whether it has changes a save must keep. The tree is the one copy of the open outline: every
+// change to it is one call here, announced once through the model and the signals below, and
+// stays in the tree until save() writes the whole outline. Nothing else writes the outline's file.
 //
 // Undo: every change is a command on the document's undo stack; its clean state is the state of
-// the last load or save, so undoing back to it clears needsSave. Load, New and Refresh clear it.
+// the last load or save, so needsSave is true exactly while the stack is away from it (a
+// recovered outline is never clean until saved). Every path that empties or replaces the tree
+// clears the stack.
 //
-// Record binding: items loaded from the file (or written by the last save) carry the number of
-// their record in Tag. An item added since has a number that no record and no other item has,
-// so its edits change the tree only and never reach another item's record.
+// The record table: a load reads the file into it and a save writes it from the tree; between
+// the two it is the outline file as last read or written, never edited (ClientDataSet1 is a
+// read-only view of it). Items read from or written to the file carry the number of their
+// record in Tag; an item added since has a number that no record and no other item has.
 //
 // Another program's changes: the document keeps the fingerprint of the file it last read or
-// wrote. It never writes its table back over that file once another program has changed it
-// (the edits stay in the tree, to be saved); a save is asked for by the user, who is asked first.
+// wrote, so a save asked for by the user can ask first when another program changed it since.
 class OutlineDocument : public QObject
 {
     Q_OBJECT
@@ -40,20 +42,17 @@ public:
     ~OutlineDocument() override;
 
     OutlineModel *model() const { return m_model; }
-    RecordTable &table() { return m_table; }
+    // The outline file as last read or written (inactive when there is none).
     const RecordTable &table() const { return m_table; }
 
-    QString fileName() const { return m_fileName; }
-    QString &fileNameRef() { return m_fileName; }
-    void setFileName(const QString &path);
-    bool needsSave() const { return m_needsSave; }
-    bool &needsSaveRef() { return m_needsSave; }
-    void setNeedsSave(bool needsSave);
+    // References, so the window's established names can read them as they change.
+    const QString &fileName() const { return m_fileName; }
+    const bool &needsSave() const { return m_needsSave; }
 
     QUndoStack *undoStack() { return &m_undoStack; }
     // Several changes as one undo step (an import, a paste).
     void beginMacro(const QString &text) { m_undoStack.beginMacro(text); }
-    void endMacro() { m_undoStack.endMacro(); }
+    void endMacro();
 
     const ItemStyle &style() const { return m_style; }
     void setStyle(const ItemStyle &style) { m_style = style; }
@@ -64,11 +63,11 @@ public:
     void load(const QString &path);
     // Writes the tree to path atomically and binds the items to their new records; the document
     // then belongs to path. A failed save leaves the old file, the table and needsSave as they were.
-    // `shown` is the item whose record becomes current afterwards (may be nullptr).
-    void save(const QString &path, OutlineItem *shown);
-    // Writes the open table's unwritten record changes back to its own file.
-    void writeBack();
-    // An empty outline with no file and no table (New).
+    void save(const QString &path);
+    // Back to the outline as last saved: its file is read again; with no file (a new outline,
+    // or one whose file has gone) the tree is emptied. Writes nothing; the undo stack is cleared.
+    void revert();
+    // An empty outline with no file (New).
     void clear();
     // Shows the outline kept in a recovery copy as the unsaved state of the outline file
     // `fileName` ("" for an outline never saved). Its items get no records, so nothing reaches
@@ -76,8 +75,9 @@ public:
     // read or wrote it, so a save still notices another program's change since. A copy that
     // cannot be read throws RecordTableError naming it and leaves the document as it was.
     void restore(const QString &copyPath, const QString &fileName, const FileFingerprint &known);
-    // Closes the table, writing its unwritten changes back.
-    void close();
+    // Fills the closed table `into` with the records a save would write now, without writing
+    // any file or touching the items (a report of the outline as shown).
+    void writeRecords(RecordTable &into) const;
 
     // The file last read or written and what it was then (null before the first load or save).
     QString fingerprintPath() const { return m_fingerprintPath; }
@@ -87,14 +87,10 @@ public:
     bool fileChangedElsewhere(const QString &path,
                               FileFingerprint::Check check = FileFingerprint::Check::Thorough) const;
 
-    // ---- Record binding ----
-    // Makes the record numbered recNo current; false when the table has none (then nothing is bound).
-    bool locateRecord(int recNo);
-    bool recordBound() const { return m_table.active() && m_recordBound; }
-    void setRecordBound(bool bound) { m_recordBound = bound; }
+    // ---- Records ----
     int nextFreeRecNo() const { return m_highestRecNo + 1; }
-    // Whether the item has a record of its own in the open table.
-    bool hasRecord(const OutlineItem *item);
+    // Whether the item has a record of its own in the outline file as last read or written.
+    bool hasRecord(const OutlineItem *item) const;
 
     // ---- Changes ----
     // Whether an item can be added under parent (nullptr: the top level) without passing the levels.
@@ -104,12 +100,12 @@ public:
     OutlineItem *addItem(const ItemValue &value, OutlineItem *parent, int row = -1);
     void removeItem(OutlineItem *item);
     // Moves item to position row among newParent's sub-items (-1: last). Refused (false) onto
-    // itself or below itself, or when the item's branch would pass MaxLevels.
+    // itself or below itself, or when the item's branch would pass MaxLevels. A move that leaves
+    // the item where it is changes nothing (true, no undo step).
     bool moveItem(OutlineItem *item, OutlineItem *newParent, int row = -1);
     void setName(OutlineItem *item, const QString &name);
     void setDescription(OutlineItem *item, const QString &description);
     void setComments(OutlineItem *item, const QString &comments);
-    // Also writes the outline's file at once when the item has a record (the record keeps the photo).
     void setPhoto(OutlineItem *item, const ItemPicture &photo, const QString &photoPath);
     void clearPhoto(OutlineItem *item);
     void setIconType(OutlineItem *item, int type);
@@ -146,27 +142,25 @@ private:
     void relocateToIndex(OutlineItem *item, OutlineItem *parent, int index);
     void applyField(OutlineItem *item, ItemField field, const ItemValue &value);
     void change(OutlineItem *item, ItemField field, const ItemValue &after);
-    void writePhoto(const OutlineItem *item, const ItemPicture &photo, const QString &photoPath);
 
     void takeFingerprint(const QString &path);
     void takeFingerprint(const QString &path, const FileFingerprint &fingerprint);
-    // Whether writing the open table to its file now would replace another program's change.
-    bool writeBackWouldReplaceOthers() const;
-    void writeBackOwnFile();
-    void writeBackAtCleanState();
     void buildTreeFromTable();
+    // Empties the tree and the undo stack (the commands hold items of the tree).
+    void emptyTree();
+    // Clears the undo stack, which is then clean.
+    void forgetSteps();
     OutlineItem *parentOfCurrentRecord() const;
     ItemValue valueOfCurrentRecord() const;
-    // Makes the item's own record current for a write; false when it has none.
-    bool editRecordOf(const OutlineItem *item);
-    void writeField(const OutlineItem *item, const QString &field, const QString &text);
     void changed(OutlineItem *item);
+    void setFileName(const QString &path);
+    // needsSave follows the undo stack: true while it is away from its clean state (or in a macro).
+    void updateNeedsSave();
 
     OutlineModel *m_model;
     RecordTable m_table;
     QString m_fileName;
     bool m_needsSave = false;
-    bool m_recordBound = false;
     int m_highestRecNo = 0;
     int m_recordEpoch = 0;
     ItemStyle m_style;

@@ -123,9 +123,10 @@ void OutlineModel::itemChanged(OutlineItem *item)
     if (m_resetting)
         return;
     const QModelIndex index = indexFromItem(item);
+    // Rows may change height: the view lays out again. No row moves, so no index changes.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
     emit dataChanged(index, index);
-    // Rows may change height: ask the view to lay out again.
-    emit layoutChanged();
+    emit layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
 }
 
 OutlineItem *OutlineModel::itemFromIndex(const QModelIndex &index) const

@@ -8,7 +8,8 @@
 // The item model over the outline tree. The invisible root holds the top-level items.
 //
 // Changes are reported to the view item by item, except inside an update bracket that
-// begins by clearing the tree (a load): then the view is reset once at the end.
+// begins by clearing the tree (a load): then the view is reset once at the end. Only the
+// document (OutlineDocument) changes the tree; views and windows read it.
 class OutlineModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -23,17 +24,6 @@ public:
     void beginUpdate();
     void endUpdate();
     bool updating() const { return m_updateDepth > 0; }
-
-    // parent == nullptr: top level. Returns the appended item.
-    OutlineItem *appendItem(OutlineItem *parent, std::unique_ptr<OutlineItem> item);
-    // row -1 (or past the end): the last sub-item.
-    OutlineItem *insertItem(OutlineItem *parent, int row, std::unique_ptr<OutlineItem> item);
-    std::unique_ptr<OutlineItem> removeItem(OutlineItem *item);
-    // Moves item to position row among newParent's sub-items (nullptr: top level; -1: the end).
-    void moveItem(OutlineItem *item, OutlineItem *newParent, int row = -1);
-    void clear();
-    // The view must repaint the item (its parts changed) and re-ask its height.
-    void itemChanged(OutlineItem *item);
 
     OutlineItem *itemFromIndex(const QModelIndex &index) const;
     QModelIndex indexFromItem(const OutlineItem *item) const;
@@ -64,6 +54,19 @@ signals:
     void renameRequested(OutlineItem *item, const QString &name);
 
 private:
+    // Only the document changes the tree.
+    friend class OutlineDocument;
+    // parent == nullptr: top level. Returns the appended item.
+    OutlineItem *appendItem(OutlineItem *parent, std::unique_ptr<OutlineItem> item);
+    // row -1 (or past the end): the last sub-item.
+    OutlineItem *insertItem(OutlineItem *parent, int row, std::unique_ptr<OutlineItem> item);
+    std::unique_ptr<OutlineItem> removeItem(OutlineItem *item);
+    // Moves item to position row among newParent's sub-items (nullptr: top level; -1: the end).
+    void moveItem(OutlineItem *item, OutlineItem *newParent, int row = -1);
+    void clear();
+    // The view must repaint the item (its parts changed) and re-ask its height.
+    void itemChanged(OutlineItem *item);
+
     std::unique_ptr<OutlineItem> m_root;
     int m_updateDepth = 0;
     bool m_resetting = false;

@@ -54,7 +54,10 @@ QVariant textOrNull(const QString &text)
 
 } // namespace
 
-OutlineRecordWriter::OutlineRecordWriter(RecordTable &table, const QDateTime &now) : m_table(table), m_now(now) {}
+OutlineRecordWriter::OutlineRecordWriter(RecordTable &table, const QDateTime &now, Items items)
+    : m_table(table), m_now(now), m_items(items)
+{
+}
 
 void OutlineRecordWriter::write(OutlineItem &root)
 {
@@ -69,9 +72,12 @@ void OutlineRecordWriter::writeRecord(OutlineItem &item, int level, const Outlin
     m_names[level - 1] = name;
     m_table.append();
     try {
-        item.TagString = writeFields(item, level, path);
-        if (!item.created.isValid())
-            item.created = m_now;
+        const QString fullPath = writeFields(item, level, path);
+        if (m_items == Items::Marked) {
+            item.TagString = fullPath;
+            if (!item.created.isValid())
+                item.created = m_now;
+        }
     } catch (const RangeError &error) {
         throw RecordTableError(QStringLiteral("The item \"%1\" cannot be saved: %2").arg(name, error.message()));
     }
@@ -88,7 +94,12 @@ QString OutlineRecordWriter::writeFields(const OutlineItem &item, int level, con
     for (int depth = level - 2; depth >= 0; --depth)
         fullPath.prepend(m_names[depth] + QLatin1Char('^'));
     QByteArray photo;
-    if (Paths::isExistingFile(item.TagString)) {
+    if (m_items == Items::Untouched) {
+        // The picture the item shows, whatever its file holds by now.
+        if (Paths::isExistingFile(item.TagString))
+            fullPath = item.TagString;
+        photo = shownPicture(item);
+    } else if (Paths::isExistingFile(item.TagString)) {
         fullPath = item.TagString;
         photo = pictureFileAsPng(item.TagString, name);
     } else {

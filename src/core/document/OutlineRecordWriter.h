@@ -14,7 +14,11 @@ class RecordTable;
 class OutlineRecordWriter
 {
 public:
-    OutlineRecordWriter(RecordTable &table, const QDateTime &now);
+    // A save marks the items with what it wrote (photo path tag, creation date); a report's
+    // copy of the records leaves them untouched.
+    enum class Items { Marked, Untouched };
+
+    OutlineRecordWriter(RecordTable &table, const QDateTime &now, Items items = Items::Marked);
 
     // Writes the items under root (its sub-items are the top level). Throws RecordTableError,
     // naming the item, when its picture cannot be read or a value does not fit its field.
@@ -27,5 +31,6 @@ private:
 
     RecordTable &m_table;
     QDateTime m_now;
+    Items m_items;
     std::array<QString, OutlineWalk::MaxDepth> m_names;   // the name remembered for each depth
 };

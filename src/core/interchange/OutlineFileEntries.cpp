@@ -100,7 +100,7 @@ void write(const QString &path, const OutlineEntry &root)
 {
     OutlineDocument document;
     addEntries(document, root, nullptr);
-    document.save(path, nullptr);
+    document.save(path);
 }
 
 } // namespace OutlineFileEntries

@@ -4,14 +4,12 @@
 #include "settings/SettingsSchemas.h"
 #include "settings/SettingsSession.h"
 #include "storage/OutlineFiles.h"
-#include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QScopeGuard>
 
 namespace {
 
@@ -134,8 +132,6 @@ BackupRestore::Summary BackupRestore::restoreAll(const QString &folder, const Ch
 {
     Summary summary;
     summary.restore = true;
-    m_restoring = true;
-    const auto done = qScopeGuard([this] { m_restoring = false; });
     summary.from = folder;
     summary.to = m_rootPath;
     const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -243,7 +239,7 @@ void BackupRestore::copyFile(Kind kind, const QString &source, const QString &ta
         return;
     }
     try {
-        writeTable(kind, table, target);
+        table.saveToFile(target);
     } catch (const RecordTableError &error) {
         summary.skipped << name + QStringLiteral(": ") + error.message();
         table.discard();
@@ -254,35 +250,3 @@ void BackupRestore::copyFile(Kind kind, const QString &source, const QString &ta
     summary.written << name;
 }
 
-void BackupRestore::writeTable(Kind kind, RecordTable &table, const QString &target)
-{
-    if (m_restoring && kind == Kind::Outline)
-        writeOutline(table, target);
-    else
-        table.saveToFile(target);
-}
-
-void BackupRestore::writeOutline(RecordTable &table, const QString &target)
-{
-    const bool wasOpen = m_openOutline && m_openOutline->active();
-    if (wasOpen)
-        m_openOutline->close();
-    try {
-        table.saveToFile(target);
-    } catch (...) {
-        if (wasOpen)
-            reopenOutline();
-        throw;
-    }
-    if (wasOpen)
-        reopenOutline();
-}
-
-void BackupRestore::reopenOutline()
-{
-    m_openOutline->open();
-    // Only outline files are restored; a file changed by another program meanwhile is not
-    // kept open as the outline's table.
-    if (!OutlineSchema::fits(m_openOutline->fieldDefs()))
-        m_openOutline->discard();
-}

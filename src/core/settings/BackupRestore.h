@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <functional>
 
-class RecordTable;
 
 // Copies the outline files and the two settings files into a backup folder and back, and, when
 // asked, the user's icons and styles (the Bmps and Styles folders).
@@ -47,10 +46,6 @@ public:
 
     BackupRestore(const QString &rootPath, const QString &delim, ReplaceQuestion askReplace);
 
-    // The open outline's table (may be closed): a restore closes it before it writes an outline
-    // file, so its pending changes go to its own file, and opens it again afterwards.
-    void setOpenOutline(RecordTable *table) { m_openOutline = table; }
-
     // Every file of the Files folder whose name ends in "cds", as it is on disk now, then the two
     // settings files of the root folder, and on the choice the files of Bmps and Styles. A folder
     // inside the root folder is refused (its copies would mix with the program's own files).
@@ -78,17 +73,12 @@ private:
     void copyFile(Kind kind, const QString &source, const QString &target, Summary &summary);
     void backupSettingsFile(Kind kind, const QString &name, const QString &folder, Summary &summary);
     void restoreSettingsFile(Kind kind, const QString &name, const QString &folder, Summary &summary);
-    void writeTable(Kind kind, RecordTable &table, const QString &target);
     // Copies the files of one sub-folder (Bmps or Styles) byte for byte; an identical file is
     // left as it is, a different one replaced only when the question allows it.
     void copyFolder(const QString &fromFolder, const QString &toFolder, const QString &name, Summary &summary);
     bool copyPlainFile(const QString &source, const QString &target, const QString &shownName, Summary &summary);
-    void writeOutline(RecordTable &table, const QString &target);
-    void reopenOutline();
 
     QString m_rootPath;
     QString m_delim;
     ReplaceQuestion m_askReplace;
-    RecordTable *m_openOutline = nullptr;
-    bool m_restoring = false;
 };

@@ -26,18 +26,6 @@ void read(const QString &path, RecordTable &into)
     }
 }
 
-void writeBack(RecordTable &table)
-{
-    if (!table.active())
-        return;
-    const bool editing = table.state() == RecordTable::State::Edit;
-    table.post();
-    if (table.hasUnwrittenChanges() || !QFileInfo::exists(table.fileName()))
-        table.saveToFile();
-    if (editing)
-        table.edit();
-}
-
 bool samePath(const QString &a, const QString &b)
 {
     const QFileInfo first(a), second(b);

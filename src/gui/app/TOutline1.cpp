@@ -50,11 +50,11 @@ constexpr int kMinimumHeight = 420;
 } // namespace
 
 TOutline1::TOutline1(QWidget *parent)
-    : QMainWindow(parent), CURRFILE_NAME(m_document.fileNameRef()), NEEDSAVE_FLG(m_document.needsSaveRef()),
+    : QMainWindow(parent), CURRFILE_NAME(m_document.fileName()), NEEDSAVE_FLG(m_document.needsSave()),
       ClientDataSet1(m_document.table())
 {
     setObjectName(QStringLiteral("Outline1"));
-    setWindowTitle(QStringLiteral("Vantrel Organizer"));
+    showCaption(QStringLiteral("Vantrel Organizer"));
     setWindowIcon(AppIcon::icon());
 
     auto *central = new QWidget(this);
@@ -127,10 +127,6 @@ TOutline1::~TOutline1()
     // Only a normal quit (the close accepted) removes the recovery copy; the document going away
     // with the window says nothing about what is saved.
     delete m_recovery;
-    // The open outline's table writes its unwritten changes back when it is released.
-    ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] {
-        m_document.close();
-    });
 }
 
 QPushButton *TOutline1::addToolButton(const QString &caption, const QString &hint, int left, int width)
@@ -284,6 +280,8 @@ void TOutline1::connectHandlers()
                     TreeView1DragDrop();
                 });
             });
+    // The caption's mark shows unsaved changes.
+    connect(&m_document, &OutlineDocument::needsSaveChanged, this, &QWidget::setWindowModified);
     connect(&m_document, &OutlineDocument::aboutToRemoveItem, this, [this](OutlineItem *item) {
         if (m_editedItem && item->isAncestorOf(m_editedItem))
             m_editedItem = nullptr;

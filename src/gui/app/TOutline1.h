@@ -70,17 +70,17 @@ public:
     int TREEITEM_COUNT = 0;
     int ICON_TYPE = 1;   // "Use Icon 1" is checked at start
     QString ICON_PATH;
-    QString &CURRFILE_NAME;   // the document's file name
+    const QString &CURRFILE_NAME;   // the document's file name (the document changes it)
     int WKRECNO = 1;
     int WKINDEX = 0;
     int WKLEVEL = 0;
-    bool &NEEDSAVE_FLG;       // the document's needs-save state
+    const bool &NEEDSAVE_FLG;       // the document's needs-save state (the document changes it)
     bool FRMIMPORT_FLG = false;
     bool FRMPRINT_FLG = false;
     bool FRMOPTIONS_FLG = false;
 
-    // The open outline's table (the document's).
-    RecordTable &ClientDataSet1;
+    // The open outline's file as last read or written (the document's, read-only).
+    const RecordTable &ClientDataSet1;
 
     // ---- Controls ----
     QWidget *ToolBar1 = nullptr;
@@ -175,11 +175,15 @@ public:
     void OpenBtnClick();
     void TSaveBtnClick();
     void RefreshBtnClick();
+    // Where a command would drop unsaved changes: asks Save, Discard or Cancel with this text.
+    // True when the command may go on: saved, or the changes discarded (as Refresh does, unless
+    // revertOnDiscard is false because the tree goes anyway).
+    bool resolveUnsavedChanges(const QString &text, bool revertOnDiscard = true);
+    // Refresh without the question: the outline as last saved, or empty when it has no file.
+    void revertToSaved();
 
     // The document builds items with the window's item settings (height, font, icons, width).
     void updateItemStyle();
-    // True while the current record of ClientDataSet1 is the record of the item the panel shows.
-    bool recordBound() const { return m_document.recordBound(); }
     int nextFreeRecNo() const { return m_document.nextFreeRecNo(); }
 
     // The panel's two roles. Editing: an item is selected and Edit1 still holds the name it
@@ -235,19 +239,14 @@ private:
     void PrntBtnClick();
     void TreeView1Change();
     void ShowSelectedItem();
-    bool LocateRecord(int WrkRecNo);
     // The rest of choosing a photo, once the chosen file is decoded (or has failed).
     void PhotoChosen(const QString &path, int filterIndex, const PhotoFile::Prepared &photo);
     void RDICON1Change();
     bool TreeView1DragChange(OutlineItem *SourceItem, OutlineItem *DestItem);
     void TreeView1DragDrop();
     void CMBTITLEChangeTracking();
-    // The bound controls show the current record of ClientDataSet1 (Name, Description,
-    // Comments, FullPath); does nothing while the table is closed.
-    void showCurrentRecord();
     // The shared font of the items built now (FONT_NAME, FONT_SIZE, FONT_COLOR).
     std::shared_ptr<const ItemFont> itemFont();
-    void setRecordBound(bool bound) { m_document.setRecordBound(bound); }
     OutlineItem *editedItem() const;
     // Opens the inline editor on the selected item's name.
     void startRename();
@@ -301,7 +300,6 @@ private:
     QStringList outlineTitles() const override;
     QColor outlineBackground() const override;
     void showStatus(const QString &text) override;
-    void rebindPanelRecord(bool wasBound) override;
     void beginImport() override;
     void endImport() override;
     OutlineItem *addImportedItem(const QString &key, const QString &name, const QString &description) override;
@@ -342,9 +340,9 @@ private:
     enum MoveStep { MoveUp, MoveDown, MoveIn, MoveOut };
     void moveSelected(int step);
     void reportSettingsError(const QString &message);
-    // Loads the start-up outline named by CURRFILE_NAME; false (and reported) when it is missing or unreadable.
+    // Loads the start-up outline at path; false (and reported) when it is missing or unreadable.
     // withOptions: the outline's own display options are read first (its title is listed).
-    bool openStartupOutline(bool withOptions);
+    bool openStartupOutline(const QString &path, bool withOptions);
     // The find bar above the tree, the keys of find and of the item clipboard, the link display.
     void installItemActions();
     // Label1 shows the link of item (nullptr: of the selected item) while it has one.
@@ -374,6 +372,8 @@ private:
     };
     ViewState captureViewState() const;
     void writeViewState(const ViewState &state);
+    // The caption, with the mark of unsaved changes where the desktop puts it.
+    void showCaption(const QString &text);
     void recoverCopy(const QString &outline);
 
     ItemPicture m_panelPhoto;
@@ -398,7 +398,6 @@ private:
     bool m_reloadWaiting = false;
     QString m_viewStateFile;   // the file of the outline shown, whose view is kept when it goes
     FileFingerprint m_reloadAskedAbout;   // the state of the file the reload question last named
-    bool m_importWasBound = false;        // whether the panel's record was bound when an import began
     std::unique_ptr<TSetOptions1> m_optionsWindow;
     std::unique_ptr<TImport1> m_importWindow;
     std::unique_ptr<TPrntOutLne1> m_printWindow;

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -22,16 +23,16 @@ const QString kUnsavedAdditions =
     QStringLiteral("You must Click Save button to keep additions to the current Outline or Refresh button to Cancel.");
 const QString kOutlineFilter = QStringLiteral("Outline Files | *.cds");
 
-// Reads the options and loads the outline at path. When the file cannot be loaded, CURRFILE_NAME
-// goes back to the outline still shown, and the error goes on to the handler's report.
-void openOutline(TOutline1 &window, const QString &path, const QString &previousFile)
+// Reads the options and loads the outline at path. When the file cannot be loaded, the outline
+// shown before stays (with its file name), and the error goes on to the handler's report.
+void openOutline(TOutline1 &window, const QString &path)
 {
+    const QString previousFile = window.CURRFILE_NAME;
     try {
         window.ReadOptionsFile();
         window.OpenDataFileOptn(path);
         window.OpenDataFile(path);
     } catch (...) {
-        window.CURRFILE_NAME = previousFile;
         // The title box shows the outline still shown again, so the refused title can be picked again.
         const QSignalBlocker quiet(window.CMBTITLE);
         const int shown = previousFile.isEmpty() ? -1 : window.CMBTITLE->findText(QFileInfo(previousFile).fileName());
@@ -77,27 +78,56 @@ bool TOutline1::IsOutlineFileExt(const QString &WrkName)
 
 void TOutline1::CMBTITLEChangeTracking()
 {
-    if (NEEDSAVE_FLG) {
-        Dialogs::instance().warning(this, kUnsavedAdditions);
+    if (CMBTITLE->count() == 0 || CMBTITLE->currentIndex() < 0)
+        return;
+    const QString title = CMBTITLE->itemText(CMBTITLE->currentIndex());
+    const QString chosen = m_settings.filesFolder() + m_settings.FILE_DELIM + title;
+    // Typing in the box chooses no title: the outline shown stays.
+    if (CMBTITLE->currentText() != title)
+        return;
+    if (!resolveUnsavedChanges(kUnsavedAdditions)) {
+        showCurrentTitle();
         return;
     }
-    const QString previousFile = CURRFILE_NAME;
-    if (CMBTITLE->count() > 0 && CMBTITLE->currentIndex() >= 0)
-        CURRFILE_NAME =
-            m_settings.filesFolder() + m_settings.FILE_DELIM + CMBTITLE->itemText(CMBTITLE->currentIndex());
-    if (!QFileInfo(CURRFILE_NAME).isFile()) {
+    {
+        // A save or a discard on the way showed the outline open before in the box.
+        const QSignalBlocker quiet(CMBTITLE);
+        CMBTITLE->setCurrentIndex(CMBTITLE->findText(title, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    }
+    if (!QFileInfo(chosen).isFile()) {
         ReadOptionsFile();
         return;
     }
-    openOutline(*this, CURRFILE_NAME, previousFile);
+    openOutline(*this, chosen);
+}
+
+bool TOutline1::resolveUnsavedChanges(const QString &text, bool revertOnDiscard)
+{
+    if (!NEEDSAVE_FLG)
+        return true;
+    enum { Save, Discard, Cancel };
+    Dialogs::Choice choice;
+    choice.text = text;
+    choice.buttons = {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")};
+    choice.defaultButton = Save;
+    choice.escapeButton = Cancel;
+    switch (Dialogs::instance().choose(this, choice)) {
+    case Save:
+        saveToOpenFile();
+        return !NEEDSAVE_FLG;   // not when the save was cancelled or failed
+    case Discard:
+        if (revertOnDiscard)
+            revertToSaved();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TOutline1::NewBtnClick()
 {
-    if (NEEDSAVE_FLG) {
-        Dialogs::instance().warning(this, kUnsavedAdditions);
+    if (!resolveUnsavedChanges(kUnsavedAdditions))
         return;
-    }
     {
         // The title box empties without running the title change, which would load the
         // previous outline again only to drop it.
@@ -107,12 +137,10 @@ void TOutline1::NewBtnClick()
     }
     TreeView1->select(nullptr);
     clearPanel();
-    ErrorReport::guarded(QStringLiteral("Closing the outline"), [this] { m_document.clear(); });
+    m_document.clear();
     // A new outline has no file: the caption says so and Save proposes no name.
-    CURRFILE_NAME.clear();
-    setWindowTitle(QStringLiteral("Vantrel Organizer"));
+    showCaption(QStringLiteral("Vantrel Organizer"));
     WKLEVEL = 0;
-    NEEDSAVE_FLG = false;
     ReadOptionsFile();
     TREEITEM_COUNT = 0;
     Edit1->setFocus();
@@ -120,10 +148,8 @@ void TOutline1::NewBtnClick()
 
 void TOutline1::OpenBtnClick()
 {
-    if (NEEDSAVE_FLG) {
-        Dialogs::instance().warning(this, kUnsavedAdditions);
+    if (!resolveUnsavedChanges(kUnsavedAdditions))
         return;
-    }
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Open Outline");
     request.folder = m_settings.filesFolder();
@@ -131,9 +157,7 @@ void TOutline1::OpenBtnClick()
     const Dialogs::FileResult chosen = Dialogs::instance().openFile(this, request);
     if (!chosen.accepted || chosen.fileName.isEmpty())
         return;
-    const QString previousFile = CURRFILE_NAME;
-    CURRFILE_NAME = chosen.fileName;
-    openOutline(*this, chosen.fileName, previousFile);
+    openOutline(*this, chosen.fileName);
 }
 
 QString TOutline1::chooseSavePath(const QString &proposed)
@@ -183,22 +207,46 @@ void TOutline1::saveTo(const QString &path)
         return;
     }
     // The file named is the file just written: caption, title box and Refresh follow it.
-    setWindowTitle(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
+    showCaption(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
     LoadOutlineTitles();
     showCurrentTitle();
 }
 
+// Back to the outline as last saved, after asking when that drops unsaved changes. Writes nothing.
 void TOutline1::RefreshBtnClick()
 {
-    if (!ClientDataSet1.active()) {
-        TreeView1->select(nullptr);
-        clearPanel();
-        m_document.model()->clear();
-        NEEDSAVE_FLG = false;
+    if (NEEDSAVE_FLG) {
+        Dialogs::Choice choice;
+        const QString outline = CURRFILE_NAME.isEmpty() ? QStringLiteral("the new outline") : QFileInfo(CURRFILE_NAME).fileName();
+        choice.text = QStringLiteral("Discard the unsaved changes to %1?").arg(outline);
+        choice.buttons = {QStringLiteral("Discard"), QStringLiteral("Cancel")};
+        choice.defaultButton = 1;
+        choice.escapeButton = 1;
+        if (Dialogs::instance().choose(this, choice) != 0)
+            return;
     }
-    if (!CURRFILE_NAME.isEmpty() && QFileInfo(CURRFILE_NAME).isFile())
-        OpenDataFile(CURRFILE_NAME);
-    NEEDSAVE_FLG = false;
+    revertToSaved();
+}
+
+void TOutline1::revertToSaved()
+{
+    {
+        // While the tree is rebuilt, nothing is selected and no selection change reaches the panel.
+        TreeView1->select(nullptr);
+        const QSignalBlocker quiet(TreeView1->selectionModel());
+        endEditing();
+        updateItemStyle();
+        m_document.revert();
+    }
+    afterLoad();
+    if (CURRFILE_NAME.isEmpty())
+        showCaption(QStringLiteral("Vantrel Organizer"));
     // Nothing is unsaved now: the recovery copy goes.
     m_recovery->update();
+}
+
+void TOutline1::showCaption(const QString &text)
+{
+    setWindowTitle(text + QStringLiteral("[*]"));
+    setWindowModified(NEEDSAVE_FLG);
 }

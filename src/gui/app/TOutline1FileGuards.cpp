@@ -81,10 +81,8 @@ void TOutline1::recoverCopy(const QString &outline)
     endEditing();
     m_recovery->recover();
     afterLoad();
-    NEEDSAVE_FLG = false;
-    m_document.setNeedsSave(true);
     if (outline.isEmpty())
-        setWindowTitle(QStringLiteral("Vantrel Organizer"));
+        showCaption(QStringLiteral("Vantrel Organizer"));
     showCurrentTitle();
 }
 

@@ -61,14 +61,6 @@ void TOutline1::showStatus(const QString &text)
     Label1->setText(text);
 }
 
-void TOutline1::rebindPanelRecord(bool wasBound)
-{
-    if (!wasBound)
-        return;
-    if (!ClientDataSet1.active() || !LocateRecord(WKRECNO))
-        setRecordBound(false);
-}
-
 // The imported items are built from an emptied panel, not from the record of the item selected
 // here, so that item's comments, photo and photo path do not pass into them; the panel no longer
 // edits the item it showed. The tree stays in one update until the import ends.
@@ -77,19 +69,13 @@ void TOutline1::beginImport()
     endEditing();
     Memo1->clear();
     setPanelPhoto(ItemPicture());
-    // Set first, so items added before a failure part-way are not dropped without a warning.
-    NEEDSAVE_FLG = true;
-    m_importWasBound = recordBound();
     updateItemStyle();
     m_document.beginMacro(QStringLiteral("Import"));   // one import, one undo step
     TreeView1->outline()->beginUpdate();
-    setRecordBound(false);
 }
 
 void TOutline1::endImport()
 {
-    if (m_importWasBound)
-        setRecordBound(true);
     TreeView1->outline()->endUpdate();
     m_document.endMacro();
 }

@@ -64,7 +64,6 @@ bool TOutline1::importOutlineFileAt(const QString &path, OutlineItem *parent)
     if (parent)
         TreeView1->setExpandedItem(parent, true);
     setBranchExpanded(parent, true);
-    NEEDSAVE_FLG = true;
     Label1->setText(QStringLiteral("Imported %1 items from %2.")
                         .arg(imported.root.descendantCount())
                         .arg(QDir::toNativeSeparators(path)));
@@ -183,6 +182,5 @@ OutlineItem *TOutline1::addDroppedLink(const QUrl &link, const QString &title, O
     OutlineItem *added = m_document.addItem(value, target);
     if (target)
         TreeView1->setExpandedItem(target, true);
-    NEEDSAVE_FLG = true;
     return added;
 }

@@ -1,8 +1,8 @@
 // Editing the item the panel shows: description, comments, photo, icon; deleting and moving.
 //
 // Only in the editing role (see TOutline1::editedItem) do the panel's exits and buttons change
-// an item, and an exit writes only a field the user changed. The document writes the change
-// through to the item's own record when it has one.
+// an item, and an exit writes only a field the user changed. Each change is an unsaved change of
+// the document until Save.
 #include "app/TOutline1.h"
 
 #include "document/ItemParts.h"
@@ -150,7 +150,6 @@ void TOutline1::TDelBtnClick()
     TreeView1->select(nullptr);
     clearPanel();
     m_document.removeItem(selected);
-    NEEDSAVE_FLG = true;
     // The keys go on working in the tree, on the item that takes the deleted one's place.
     WKLEVEL = 0;
     if (next) {
@@ -187,8 +186,7 @@ bool TOutline1::TreeView1DragChange(OutlineItem *SourceItem, OutlineItem *DestIt
 {
     Q_UNUSED(SourceItem);
     Q_UNUSED(DestItem);
-    if (DRAG_FLG)
-        NEEDSAVE_FLG = true;
+    // A drop that moves something is a change of the document; one that moves nothing is none.
     DRAG_FLG = false;
     return true;
 }

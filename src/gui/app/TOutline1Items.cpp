@@ -115,8 +115,6 @@ void TOutline1::TAddItmBtnClick()
         return;
     WKRECNO = WKRECNO + 1;
     WKENDRECNO = WKRECNO;
-    // Any addition needs a save, also under a collapsed branch.
-    NEEDSAVE_FLG = true;
     // The new item is shown; the selection stays where it was, so the next name typed goes to the
     // same place, and the form is empty again for it.
     if (OutlineItem *parent = added->parent())
@@ -140,10 +138,7 @@ void TOutline1::ShowSelectedItem()
         return;
     WKINDEX = selected->Index();
     WKLEVEL = selected->Level();
-    // The panel shows the item from the tree, which always holds what the record holds; the
-    // item's own record (when it has one) becomes current.
-    if (ClientDataSet1.active())
-        LocateRecord(selected->Tag);
+    // The panel shows the item from the tree, the one copy of the open outline.
     showItemInPanel(selected);
 }
 
@@ -167,24 +162,6 @@ void TOutline1::showItemInPanel(OutlineItem *item)
     m_shownDescription = Edit2->text();
     m_shownComments = Memo1->toPlainText();
     showPanelRole();
-}
-
-bool TOutline1::LocateRecord(int WrkRecNo)
-{
-    if (!m_document.locateRecord(WrkRecNo))
-        return false;
-    WKRECNO = ClientDataSet1.value(QStringLiteral("ID")).toInt();
-    return true;
-}
-
-void TOutline1::showCurrentRecord()
-{
-    if (!ClientDataSet1.active() || ClientDataSet1.recordCount() == 0)
-        return;
-    Edit1->setText(ClientDataSet1.text(QStringLiteral("Name")));
-    Edit2->setText(ClientDataSet1.text(QStringLiteral("Description")));
-    Memo1->setPlainText(ClientDataSet1.text(QStringLiteral("Comments")));
-    Label3->setText(ClientDataSet1.text(QStringLiteral("FullPath")));
 }
 
 // ---- The panel's two roles ----

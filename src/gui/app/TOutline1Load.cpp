@@ -51,11 +51,7 @@ void TOutline1::afterLoad()
         WKLEVEL = 0;
         clearPanel();
     }
-    setWindowTitle(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
+    showCaption(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
     showCurrentTitle();
-    NEEDSAVE_FLG = false;
     TREEITEM_COUNT = TreeView1->GlobalCount();
-    // Showing the first item left its record current; it stays in edit mode, as after a load.
-    if (ClientDataSet1.state() == RecordTable::State::Browse && ClientDataSet1.recordCount() > 0)
-        ClientDataSet1.edit();
 }

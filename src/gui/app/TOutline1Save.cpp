@@ -8,7 +8,7 @@
 // file and the table of the outline open before as they were, and NEEDSAVE_FLG set.
 void TOutline1::SaveOutlineFile(const QString &WrkPath)
 {
-    m_document.save(WrkPath, TreeView1->Selected());
-    if (recordBound())
-        WKRECNO = TreeView1->Selected()->Tag;
+    m_document.save(WrkPath);
+    if (OutlineItem *selected = TreeView1->Selected())
+        WKRECNO = selected->Tag;
 }

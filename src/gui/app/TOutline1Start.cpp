@@ -34,9 +34,8 @@ void TOutline1::FormShow()
     WKRECNO = 1;
     WKINDEX = 0;
     WKLEVEL = 0;
-    TreeView1->outline()->clear();
+    m_document.clear();
     FROM_FILE_FLG = false;
-    NEEDSAVE_FLG = false;
     DRAG_FLG = false;
     FRMIMPORT_FLG = false;
     FRMPRINT_FLG = false;
@@ -57,12 +56,10 @@ void TOutline1::FormShow()
     LoadOutlineTitles();
     const QString &startOutline = m_settings.START_OUTLINE;
     if (!startOutline.isEmpty()) {
-        CURRFILE_NAME = m_settings.filesFolder() + m_settings.FILE_DELIM + startOutline;
+        const QString path = m_settings.filesFolder() + m_settings.FILE_DELIM + startOutline;
         const int found = CMBTITLE->findText(startOutline, Qt::MatchFixedString | Qt::MatchCaseSensitive);
         // The outline is read once, with its own display options, as picking its title reads it.
-        if (!openStartupOutline(found >= 0))
-            CURRFILE_NAME.clear();
-        else if (found >= 0) {
+        if (openStartupOutline(path, found >= 0) && found >= 0) {
             const QSignalBlocker quiet(CMBTITLE);
             CMBTITLE->setCurrentIndex(found);
         }
@@ -70,18 +67,18 @@ void TOutline1::FormShow()
     offerRecovery();
 }
 
-bool TOutline1::openStartupOutline(bool withOptions)
+bool TOutline1::openStartupOutline(const QString &path, bool withOptions)
 {
     // A start-up outline whose file is gone is reported, never recreated empty under its name;
     // the options keep the name, so a file restored later opens again at the next start.
-    if (!QFileInfo::exists(CURRFILE_NAME)) {
-        Dialogs::instance().warning(this, QStringLiteral("The start-up outline %1 was not found.").arg(CURRFILE_NAME));
+    if (!QFileInfo::exists(path)) {
+        Dialogs::instance().warning(this, QStringLiteral("The start-up outline %1 was not found.").arg(path));
         return false;
     }
     try {
         if (withOptions)
-            OpenDataFileOptn(CURRFILE_NAME);
-        OpenDataFile(CURRFILE_NAME);
+            OpenDataFileOptn(path);
+        OpenDataFile(path);
     } catch (const std::exception &error) {
         // A damaged start-up outline is reported once; the program starts without it.
         ErrorReport::show(QStringLiteral("Opening the start-up outline"), error);
@@ -92,10 +89,11 @@ bool TOutline1::openStartupOutline(bool withOptions)
 
 void TOutline1::FormCloseQuery(bool &CanClose)
 {
-    if (NEEDSAVE_FLG) {
-        Dialogs::instance().warning(this, QStringLiteral("You must Click Save button to keep additions to the current Outline."));
+    // Discarding here needs no reload: the changes go with the window.
+    if (NEEDSAVE_FLG && !resolveUnsavedChanges(
+                            QStringLiteral("You must Click Save button to keep additions to the current Outline."),
+                            /*revertOnDiscard=*/false))
         CanClose = false;
-    }
     m_settings.WINLEFT = pos().x();
     m_settings.WINTOP = pos().y();
     m_settings.WINHEIGHT = height();

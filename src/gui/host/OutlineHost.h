@@ -39,9 +39,6 @@ public:
     // ---- The open outline ----
     // Opens the outline file WrkPath in the main window, as picking it there does.
     virtual void OpenDataFile(const QString &WrkPath) = 0;
-    // The outline's table was opened again: the panel's item is bound to its record again, or
-    // to none.
-    virtual void rebindPanelRecord(bool wasBound) = 0;
     // Opens a link or file with its associated application.
     virtual void RunBrowser(const QString &WrkUrl) = 0;
 

@@ -1,6 +1,7 @@
 #include "print/TPrntOutLne1.h"
 
 #include "document/OutlineDocument.h"
+#include "document/OutlineModel.h"
 #include "host/OutlineHost.h"
 #include "platform/ErrorReport.h"
 #include "platform/LinkOpener.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QShowEvent>
 #include <QSpinBox>
 
@@ -135,11 +135,13 @@ QString TPrntOutLne1::reportFileName() const
 // always has a page, so none is started. A cancelled report leaves no file and no print job.
 void TPrntOutLne1::PrintReport()
 {
-    if (!m_document.table().active()) {
+    if (m_document.fileName().isEmpty() && m_document.model()->Count() == 0) {
         setStatus(QStringLiteral("No Outline File is open: nothing printed."));
         return;
     }
-    RecordTable &table = m_document.table();
+    // The outline as the window shows it, unsaved changes included.
+    RecordTable table;
+    m_document.writeRecords(table);
     if (!OutlineReport::hasRecords(table)) {
         setStatus(QStringLiteral("The Outline has no records: nothing printed."));
         return;
@@ -165,8 +167,6 @@ void TPrntOutLne1::PrintReport()
     LinkOpener::open(file);
 }
 
-// The report walks the table to its end. The editing panel writes its edits into the current
-// record, so the record that was current before becomes current again, whatever happens.
 // A report that takes more than a second shows its progress, with Cancel. Returns false when
 // the user cancelled it.
 bool TPrntOutLne1::printOn(ReportCanvas &canvas, RecordTable &table)
@@ -194,11 +194,6 @@ bool TPrntOutLne1::printOn(ReportCanvas &canvas, RecordTable &table)
             sinceUpdate.restart();
         }
         return !progress.wasCanceled();
-    });
-    const QVariant current = table.recNo() > 0 ? table.value(QStringLiteral("ID")) : QVariant();
-    const auto returnToCurrent = qScopeGuard([&] {
-        if (!current.isNull())
-            table.locate(QStringLiteral("ID"), current);
     });
     report.PrintReport(table);
     return !report.cancelled();

@@ -32,7 +32,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -656,13 +655,9 @@ BackupRestore::Summary TSetOptions1::BackupAllFiles()
 
 BackupRestore::Summary TSetOptions1::RestoreAllFiles()
 {
-    BackupRestore restore = copier();
-    restore.setOpenOutline(&m_document.table());
-    // Opening the outline's table again leaves it on its first record: the item shown in the
-    // panel is bound to its record again, or to none.
-    const bool wasBound = m_document.recordBound();
-    const auto rebind = qScopeGuard([this, wasBound] { m_host.rebindPanelRecord(wasBound); });
+    // The open outline's unsaved changes stay in the program: a restored copy of its file is
+    // noticed as a change made elsewhere.
     BackupRestore::Choice choice;
     choice.iconsAndStyles = CHKBACKPICS->isChecked();
-    return restore.restoreAll(WKFOLDER, choice);
+    return copier().restoreAll(WKFOLDER, choice);
 }
