@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "app/TOutline1.h"
+#include "document/ItemParts.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/LinkOpener.h"
@@ -197,13 +198,14 @@ void TestEditing::photoReplacesThumbnailBeforeComments()
 void TestEditing::photoDialogRemembersFolderAndFilter()
 {
     Fixture f;
-    QCOMPARE(f.window.settings().HLDFILTER_INDEX, 3);
+    QCOMPARE(f.window.settings().HLDFILTER_INDEX, 9);   // all pictures
     f.dialogs.cancelFile();
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
     const Dialogs::FileRequest first = f.dialogs.shown.last().request;
     QCOMPARE(first.title, QStringLiteral("Select Photo or Icon."));
-    QCOMPARE(first.filterIndex, 3);
+    QCOMPARE(first.filterIndex, 9);
+    QVERIFY(first.filter.section(QLatin1Char('|'), 17).contains(QStringLiteral("*.png")));
     QCOMPARE(first.folder, f.window.settings().ROOTPATH + f.window.settings().FILE_DELIM + "Files");
     QCOMPARE(first.filter.count(QLatin1Char('|')), 17);   // nine label and pattern pairs
 
@@ -279,23 +281,26 @@ void TestEditing::editsWithTableClosedLeaveTree()
     // With no outline file, the edits change the item in the tree.
     QCOMPARE(a->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("desc"));
     QCOMPARE(a->lastPart().TagString, QStringLiteral("memo"));
-    // A new name makes the panel the form of the next item: A stays as it is.
+    // A new name makes the panel the empty form of the next item: A stays as it is, and B takes
+    // nothing of it.
     OutlineItem *b = f.addTyped(QStringLiteral("B"));
-    QCOMPARE(b->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("desc"));
-    QCOMPARE(b->lastPart().TagString, QStringLiteral("memo"));
+    QVERIFY(ItemParts::description(*b).isEmpty());
+    QVERIFY(ItemParts::comments(*b).isEmpty());
     QCOMPARE(a->part(OutlineItem::NamePos).TagString, QStringLiteral("A"));
 }
 
+// Leaving an empty name box is no error (the next click may be anywhere); an add refuses it.
 void TestEditing::emptyNameIsReplaced()
 {
     Fixture f;
     f.window.Edit1->clear();
     f.window.Edit1Exit();
-    QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("You must Enter a Name.")});
-    QCOMPARE(f.window.Edit1->text(), QStringLiteral("New Item"));
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QVERIFY(f.window.Edit1->text().isEmpty());
     f.window.Edit1->setText(QStringLiteral("  "));
-    f.window.Edit1Exit();
-    QCOMPARE(f.dialogs.warnings().size(), 1);
+    f.window.TAddItmBtnClick();
+    QCOMPARE(f.window.Label1->text(), QStringLiteral("Folder Name cannot be Blank."));
+    QCOMPARE(f.tree()->Count(), 0);
 }
 
 void TestEditing::nameFieldNeverRenames()
@@ -387,15 +392,15 @@ void TestEditing::deleteRemovesSubtree()
     QCOMPARE(f.tree()->Count(), 1);
     QCOMPARE(f.tree()->outline()->totalCount(), 1);
     QCOMPARE(f.top(0)->part(OutlineItem::NamePos).TagString, QStringLiteral("B"));
-    QVERIFY(!f.tree()->Selected());
-    QCOMPARE(f.window.WKLEVEL, 0);
+    // The next item takes the deleted one's place, and the panel shows it.
+    QCOMPARE(f.tree()->Selected(), f.top(0));
+    QCOMPARE(f.window.WKLEVEL, 1);
     QVERIFY(f.window.NEEDSAVE_FLG);
-    // The panel is emptied, not filled with another item's fields.
-    QVERIFY(f.window.Edit1->text().isEmpty());
+    QCOMPARE(f.window.Edit1->text(), QStringLiteral("B"));
     QVERIFY(f.window.Memo1->toPlainText().isEmpty());
-    QVERIFY(!f.window.isEditing());
-    OutlineItem *c = f.addTyped(QStringLiteral("C"));   // after a delete, Add Item adds at the top
-    QCOMPARE(c->Level(), 1);
+    QVERIFY(f.window.isEditing());
+    OutlineItem *c = f.addTyped(QStringLiteral("C"));   // a new name goes under the item shown
+    QCOMPARE(c->Level(), 2);
 }
 
 void TestEditing::deleteAnsweredNoKeepsEverything()
@@ -488,6 +493,7 @@ void TestEditing::goPrefersRecordLinkThenIconLink()
     f.top(1)->part(OutlineItem::IconPos).TagString = picture;
     f.window.LoadBtnClick();   // nothing selected
     QVERIFY(f.opened.isEmpty());
+    QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("Select the item whose link you want to open.")});
 
     f.tree()->select(f.top(0));
     f.window.LoadBtnClick();
@@ -495,14 +501,16 @@ void TestEditing::goPrefersRecordLinkThenIconLink()
     f.window.TreeView1DblClick();
     QCOMPARE(f.opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/page")), QUrl::fromLocalFile(picture)}));
     QCOMPARE(f.window.Label1->text(), picture);
-    QVERIFY(f.dialogs.warnings().isEmpty());
+    QCOMPARE(f.dialogs.warnings().size(), 1);
 
-    // A typed item has no link: the status text becomes empty.
+    // A typed item has no link: the status text becomes empty and Go says so.
     f.window.UndoBtnClick();
     OutlineItem *typed = f.addTyped(QStringLiteral("Typed"));
     f.tree()->select(typed);
     f.window.LoadBtnClick();
     QCOMPARE(f.window.Label1->text(), QString());
+    QCOMPARE(f.dialogs.warnings().size(), 2);
+    QVERIFY(f.dialogs.warnings().last().contains(QStringLiteral("has no link")));
 }
 
 void TestEditing::linksThatCannotBeOpenedAreReported_data()

@@ -270,8 +270,9 @@ void TestMainWindow::statusMessageDoesNotOutliveSelection()
     QVERIFY(f.window.Label1->text().isEmpty());
 }
 
-// The label under the name field shows the photo path of the item shown, and nothing when that
-// item has none or no item is shown: never a "." or the path of an item shown before.
+// The label under the name field shows what a save writes as the FullPath of the item shown: its
+// photo's path, its name path when it has none, and nothing when no item is shown; never a "." or
+// the path of an item shown before.
 void TestMainWindow::photoPathUnderName()
 {
     Fixture f;
@@ -285,7 +286,7 @@ void TestMainWindow::photoPathUnderName()
     QCOMPARE(f.window.Label3->text(), photo);
 
     f.window.TreeView1->select(without);
-    QVERIFY(f.window.Label3->text().isEmpty());
+    QCOMPARE(f.window.Label3->text(), QStringLiteral("Without"));
     f.window.TreeView1->select(withPhoto);
     QCOMPARE(f.window.Label3->text(), photo);
     f.window.UndoBtnClick();
@@ -293,7 +294,7 @@ void TestMainWindow::photoPathUnderName()
 
     f.window.TreeView1->select(withPhoto);
     f.window.ClosePicBtnClick();
-    QVERIFY(f.window.Label3->text().isEmpty());
+    QCOMPARE(f.window.Label3->text(), QStringLiteral("With photo"));
 
     f.window.TreeView1->select(withPhoto);
     f.dialogs.answerFile(photo);

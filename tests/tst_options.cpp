@@ -2,6 +2,8 @@
 // shipped style files, and the backup and restore of all outline and settings files.
 #include "TestSupport.h"
 
+#include "platform/StyleName.h"
+
 #include "app/TOutline1.h"
 #include "help/THelpWin1.h"
 #include "document/OutlineModel.h"
@@ -167,7 +169,7 @@ struct WindowFixture
     }
     void clickStyle(const QString &name)
     {
-        const QList<QListWidgetItem *> items = opt.ListBox1->findItems(name, Qt::MatchExactly);
+        const QList<QListWidgetItem *> items = opt.ListBox1->findItems(StyleName::displayName(name), Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
         opt.ListBox1->scrollToItem(items.first());
         QTest::mouseClick(opt.ListBox1->viewport(), Qt::LeftButton, {},
@@ -290,9 +292,13 @@ void TestOptions::layout()
     QCOMPARE(opt.HLDFILTER_INDEX, 5);
 
     QCOMPARE(opt.ListBox1->count(), 36);
-    QCOMPARE(opt.ListBox1->item(0)->text(), QStringLiteral("Air.Style"));
-    QCOMPARE(opt.ListBox1->item(4)->text(), QStringLiteral("Dark.style"));
-    QCOMPARE(opt.ListBox1->item(35)->text(), QStringLiteral("WedgeWoodLight.Style"));
+    // Listed by readable names in order, each with its file.
+    QCOMPARE(opt.ListBox1->item(0)->text(), QStringLiteral("Air"));
+    QCOMPARE(opt.ListBox1->item(2)->text(), QStringLiteral("Aqua Graphite"));
+    QCOMPARE(opt.ListBox1->item(2)->data(Qt::UserRole).toString(), QStringLiteral("AquaGraphite.style"));
+    QCOMPARE(opt.ListBox1->item(35)->text(), QStringLiteral("Windows 7"));
+    for (int row = 1; row < opt.ListBox1->count(); ++row)
+        QVERIFY(opt.ListBox1->item(row - 1)->text().compare(opt.ListBox1->item(row)->text(), Qt::CaseInsensitive) < 0);
 
     // The tabs share the whole width; the Help button keeps its distance to the right edge.
     opt.show();

@@ -202,9 +202,9 @@ void TestOutline::placementFollowsLevel()
     QCOMPARE(child->parent(), f.top(1));
     QCOMPARE(child->TagFloat, 1.0f);
     QCOMPARE(child->Level(), 2);
-    QVERIFY(!f.top(1)->expanded);   // the parent is not expanded
+    QVERIFY(f.top(1)->expanded);   // the parent is expanded: the new item is shown
     QCOMPARE(f.window.TreeView1->Selected(), f.top(1));   // the new item is not selected
-    QCOMPARE(f.window.Edit1->text(), QStringLiteral("B1"));   // the panel keeps its texts
+    QVERIFY(f.window.Edit1->text().isEmpty());   // the form is empty for the next name
 }
 
 void TestOutline::needSaveAfterEveryAdd()
@@ -229,9 +229,10 @@ void TestOutline::emptyNameIsRefused()
     QCOMPARE(f.window.Label1->text(), QStringLiteral("Folder Name cannot be Blank."));
     QCOMPARE(f.window.TreeView1->Count(), 0);
     QVERIFY(!f.window.NEEDSAVE_FLG);
-    f.add(QStringLiteral("  "));   // blanks are a name
-    QCOMPARE(f.window.TreeView1->Count(), 1);
-    QVERIFY(f.window.Label1->text().isEmpty());
+    f.window.Edit1->setText(QStringLiteral("  "));   // blanks are no name
+    f.window.TAddItmBtnClick();
+    QCOMPARE(f.window.Label1->text(), QStringLiteral("Folder Name cannot be Blank."));
+    QCOMPARE(f.window.TreeView1->Count(), 0);
 }
 
 void TestOutline::missingIconsFallBackToBuiltIn()

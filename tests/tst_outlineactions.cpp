@@ -470,7 +470,7 @@ void TestOutlineActions::copyAndPasteBranch()
     f.treeKey(Qt::Key_C);
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     QVERIFY(data->hasFormat(ItemTransfer::MimeType));
-    QCOMPARE(data->text(), QStringLiteral("Recipes\n\tCakes\n\t\tCrème brûlée\n\tBread\n"));
+    QCOMPARE(data->text(), QStringLiteral("Recipes \u2014 Cakes and bread\n\tCakes\n\t\tCrème brûlée\n\tBread\n"));
     QVERIFY(!f.window.NEEDSAVE_FLG);
 
     f.click(f.item(QStringLiteral("Other")));

@@ -539,8 +539,7 @@ void TestOutlineFiles::guardsWhileUnsaved()
     const int shownBefore = int(f.dialogs.shown.size());
 
     QString expected = kUnsaved;
-    if (command != "typing")
-        f.dialogs.answerChoice(QStringLiteral("Cancel"));
+    f.dialogs.answerChoice(QStringLiteral("Cancel"));
     if (command == "New") {
         f.window.NewBtn->click();
     } else if (command == "Open") {
@@ -550,7 +549,12 @@ void TestOutlineFiles::guardsWhileUnsaved()
         f.window.CMBTITLE->setCurrentIndex(f.window.CMBTITLE->findText("Second.cds"));
         QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("First.cds"));   // cancelled: back to the outline shown
     } else if (command == "typing") {
-        QTest::keyClicks(f.window.CMBTITLE->lineEdit(), "ab");
+        // Typing alone chooses nothing and asks nothing; the title entered is guarded like a title picked.
+        f.window.CMBTITLE->lineEdit()->selectAll();
+        QTest::keyClicks(f.window.CMBTITLE->lineEdit(), "Second");
+        QVERIFY(f.dialogs.choices().isEmpty());
+        QCOMPARE(f.window.CURRFILE_NAME, first);
+        QTest::keyClick(f.window.CMBTITLE->lineEdit(), Qt::Key_Return);
     } else {
         f.window.move(140, 120);
         bool canClose = true;
@@ -563,14 +567,12 @@ void TestOutlineFiles::guardsWhileUnsaved()
         QCOMPARE(options[0]["Left"].toInt(), 140);
         QCOMPARE(options[0]["Top"].toInt(), 120);
     }
-    // Save, Discard or Cancel, asked once; typing in the title box chooses no outline and asks nothing.
+    // Save, Discard or Cancel, asked once: a title typed asks only when it is entered.
     const QList<ScriptedDialogs::Shown> questions = f.dialogs.choices();
-    QCOMPARE(questions.size(), command == "typing" ? 0 : 1);
-    if (command != "typing") {
-        QCOMPARE(questions.last().text, expected);
-        QCOMPARE(questions.last().buttons,
-                 (QStringList{QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")}));
-    }
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.last().text, expected);
+    QCOMPARE(questions.last().buttons,
+             (QStringList{QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")}));
     QCOMPARE(f.dialogs.shown.size(), shownBefore + questions.size());   // no file dialog
     QCOMPARE(shape(f.rootItem()), QStringLiteral("A,Unsaved"));
     QCOMPARE(f.window.CURRFILE_NAME, first);

@@ -313,8 +313,10 @@ void TestOutlineTools::linkCheck_data()
     QTest::newRow("mailto without address") << "mailto:ann" << "" << "mailto:ann is not a complete web address.";
     QTest::newRow("other scheme") << "ftp://example.org" << "" << notALink;
     QTest::newRow("script") << "javascript:alert(1)" << "" << notALink;
-    QTest::newRow("host without scheme") << "www.example.org" << "" << notALink;
+    QTest::newRow("host without scheme") << "www.example.org" << "https://www.example.org" << "";
+    QTest::newRow("host and page without scheme") << "example.org/a?b=1" << "https://example.org/a?b=1" << "";
     QTest::newRow("relative name") << "notes.txt" << "" << notALink;
+    QTest::newRow("words") << "a b c" << "" << notALink;
     QTest::newRow("too long") << "https://example.org/" + QString(240, QLatin1Char('a')) << ""
                               << "A link holds at most 250 characters.";
 }
@@ -353,7 +355,7 @@ void TestOutlineTools::copyKeepsEveryField()
     f.add(value(QStringLiteral("Tap")), QStringLiteral("Sink"));
 
     const std::unique_ptr<QMimeData> data(ItemTransfer::mimeData({ItemTransfer::capture(*kitchen)}));
-    QCOMPARE(data->text(), QStringLiteral("Kitchen ✓\n\tSink\n\t\tTap\n"));
+    QCOMPARE(data->text(), QStringLiteral("Kitchen ✓ <https://example.org/k> \u2014 Where we cook\n\tSink\n\t\tTap\n"));
     const ItemTransfer::TextItems read = ItemTransfer::fromMimeData(*data);
     QCOMPARE(shape(read.branches), QStringLiteral("Kitchen ✓(Sink(Tap))"));
     const ItemValue &copy = read.branches.front().value;
@@ -400,7 +402,11 @@ void TestOutlineTools::plainTextIndentsNames()
     f.buildExample();
     std::vector<ItemBranch> branches{ItemTransfer::capture(*f.item(QStringLiteral("Café"))),
                                      ItemTransfer::capture(*f.item(QStringLiteral("Links")))};
-    QCOMPARE(ItemTransfer::plainText(branches), QStringLiteral("Café\n\tMenu\n\t\tRecipe\nLinks\n"));
+    // One line per item: the name, its link after it, then its description.
+    QCOMPARE(ItemTransfer::plainText(branches),
+             QStringLiteral("Café \u2014 Where we meet\n\tMenu \u2014 Crème brûlée and CAFE au lait\n"
+                            "\t\tRecipe <https://example.org/creme>\nLinks <") +
+                 f.item(QStringLiteral("Links"))->part(OutlineItem::IconPos).TagString + QStringLiteral(">\n"));
 }
 
 void TestOutlineTools::fromPlainText_data()

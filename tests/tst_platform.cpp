@@ -8,6 +8,7 @@
 #include "platform/RootFolder.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/StyleFile.h"
+#include "platform/StyleName.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -105,6 +106,8 @@ class TestPlatform : public QObject
     Q_OBJECT
 
 private slots:
+    void styleDisplayName_data();
+    void styleDisplayName();
     void inStrRev_data();
     void inStrRev();
     void deriveRootUser_data();
@@ -623,6 +626,26 @@ void TestPlatform::seedCopiesOnlyWhatIsMissing()
     const QString bare = dir.filePath("bare");
     QVERIFY(RootFolder::seed(bare, QString()).isEmpty());
     QVERIFY(QDir(bare + "/Styles").exists() && QDir(bare + "/Bmps").exists());
+}
+
+void TestPlatform::styleDisplayName_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one word") << "Air.Style" << "Air";
+    QTest::newRow("joined words") << "WedgeWoodLight.Style" << "Wedge Wood Light";
+    QTest::newRow("lower-case ending") << "AquaGraphite.style" << "Aqua Graphite";
+    QTest::newRow("dotted") << "Platform.iOS.style" << "Platform iOS";
+    QTest::newRow("capitals run into a word") << "iOSNative.Style" << "iOS Native";
+    QTest::newRow("number") << "Windows7.Style" << "Windows 7";
+    QTest::newRow("no ending") << "Custom" << "Custom";
+}
+
+void TestPlatform::styleDisplayName()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    QCOMPARE(StyleName::displayName(file), shown);
 }
 
 void TestPlatform::seedEmptyFoldersOfAStartInAnyFolder_data()

@@ -3,6 +3,8 @@
 // is shown and warned about in the options window, and the items stay readable.
 #include "TestSupport.h"
 
+#include "platform/StyleName.h"
+
 #include "app/TOutline1.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
@@ -288,7 +290,8 @@ void TestStyles::optionsWarnUnreadableFontColor()
     TSetOptions1 &options = f.window.optionsWindow();
     options.show();
     QVERIFY(QTest::qWaitForWindowExposed(&options));
-    options.ListBox1->setCurrentItem(options.ListBox1->findItems(style, Qt::MatchExactly).constFirst());
+    options.ListBox1->setCurrentItem(
+        options.ListBox1->findItems(StyleName::displayName(style), Qt::MatchExactly).constFirst());
     options.ListBox1Click();
     options.CMBFONTCLR->setCurrentIndex(options.CMBFONTCLR->findText(color));
     QCOMPARE(f.window.settings().FONT_COLOR, qint32(QColor::fromString(color).rgba()));

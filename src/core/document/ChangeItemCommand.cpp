@@ -8,7 +8,7 @@ ChangeItemCommand::ChangeItemCommand(OutlineDocument &document, OutlineItem *ite
       m_after(after)
 {
     if (field == ItemField::Photo && after.photo.isEmpty())
-        setText(QStringLiteral("Unselect Photo"));
+        setText(QStringLiteral("Remove Photo"));
 }
 
 void ChangeItemCommand::redo()

@@ -1,5 +1,7 @@
 #include "document/ItemLink.h"
 
+#include "platform/LinkUrl.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -99,7 +101,15 @@ Checked check(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const Checked checked = hasScheme(trimmed) ? checkedUrl(trimmed) : checkedPath(withHome(trimmed));
+    // "www.example.com" or "example.com/page" is a web address typed without its scheme: it is
+    // stored as https. A bare "notes.txt" stays a relative name, which is refused.
+    const bool bareAddress = !hasScheme(trimmed) && !QDir::isAbsolutePath(withHome(trimmed)) &&
+                             LinkUrl::isWebAddressWithoutScheme(trimmed) &&
+                             (trimmed.startsWith(QStringLiteral("www."), Qt::CaseInsensitive) ||
+                              trimmed.contains(QLatin1Char('/')));
+    const Checked checked = bareAddress          ? checkedUrl(QStringLiteral("https://") + trimmed)
+                            : hasScheme(trimmed) ? checkedUrl(trimmed)
+                                                 : checkedPath(withHome(trimmed));
     if (checked.accepted() && checked.link.size() > MaxLength)
         return refused(QStringLiteral("A link holds at most %1 characters.").arg(MaxLength));
     return checked;

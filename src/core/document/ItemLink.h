@@ -29,7 +29,8 @@ struct Checked
     bool accepted() const { return error.isEmpty(); }
 };
 
-// Accepts a web address (http, https with a host, mailto with an address), an existing file or
+// Accepts a web address (http, https with a host, mailto with an address; a host name such as
+// "www.example.com" alone becomes https), an existing file or
 // folder given by its absolute path, a file: URL or "~/…" (stored as the path), or nothing.
 Checked check(const QString &text);
 

@@ -65,10 +65,23 @@ bool read(QDataStream &in, quint32 count, int level, std::vector<ItemBranch> &br
     return true;
 }
 
+// "Name <link> — description": the parts an item has, on one line.
+QString textLine(const ItemValue &value)
+{
+    QString line = value.name.simplified();
+    const QString link = value.link.simplified();
+    if (!link.isEmpty())
+        line += QStringLiteral(" <") + link + QLatin1Char('>');
+    const QString description = value.description.simplified();
+    if (!description.isEmpty())
+        line += QStringLiteral(" — ") + description;
+    return line;
+}
+
 void writeText(QString &text, const std::vector<ItemBranch> &branches, int level)
 {
     for (const ItemBranch &branch : branches) {
-        text += QString(level, QLatin1Char('\t')) + branch.value.name.simplified() + QLatin1Char('\n');
+        text += QString(level, QLatin1Char('\t')) + textLine(branch.value) + QLatin1Char('\n');
         writeText(text, branch.children, level + 1);
     }
 }

@@ -18,8 +18,8 @@ struct ItemBranch
 };
 
 // Items on the clipboard. A copy carries every field of an item and its sub-items (photos
-// included) in the program's own format, and their names as plain text, one line each,
-// indented by a tab per level. A paste takes the program's format, or else plain text from
+// included) in the program's own format, and as plain text, one line each, indented by a tab
+// per level: the name, the link in angle brackets after it, then " — " and the description. A paste takes the program's format, or else plain text from
 // other programs: one item per line, a line indented deeper than the one before it becomes
 // its sub-item.
 namespace ItemTransfer {

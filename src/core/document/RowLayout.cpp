@@ -13,7 +13,9 @@ constexpr int kLabelGap = 10;      // between the name and the description
 constexpr int kMinBoxGap = 10;     // the least room between the thumbnail and the comments box
 constexpr int kRightMargin = 4;    // kept free at the view's right edge
 constexpr int kBottomMargin = 4;   // below a comments box that made the row grow
-constexpr int kNameChars = 14;     // the name column holds about this many average characters
+constexpr int kNameChars = 14;     // the name column holds at least about this many average characters
+constexpr int kNameSharePercent = 40;   // and grows for a longer name up to this share of the row
+constexpr int kIconGap = 11;       // between the icon and the name
 constexpr int kDescriptionChars = 8;
 constexpr int kBoxChars = 20;      // a comments box that has room is at least this wide
 constexpr int kFewWordsChars = 12;
@@ -121,13 +123,20 @@ QStringList RowLayout::wrap(const QString &text, const QFont &font, int width, i
 void RowLayout::placeColumns(int rowWidth)
 {
     const int average = m_metrics.averageCharWidth();
-    const QRect storedName = storedPlace(m_item, ItemPart::NameLabel, ItemGeometry::name());
+    QRect storedName = storedPlace(m_item, ItemPart::NameLabel, ItemGeometry::name());
     const QRect storedDescription = storedPlace(m_item, ItemPart::DescriptionLabel, ItemGeometry::description());
     const QRect storedPhoto = storedPlace(m_item, ItemPart::PhotoThumbnail, ItemGeometry::photo(m_item.height));
     const QRect storedBox = storedPlace(m_item, ItemPart::CommentsBox, ItemGeometry::comments(m_item.height, 0));
 
+    // The icon grows with the font, to the height of a text line, and the texts make room for it.
     m_icon = storedPlace(m_item, ItemPart::IconImage, ItemGeometry::icon());
-    int nameWidth = qMax(storedName.width(), kNameChars * average);
+    const int iconSide = qMax(m_icon.height(), m_lineHeight);
+    storedName.translate(qMax(0, m_icon.left() + iconSide + kIconGap - storedName.left()), 0);
+    m_icon.setSize(QSize(iconSide, iconSide));
+    // The name takes the width it needs on one line, up to a share of the row.
+    const int wholeName = m_metrics.horizontalAdvance(ItemParts::name(m_item)) + 2;
+    const int nameShare = (rowWidth - storedName.left()) * kNameSharePercent / 100;
+    int nameWidth = std::max({storedName.width(), kNameChars * average, qMin(wholeName, nameShare)});
     int descriptionWidth = storedDescription.width();
     int side = storedPhoto.height();
     int boxGap = qMax(kMinBoxGap, storedBox.left() - storedPhoto.left() - storedPhoto.width());

@@ -21,9 +21,23 @@ bool isWindowsPath(const QString &link)
     return drive.match(link).hasMatch() || link.startsWith(QStringLiteral("\\\\"));
 }
 
+// "www.example.com", "example.org:8080/page?x=1": a dotted host name, then an optional port and path.
+bool looksLikeWebAddress(const QString &link)
+{
+    static const QRegularExpression address(
+        QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)+"
+                       "(?::[0-9]{1,5})?(?:[/?#]\\S*)?$"));
+    return address.match(link).hasMatch();
+}
+
 } // namespace
 
 namespace LinkUrl {
+
+bool isWebAddressWithoutScheme(const QString &link)
+{
+    return looksLikeWebAddress(link.trimmed());
+}
 
 QUrl forLink(const QString &link)
 {
@@ -39,16 +53,23 @@ QUrl forLink(const QString &link)
         return QUrl(trimmed);
     if (trimmed.startsWith(QLatin1Char('/')))
         return QUrl::fromLocalFile(trimmed);
-    // A name relative to the root folder opens that file when it exists; anything else is
-    // read as a web address ("www.example.com").
-    return QUrl::fromUserInput(trimmed, QDir::currentPath());
+    // A name relative to the root folder opens that file when it exists; a dotted host name is
+    // read as a web address ("www.example.com"); anything else is no link at all.
+    if (QFileInfo::exists(trimmed))
+        return QUrl::fromLocalFile(QFileInfo(trimmed).absoluteFilePath());
+    if (looksLikeWebAddress(trimmed))
+        return QUrl(QStringLiteral("http://") + trimmed, QUrl::StrictMode);
+    return QUrl();
 }
 
 QString problem(const QString &link)
 {
+    if (link.trimmed().isEmpty())
+        return QString();
     const QUrl url = forLink(link);
     if (url.isEmpty())
-        return QString();
+        return QStringLiteral("it is neither a web address (such as https://example.com) nor the path of an "
+                              "existing file");
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("javascript") || scheme == QLatin1String("vbscript") || scheme == QLatin1String("data"))
         return QStringLiteral("links that begin with \"%1:\" are not opened, as they can run code or pass for "

@@ -10,6 +10,8 @@
 namespace {
 
 const QString kFileLink = QStringLiteral("FileLink");
+const QString kExpanded = QStringLiteral("Expanded");
+const QString kSelected = QStringLiteral("Selected");
 constexpr int kFileLinkWidth = 250;
 
 // Only fields that hold a value replace what the settings hold.
@@ -70,7 +72,7 @@ void ProgramSettings::setRootFolder(const QString &root)
 void ProgramSettings::resetToDefaults()
 {
     STYLE_NAME = QStringLiteral("Air.Style");
-    HLDFILTER_INDEX = 3;
+    HLDFILTER_INDEX = 9;
     LOCAL_USER.clear();
     FONT_SIZE = 12;
     FONT_COLOR = qint32(0xFF000000);
@@ -208,6 +210,41 @@ void ProgramSettings::UpDateDataFileOptn(const QString &WrkPath)
     ClientDataSet3.setValue(QStringLiteral("FontColor"), qint64(FONT_COLOR));
     ClientDataSet3.setValue(QStringLiteral("FontName"), FONT_NAME);
     ClientDataSet3.setValue(QStringLiteral("LastUpdated"), QDateTime::currentDateTime());
+    ClientDataSet3.post();
+    options.close();
+}
+
+bool ProgramSettings::ReadViewState(const QString &WrkPath, QString &expanded, QString &selected)
+{
+    SettingsSession options(ClientDataSet3, settingsFile(QStringLiteral("DataOptions.cds")),
+                            SettingsSchemas::outlineOptions());
+    ClientDataSet3.setIndexFieldNames(kFileLink);
+    const bool found = ClientDataSet3.locate(kFileLink, storedFileLink(WrkPath)) && !ClientDataSet3.isNull(kSelected);
+    if (found) {
+        expanded = ClientDataSet3.text(kExpanded);
+        selected = ClientDataSet3.text(kSelected);
+    }
+    options.finishReading();
+    return found;
+}
+
+void ProgramSettings::UpDateViewState(const QString &WrkPath, const QString &expanded, const QString &selected)
+{
+    if (!RecordFile::writesRefused().isEmpty())
+        return;
+    SettingsSession options(ClientDataSet3, settingsFile(QStringLiteral("DataOptions.cds")),
+                            SettingsSchemas::outlineOptions());
+    ClientDataSet3.setIndexFieldNames(kFileLink);
+    if (ClientDataSet3.locate(kFileLink, storedFileLink(WrkPath))) {
+        if (ClientDataSet3.text(kExpanded) == expanded && ClientDataSet3.text(kSelected) == selected)
+            return;   // as it was: nothing to write
+        ClientDataSet3.edit();
+    } else {
+        ClientDataSet3.append();
+        ClientDataSet3.setValue(kFileLink, WrkPath);
+    }
+    ClientDataSet3.setValue(kExpanded, expanded);
+    ClientDataSet3.setValue(kSelected, selected);
     ClientDataSet3.post();
     options.close();
 }

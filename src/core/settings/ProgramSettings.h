@@ -41,7 +41,7 @@ public:
 
     // ---- The item photo dialog: its filter, last filter choice and last folder ----
     QString WKFILTER;
-    int HLDFILTER_INDEX = 3;
+    int HLDFILTER_INDEX = 9;   // the photo picker starts on all pictures
     QString HLDFOLDER;
 
     // Works in root: the delimiter, the user the root folder belongs to, the Styles folder, the
@@ -67,6 +67,12 @@ public:
     bool OpenDataFileOptn(const QString &WrkPath);
     // Writes the outline options of the outline file WrkPath.
     void UpDateDataFileOptn(const QString &WrkPath);
+    // How the outline file WrkPath was shown when it was last closed: its expanded branches and
+    // its selected item, as the main window wrote them; false when nothing was kept for it.
+    bool ReadViewState(const QString &WrkPath, QString &expanded, QString &selected);
+    // Keeps how the outline file WrkPath is shown (nothing is written when it is kept already, or
+    // while writes are refused). selected must not be empty: an empty text is stored as no value.
+    void UpDateViewState(const QString &WrkPath, const QString &expanded, const QString &selected);
 
 private:
     QString settingsFile(const QString &name) const;

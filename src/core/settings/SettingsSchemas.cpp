@@ -36,6 +36,8 @@ Schema outlineOptions()
         {QStringLiteral("FontColor"), FieldType::Largeint, 0},
         {QStringLiteral("FontName"), FieldType::String, FontNameWidth},
         {QStringLiteral("LastUpdated"), FieldType::DateTime, 0},
+        {QStringLiteral("Expanded"), FieldType::Memo, 0},
+        {QStringLiteral("Selected"), FieldType::String, 250},
     };
 }
 

@@ -12,7 +12,9 @@ constexpr int StartOutlineWidth = 250;
 
 // Options.cds: one record of program options.
 Schema programOptions();
-// DataOptions.cds: one record per outline file, keyed by its full path in FileLink.
+// DataOptions.cds: one record per outline file, keyed by its full path in FileLink. Expanded and
+// Selected (how the outline was shown when it was last closed) came last; files written before
+// them are still read.
 Schema outlineOptions();
 
 } // namespace SettingsSchemas

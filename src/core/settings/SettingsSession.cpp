@@ -48,9 +48,10 @@ void SettingsSession::finishReading()
 
 bool SettingsSession::readable(const Schema &fileSchema, const Schema &schema)
 {
-    if (fileSchema.size() != schema.size())
+    // A file of an older layout lacks the fields added at the end since.
+    if (fileSchema.isEmpty() || fileSchema.size() > schema.size())
         return false;
-    for (qsizetype i = 0; i < schema.size(); ++i) {
+    for (qsizetype i = 0; i < fileSchema.size(); ++i) {
         const FieldDef &found = fileSchema.at(i);
         const FieldDef &wanted = schema.at(i);
         if (found.name != wanted.name || found.type != wanted.type)
@@ -79,9 +80,10 @@ void SettingsSession::upgrade(const Schema &schema)
     current.setFileName(m_table.fileName());
     current.createDataSet();
     m_table.setIndexFieldNames(QString());
+    const int fileFields = int(m_table.fieldDefs().size());
     for (m_table.first(); !m_table.eof(); m_table.next()) {
         current.append();
-        for (int position = 0; position < int(schema.size()); ++position)
+        for (int position = 0; position < fileFields; ++position)
             current.setValue(position, m_table.value(position));
         current.post();
     }

@@ -9,7 +9,8 @@ class RecordTable;
 // One operation on a settings table: binds it to its file and opens it, or starts a new, empty
 // table when there is no file. A file of the settings layout's fields is read as it is. A file
 // of the same fields whose texts have other widths (an older layout: the font name was once 20
-// characters wide) is read into a table of the current layout, so a write stores every value
+// characters wide), or of the leading fields only (a layout before fields were added at its
+// end), is read into a table of the current layout, so a write stores every value
 // whole. Any other file is refused with a RecordTableError naming it. Unless the operation
 // closes it (which writes it when it changed or has no file yet), the table is released
 // unwritten, so a failed operation writes nothing.

@@ -111,6 +111,7 @@ TOutline1::TOutline1(QWidget *parent)
     connectHandlers();
     buildActions();
     installItemActions();
+    installPanelKeys();
     Timer1->start();
     FormCreate();
     connectFileGuards();
@@ -301,7 +302,7 @@ void TOutline1::connectHandlers()
                 ErrorReport::guarded(QStringLiteral("Choosing the icon"), [this] { RDICON1Change(); });
         });
     }
-    connect(CMBTITLE, &QComboBox::currentTextChanged, this, [this] {
+    connect(CMBTITLE, &QComboBox::currentIndexChanged, this, [this] {
         ErrorReport::guarded(QStringLiteral("Changing the outline"), [this] { CMBTITLEChangeTracking(); });
     });
     Edit1->installEventFilter(this);
@@ -318,6 +319,8 @@ bool TOutline1::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
     };
+    if (panelKeyHandled(watched, event))
+        return true;
     if (event->type() == QEvent::ShortcutOverride && yieldsUndoKeys(watched, static_cast<QKeyEvent *>(event))) {
         // A field with nothing of its own to undo or redo leaves Ctrl+Z and Ctrl+Y to the outline.
         event->ignore();
@@ -391,6 +394,7 @@ void TOutline1::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    rememberViewState();
     // A normal quit leaves nothing to recover.
     m_recovery->discard();
     // The secondary windows go with the main window.

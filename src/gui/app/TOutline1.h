@@ -269,8 +269,14 @@ private:
     void dropFromOutside(const QMimeData *data, OutlineItem *target);
     OutlineItem *addDroppedLink(const QUrl &link, const QString &title, OutlineItem *target);
     static QString droppedLinkTitle(const QMimeData *data, const QUrl &link);
-    // Empties the panel: name, description, comments, photo and photo path; ends editing.
+    // Empties the panel: name, description, comments, photo and photo path, icon 1; ends editing.
     void clearPanel();
+    // The same, but for the name: the form of a new item as the user starts it.
+    void emptyComposingForm();
+    // Label3 shows what a save writes as the FullPath of the item the panel shows.
+    void showShownItemPath();
+
+    // ---- Find, links and copying items (the context menu and the keys call these) ----
     void findNext();
     void findPrevious();
     void copyLink();
@@ -348,6 +354,24 @@ private:
     bool confirmSavePath(QString &path);
     // The title box shows the open outline's file without counting as a change of title.
     void showCurrentTitle();
+    // Tab order, the comments' Ctrl+Tab, the name limit as it is reached, a deselection ending
+    // the editing role, a title typed and entered.
+    void installPanelKeys();
+    bool isEditingShownItem() const;
+    bool panelKeyHandled(QObject *watched, QEvent *event);
+    void openTypedTitle();
+    // Keeps how the outline shown is expanded and selected for its next opening; shows a loaded
+    // outline as it was kept (false: nothing was kept for it).
+    void rememberViewState();
+    bool restoreViewState();
+    struct ViewState
+    {
+        QString file;       // "" when there is nothing to keep
+        QString expanded;   // position paths, one a line
+        QString selected;
+    };
+    ViewState captureViewState() const;
+    void writeViewState(const ViewState &state);
     // The caption, with the mark of unsaved changes where the desktop puts it.
     void showCaption(const QString &text);
     void recoverCopy(const QString &outline);
@@ -372,6 +396,7 @@ private:
     RecoveryCopy *m_recovery = nullptr;
     OutlineFileWatch *m_fileWatch = nullptr;
     bool m_reloadWaiting = false;
+    QString m_viewStateFile;   // the file of the outline shown, whose view is kept when it goes
     FileFingerprint m_reloadAskedAbout;   // the state of the file the reload question last named
     std::unique_ptr<TSetOptions1> m_optionsWindow;
     std::unique_ptr<TImport1> m_importWindow;

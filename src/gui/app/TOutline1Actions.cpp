@@ -47,6 +47,11 @@ void TOutline1::buildActions()
         addAction(action);
         connect(action, &QAction::triggered, this, [this] { showUndoneItem(); });
     }
+    // The path under the name follows every change that moves or renames the item shown or an
+    // item above it.
+    connect(stack, &QUndoStack::indexChanged, this, [this] { showShownItemPath(); });
+    connect(&m_document, &OutlineDocument::itemMoved, this, [this] { showShownItemPath(); });
+    connect(&m_document, &OutlineDocument::itemChanged, this, [this] { showShownItemPath(); });
 
     struct Button
     {
@@ -103,10 +108,10 @@ void TOutline1::showUndoneItem()
 
 void TOutline1::composeChild()
 {
-    // The panel becomes the form of a sub-item of the selected item: "Add Item" or Return adds it.
-    endEditing();
+    // The panel becomes the empty form of a sub-item of the selected item: "Add Item" or Return
+    // adds it.
+    clearPanel();
     Edit1->setFocus();
-    Edit1->selectAll();
 }
 
 void TOutline1::moveSelectedUp()
@@ -155,12 +160,16 @@ QMenu *TOutline1::buildContextMenu(OutlineItem *item)
         return action;
     };
     if (item) {
-        add(QStringLiteral("Add Sub-Item"), [this] { TAddItmBtnClick(); });
+        add(QStringLiteral("Add Sub-Item"), [this] { composeChild(); });
         add(QStringLiteral("Rename"), [this] { startRename(); });
         add(QStringLiteral("Edit Link…"), [this] { EditLinkClick(); });
         add(QStringLiteral("Open Link"), [this] { LoadBtnClick(); })->setEnabled(!ItemParts::link(*item).isEmpty());
         add(QStringLiteral("Copy Link"), [this] { copyLink(); })->setEnabled(!ItemParts::link(*item).isEmpty());
         add(QStringLiteral("Delete"), [this] { TDelBtnClick(); });
+        menu->addSeparator();
+        add(QStringLiteral("Cut"), [this] { cutItems(); });
+        add(QStringLiteral("Copy"), [this] { copyItems(); });
+        add(QStringLiteral("Paste"), [this] { pasteItems(); });
         menu->addSeparator();
         add(QStringLiteral("Move Up"), [this] { moveSelected(MoveUp); })->setEnabled(item->Index() > 0);
         add(QStringLiteral("Move Down"), [this] { moveSelected(MoveDown); })

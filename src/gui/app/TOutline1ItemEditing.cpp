@@ -23,20 +23,17 @@ namespace {
 
 constexpr int kNameLength = 50;   // the width of a record's Name field
 
+// The last entry (the one the picker starts on) holds every kind of picture of the others.
 const QString kPhotoFilter = QStringLiteral(
-    "Bitmap | *.bmp;|Icon | *.ico;|Jpg | *.jpg;|Jpeg | *.jpeg;|Png | *.png;|Gif | *.gif;|Tif | *.tif;|Wmf | "
-    "*.wmf;|All Files | *.bmp;*.ico;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.wmf");
+    "Bitmap | *.bmp;|Icon | *.ico;|Jpg | *.jpg;|Jpeg | *.jpeg;|Png | *.png;|Gif | *.gif;|Tif | *.tif;*.tiff;|Wmf | "
+    "*.wmf;|All Files | *.bmp;*.ico;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.tiff;*.webp;*.wmf");
 
 } // namespace
 
 void TOutline1::Edit1Exit()
 {
-    // The name field never renames: a different name makes the panel the form of a new item.
-    if (Edit1->text().isEmpty()) {
-        Dialogs::instance().warning(this, QStringLiteral("You must Enter a Name."));
-        Edit1->setText(QStringLiteral("New Item"));
-        Edit1->setFocus();
-    }
+    // The name field never renames: a different name makes the panel the form of a new item. An
+    // empty name is no error until an item is added with it.
     showPanelRole();
 }
 
@@ -101,10 +98,8 @@ void TOutline1::ClosePicBtnClick()
     setPanelPhoto(ItemPicture());
     m_panelPhotoPath.clear();
     // The photo path tag goes too, so the next save does not bring the photo back.
-    if (OutlineItem *item = editedItem()) {
-        m_document.clearPhoto(item);
-        Label3->clear();
-    }
+    if (OutlineItem *item = editedItem())
+        m_document.clearPhoto(item);   // the path label then shows the name path again
 }
 
 void TOutline1::RDICON1Change()
@@ -125,6 +120,23 @@ void TOutline1::RDICON1Change()
     }
 }
 
+namespace {
+
+// The item shown after item is deleted: the next one below the same parent, else the one before
+// it, else its parent (nullptr: none).
+OutlineItem *itemAfterDelete(OutlineItem *item)
+{
+    const OutlineItem *siblings = item->parentNode();
+    const int row = item->Index();
+    if (row + 1 < siblings->count())
+        return siblings->child(row + 1);
+    if (row > 0)
+        return siblings->child(row - 1);
+    return item->parent();
+}
+
+} // namespace
+
 void TOutline1::TDelBtnClick()
 {
     OutlineItem *selected = TreeView1->Selected();
@@ -134,22 +146,30 @@ void TOutline1::TDelBtnClick()
                              ItemParts::name(*selected) + QStringLiteral(" ?");
     if (!Dialogs::instance().question(this, question))
         return;
+    OutlineItem *next = itemAfterDelete(selected);
     TreeView1->select(nullptr);
-    m_document.removeItem(selected);
-    Edit1->setFocus();
-    WKLEVEL = 0;
     clearPanel();
+    m_document.removeItem(selected);
+    // The keys go on working in the tree, on the item that takes the deleted one's place.
+    WKLEVEL = 0;
+    if (next) {
+        TreeView1->select(next);
+        TreeView1->scrollTo(m_document.model()->indexFromItem(next));
+    }
+    TreeView1->setFocus();
 }
 
 void TOutline1::UndoBtnClick()
 {
     Edit1->setFocus();
+    // The form of a new top-level item: what the panel showed of the selected item goes, what the
+    // user has typed for a new item stays.
+    if (isEditing())
+        clearPanel();
     if (TreeView1->Count() == 0 || !TreeView1->Selected())
         return;
     TreeView1->select(nullptr);
     WKLEVEL = 0;
-    setPanelPhoto(ItemPicture());
-    m_panelPhotoPath.clear();
     endEditing();
 }
 
@@ -231,11 +251,13 @@ void TOutline1::moveSelected(int step)
     }
 }
 
-bool TOutline1::renameItem(OutlineItem *item, const QString &name)
+bool TOutline1::renameItem(OutlineItem *item, const QString &typed)
 {
+    // Blanks at either end are never part of a name.
+    const QString name = typed.trimmed();
     if (!item || name == ItemParts::name(*item))
         return false;
-    if (name.trimmed().isEmpty()) {
+    if (name.isEmpty()) {
         Dialogs::instance().warning(this, QStringLiteral("An item needs a name."));
         return false;
     }

@@ -1,6 +1,7 @@
 // Adding outline items from the panel and showing the selected one in it.
 #include "app/TOutline1.h"
 
+#include "document/ItemFullPath.h"
 #include "document/ItemParts.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
@@ -93,19 +94,33 @@ OutlineItem *TOutline1::AddToTree(const QString &WrkKey, const QString &WrkName,
 
 void TOutline1::TAddItmBtnClick()
 {
-    if (Edit1->text().isEmpty()) {
+    // With the panel still showing the selected item, "Add Item" starts the form of its sub-item:
+    // the new item never takes over the texts of the item it goes under.
+    if (isEditing()) {
+        composeChild();
+        Label1->setText(QStringLiteral("Type the name of the new sub-item, then Return."));
+        return;
+    }
+    const QString name = Edit1->text().trimmed();
+    if (name.isEmpty()) {
         Label1->setText(QStringLiteral("Folder Name cannot be Blank."));
         Edit1->setFocus();
         return;
     }
     Label1->clear();
     OutlineItem *selected = TreeView1->Selected();
-    // The selected item stays exactly as it was: the panel is the new item's form from here on.
     endEditing();
-    if (!AddToTree(QString(), Edit1->text(), Edit2->text(), nextFreeRecNo(), WKINDEX, selected ? WKLEVEL : 0))
+    OutlineItem *added = AddToTree(QString(), name, Edit2->text(), nextFreeRecNo(), WKINDEX, selected ? WKLEVEL : 0);
+    if (!added)
         return;
     WKRECNO = WKRECNO + 1;
     WKENDRECNO = WKRECNO;
+    // The new item is shown; the selection stays where it was, so the next name typed goes to the
+    // same place, and the form is empty again for it.
+    if (OutlineItem *parent = added->parent())
+        TreeView1->setExpandedItem(parent, true);
+    TreeView1->scrollTo(m_document.model()->indexFromItem(added));
+    clearPanel();
 }
 
 void TOutline1::TreeView1Change()
@@ -129,12 +144,14 @@ void TOutline1::ShowSelectedItem()
 
 void TOutline1::showItemInPanel(OutlineItem *item)
 {
+    // Filling the fields is no switch to composing.
+    m_editedItem = nullptr;
     Edit1->setText(ItemParts::name(*item));
     Edit2->setText(ItemParts::description(*item));
     Memo1->setPlainText(ItemParts::comments(*item));
     setPanelPhoto(ItemParts::photo(*item));
     m_panelPhotoPath = item->TagString;
-    Label3->setText(item->TagString);
+    Label3->setText(ItemFullPath::of(*item));
     SKIP_FLG = true;
     ICON_TYPE = ItemParts::iconType(*item);
     (ICON_TYPE == 2 ? RDICON2 : RDICON1)->setChecked(true);
@@ -168,16 +185,37 @@ void TOutline1::clearPanel()
     m_editedItem = nullptr;
     // Set, not cleared: the fields keep no undo history of another item's texts.
     Edit1->setText(QString());
+    emptyComposingForm();
+}
+
+void TOutline1::emptyComposingForm()
+{
+    m_editedItem = nullptr;
     Edit2->setText(QString());
     Memo1->setPlainText(QString());
     setPanelPhoto(ItemPicture());
     m_panelPhotoPath.clear();
     Label3->clear();
+    RDICON1->setChecked(true);
+    ICON_TYPE = 1;
+    ICON_PATH = m_settings.ICON_PATH1;
     showPanelRole();
+}
+
+void TOutline1::showShownItemPath()
+{
+    if (OutlineItem *item = editedItem())
+        Label3->setText(ItemFullPath::of(*item));
 }
 
 void TOutline1::showPanelRole()
 {
+    // A new name typed over the shown item's makes the panel the form of a new item, which
+    // starts empty: nothing of the item shown goes into the new one.
+    if (m_editedItem && TreeView1->Selected() == m_editedItem && Edit1->text() != m_shownName) {
+        emptyComposingForm();
+        return;
+    }
     OutlineItem *edited = editedItem();
     if (edited)
         Label5->setText(QStringLiteral("Editing Item: ") + ItemParts::name(*edited));

@@ -1,6 +1,7 @@
 // Opening an item's link with the application the desktop associates with it.
 #include "app/TOutline1.h"
 
+#include "document/ItemParts.h"
 #include "document/OutlineItem.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/Dialogs.h"
@@ -12,9 +13,19 @@
 void TOutline1::LoadBtnClick()
 {
     OutlineItem *selected = TreeView1->Selected();
-    if (TreeView1->Count() == 0 || !selected)
+    if (TreeView1->Count() == 0 || !selected) {
+        Dialogs::instance().warning(this, QStringLiteral("Select the item whose link you want to open."));
         return;
-    RunBrowser(selected->part(OutlineItem::IconPos).TagString);
+    }
+    // The item's own link: the tree always holds what its record holds.
+    const QString link = ItemParts::link(*selected);
+    if (link.trimmed().isEmpty()) {
+        Dialogs::instance().warning(this, QStringLiteral("The item \"%1\" has no link to open. Give it one with "
+                                                         "\"Edit Link…\" in its context menu.")
+                                              .arg(ItemParts::name(*selected)));
+        return;
+    }
+    RunBrowser(link);
 }
 
 void TOutline1::TreeView1DblClick()

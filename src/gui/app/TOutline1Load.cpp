@@ -11,6 +11,11 @@
 // leaves the outline shown before, its table and CURRFILE_NAME as they were.
 void TOutline1::OpenDataFile(const QString &WrkPath)
 {
+    // How the outline shown was left is kept once the new one has loaded: a refused file
+    // changes no settings file.
+    const ViewState leaving = captureViewState();
+    const QString shownFile = m_viewStateFile;
+    m_viewStateFile.clear();
     updateItemStyle();
     SKIP_FLG2 = true;
     {
@@ -22,24 +27,31 @@ void TOutline1::OpenDataFile(const QString &WrkPath)
             m_document.load(WrkPath);
         } catch (...) {
             SKIP_FLG2 = false;
+            m_viewStateFile = shownFile;   // the outline shown stays
             throw;
         }
     }
     SKIP_FLG2 = false;
+    writeViewState(leaving);
     afterLoad();
 }
 
 void TOutline1::afterLoad()
 {
-    TreeView1->ExpandAll();
-    if (TreeView1->Count() > 0) {
-        OutlineItem *first = m_document.model()->topItem(0);
-        TreeView1->select(first);
-        WKRECNO = first->Tag;
+    // An outline opened before shows again as it was left; otherwise expanded, its first item selected.
+    if (!restoreViewState()) {
+        TreeView1->ExpandAll();
+        if (TreeView1->Count() > 0)
+            TreeView1->select(m_document.model()->topItem(0));
+    }
+    if (OutlineItem *selected = TreeView1->Selected()) {
+        WKRECNO = selected->Tag;
         ShowSelectedItem();
     } else {
+        WKLEVEL = 0;
         clearPanel();
     }
     showCaption(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
+    showCurrentTitle();
     TREEITEM_COUNT = TreeView1->GlobalCount();
 }

@@ -7,7 +7,10 @@
 #include "document/RowLayout.h"
 #include "platform/TextContrast.h"
 
+#include "document/ItemTransfer.h"
+
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QTreeView>
@@ -148,13 +151,15 @@ RowLayout layoutOf(const OutlineItem &item, const QStyleOptionViewItem &option, 
 }
 
 // A chain of two links under the item's icon; a broken one, red and apart, when the link's file is gone.
-void paintLinkMark(QPainter *painter, const QRect &icon, ItemLink::Kind kind)
+// Drawn in the row's text colour where its own colour would not read on the row (a selection).
+void paintLinkMark(QPainter *painter, const QRect &icon, ItemLink::Kind kind, const RowColors &colors)
 {
     const bool broken = kind == ItemLink::Kind::MissingFile;
     const QPointF origin(icon.left(), icon.bottom() + 4);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(broken ? QColor(0xc6, 0x28, 0x28) : QColor(0x1f, 0x5f, 0xbf), 1.6));
+    const QColor own = broken ? QColor(0xc6, 0x28, 0x28) : QColor(0x1f, 0x5f, 0xbf);
+    painter->setPen(QPen(TextContrast::readableOn(own, colors.background, colors.styleText), 1.6));
     const qreal gap = broken ? 3 : 0;
     painter->drawRoundedRect(QRectF(origin + QPointF(0, 0), QSizeF(9, 5)), 2.5, 2.5);
     painter->drawRoundedRect(QRectF(origin + QPointF(6 + gap, 0), QSizeF(9, 5)), 2.5, 2.5);
@@ -190,7 +195,7 @@ void OutlineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     for (const ItemPart &part : item->parts)
         paintPart(painter, *item, part, layout, option.rect.topLeft(), colors);
     if (const ItemLink::Kind link = ItemLink::kind(ItemParts::link(*item)); link != ItemLink::Kind::None)
-        paintLinkMark(painter, layout.icon().translated(option.rect.topLeft()), link);
+        paintLinkMark(painter, layout.icon().translated(option.rect.topLeft()), link, colors);
     painter->restore();
 }
 
@@ -244,4 +249,20 @@ void OutlineDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionVi
     const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
     const int right = view ? view->viewport()->width() : option.rect.right() + 1;
     editor->setGeometry(name.left(), name.top(), qMax(qMin(qMax(name.width(), 240), right - name.left()), 40), height);
+}
+
+QWidget *OutlineDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index) const
+{
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        line->setMaxLength(ItemTransfer::NameLength);
+        // Making an editor changes nothing the delegate holds; it only tells of the editor's limit.
+        auto *self = const_cast<OutlineDelegate *>(this);
+        connect(line, &QLineEdit::textEdited, self, [self, line] {
+            if (line->text().size() >= line->maxLength())
+                emit self->nameLimitReached(line->maxLength());
+        });
+    }
+    return editor;
 }

@@ -27,6 +27,13 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
+    // The rename editor takes no more characters than a name holds.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+
+signals:
+    // The text typed in the rename editor has reached the most a name holds.
+    void nameLimitReached(int limit);
 
 private:
     // A row's height as laid out for a width, an item height and an item font.

@@ -4,6 +4,7 @@
 #include "document/OutlineModel.h"
 #include "document/RowLayout.h"
 
+#include <QDrag>
 #include <QDragMoveEvent>
 #include <QMimeData>
 #include <QDropEvent>
@@ -310,4 +311,37 @@ void OutlineTreeView::setHovered(OutlineItem *item)
         return;
     m_hovered = item;
     emit hoveredItemChanged(item);
+}
+
+QPixmap OutlineTreeView::dragPicture(const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect row = visualRect(index);
+    option.rect = QRect(QPoint(0, 0), QSize(qMin(row.width(), kDragPictureWidth), row.height()));
+    option.state |= QStyle::State_Selected;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(option.rect.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setOpacity(0.75);
+    itemDelegateForIndex(index)->paint(&painter, option, index);
+    return picture;
+}
+
+void OutlineTreeView::startDrag(Qt::DropActions supportedActions)
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    QMimeData *data = model()->mimeData(rows);
+    if (!data)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(dragPicture(rows.first()));
+    drag->setHotSpot(kDragHotSpot);
+    // The drop is carried out by the outline's owner (see dropEvent); nothing is removed here.
+    drag->exec(supportedActions, defaultDropAction());
 }

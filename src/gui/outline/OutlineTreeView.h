@@ -53,6 +53,15 @@ protected:
     void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    // The dragged row's picture hangs below and right of the pointer, so the line that shows
+    // where the drop lands stays in sight.
+    void startDrag(Qt::DropActions supportedActions) override;
+
+public:
+    // The picture a drag of index shows: the row, see-through, at most kDragPictureWidth wide.
+    QPixmap dragPicture(const QModelIndex &index) const;
+    static constexpr int kDragPictureWidth = 320;
+    static constexpr QPoint kDragHotSpot{-14, -18};
 
 private:
     bool isOwnDrag(const QDropEvent *event) const;

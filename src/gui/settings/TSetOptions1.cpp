@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/Placed.h"
 #include "platform/StyleFile.h"
+#include "platform/StyleName.h"
 #include "platform/TextContrast.h"
 #include "settings/BackupRestore.h"
 #include "settings/BoundedSpinBox.h"
@@ -24,6 +25,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -130,7 +132,15 @@ void TSetOptions1::buildStylesTab()
     TabItem1->setObjectName(QStringLiteral("TabItem1"));
     ListBox1 = new QListWidget(TabItem1);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->addItems(styleNames());
+    // Listed by the names people read, in order; each item keeps its file's name.
+    QStringList files = styleNames();
+    std::sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
+        return StyleName::displayName(a).compare(StyleName::displayName(b), Qt::CaseInsensitive) < 0;
+    });
+    for (const QString &file : files) {
+        auto *item = new QListWidgetItem(StyleName::displayName(file), ListBox1);
+        item->setData(Qt::UserRole, file);
+    }
     auto *layout = new QVBoxLayout(TabItem1);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ListBox1);
@@ -161,6 +171,9 @@ void TSetOptions1::buildGeneralTab()
     SpinBox1->setRange(50, 250);
     SpinBox1->setValue(70);
     SpinBox1->setToolTip(QStringLiteral("Select Height of Outline Item"));
+    // A height typed outside the range is held to its nearest end: the range is in sight.
+    placed(new QLabel(QStringLiteral("%1 to %2 pixels").arg(SpinBox1->minimum()).arg(SpinBox1->maximum()), tab),
+           "HeightRange", 354, 180, 180, 22);
     Label5 = rightAlignedLabel(QStringLiteral("Select Font Size for Item:"), tab, "Label5", 220, 236);
     SpinBox2 = placed(new BoundedSpinBox(tab), "SpinBox2", 246, 220, 100, 22);
     SpinBox2->setRange(12, 25);
@@ -342,9 +355,12 @@ void TSetOptions1::FormShow()
     CHKDEFAULT->setChecked(false);
 
     // The style in use is shown marked in the list (picking it is still a click).
-    const QList<QListWidgetItem *> inUse =
-        ListBox1->findItems(settings.STYLE_NAME, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    ListBox1->setCurrentItem(inUse.isEmpty() ? nullptr : inUse.constFirst());
+    QListWidgetItem *inUse = nullptr;
+    for (int row = 0; row < ListBox1->count() && !inUse; ++row) {
+        if (ListBox1->item(row)->data(Qt::UserRole).toString() == settings.STYLE_NAME)
+            inUse = ListBox1->item(row);
+    }
+    ListBox1->setCurrentItem(inUse);
 }
 
 void TSetOptions1::keepShownChoices()
@@ -446,7 +462,7 @@ void TSetOptions1::ListBox1Click()
     const QListWidgetItem *item = ListBox1->currentItem();
     if (!item || !item->isSelected())
         return;
-    const QString name = item->text();
+    const QString name = item->data(Qt::UserRole).toString();
     StyleFile::apply(m_settings.STYLE_PATH + name);   // a missing file changes nothing on screen
     m_settings.STYLE_NAME = name;
     showFontColorReadability();   // the outline's background may have changed

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class OutlineItem;
+
+// How an outline was shown: which branches were expanded and which item was selected, each
+// item named by its position path ("0/2/1": the second sub-item of the third sub-item of the
+// first top-level item), so that the outline opens again as it was left.
+namespace OutlineViewState {
+
+QString pathOf(const OutlineItem &item);
+// The item at a position path under root, nullptr when the outline has no such item.
+OutlineItem *itemAt(OutlineItem &root, const QString &path);
+// The paths of the expanded items that have sub-items, in outline order.
+QStringList expandedPaths(const OutlineItem &root);
+
+} // namespace OutlineViewState
