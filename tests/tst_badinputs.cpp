@@ -77,7 +77,7 @@ QMap<QString, QByteArray> folderContents(const QString &folder)
 
 QString itemName(const OutlineItem *item)
 {
-    return item->part(OutlineItem::NamePos).TagString;
+    return item->name;
 }
 
 // The tree as "A(B(D),C)".
@@ -94,11 +94,7 @@ QString shape(const OutlineItem *node)
 // The picture of the item's photo thumbnail; a null picture when it has none.
 ItemPicture thumbnailOf(const OutlineItem *item)
 {
-    for (const ItemPart &part : item->parts) {
-        if (part.kind == ItemPart::PhotoThumbnail)
-            return part.picture;
-    }
-    return ItemPicture();
+    return ItemPicture::fromEncoded(item->photo);
 }
 
 QImage colouredPicture(const QColor &color)
@@ -361,8 +357,8 @@ void TestBadInputs::photoNotAPicture()
     const QString photo = f.root.file("Holiday.png");
     writeBytes(photo, "GIF? PNG? neither: just text");
     const OutlineItem *selected = f.tree()->Selected();
-    const QString photoTag = selected->TagString;
-    const auto parts = selected->parts.size();
+    const QString photoTag = selected->photoPath;
+    const QByteArray itemPhoto = selected->photo;
     const ItemPicture panelPhoto = f.window.panelPhoto();
     const QByteArray recordPhoto = f.window.ClientDataSet1.value(F::Photo).toByteArray();
     const Unchanged before(f);
@@ -370,8 +366,8 @@ void TestBadInputs::photoNotAPicture()
     f.choosePhoto(photo);
     before.verifyRefused("Holiday.png");
     QVERIFY(f.window.panelPhoto() == panelPhoto);
-    QCOMPARE(selected->TagString, photoTag);
-    QCOMPARE(selected->parts.size(), parts);
+    QCOMPARE(selected->photoPath, photoTag);
+    QCOMPARE(selected->photo, itemPhoto);
     QCOMPARE(f.window.ClientDataSet1.value(F::Photo).toByteArray(), recordPhoto);
 }
 

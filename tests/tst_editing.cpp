@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "app/TOutline1.h"
+#include "document/ItemParts.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/LinkOpener.h"
@@ -77,17 +78,6 @@ struct Fixture
     }
 };
 
-QList<ItemPart::Kind> kinds(const OutlineItem *item)
-{
-    QList<ItemPart::Kind> result;
-    for (const ItemPart &part : item->parts)
-        result.append(part.kind);
-    return result;
-}
-
-const QList<ItemPart::Kind> kSix = {ItemPart::StyleObject, ItemPart::SubItemContainer, ItemPart::IconImage,
-                                    ItemPart::NameLabel, ItemPart::DescriptionLabel, ItemPart::PhotoThumbnail};
-
 } // namespace
 
 class TestEditing : public QObject
@@ -123,9 +113,9 @@ void TestEditing::descriptionReplacedAtPosition4()
     f.window.Edit2->setText(QStringLiteral("new description"));
     f.window.Edit2Exit();
     OutlineItem *item = f.top(1);
-    QCOMPARE(kinds(item), kSix);
-    QCOMPARE(item->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("new description"));
-    QCOMPARE(item->part(OutlineItem::DescriptionPos).geometry, QRect(130, 2, 320, 50));
+    QCOMPARE(item->description, QStringLiteral("new description"));
+    QCOMPARE(item->name, QStringLiteral("B"));
+    QVERIFY(item->comments.isEmpty());
     QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Description")), QStringLiteral("new description"));
     QCOMPARE(f.window.ClientDataSet1.state(), RecordTable::State::Edit);   // stored, left in edit mode
     QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), 1));
@@ -136,30 +126,24 @@ void TestEditing::commentsEditsKeepPositions()
 {
     Fixture f;
     f.openOutline({QStringLiteral("A"), QStringLiteral("B")}, {}, {QString(), QStringLiteral("old")});
-    // A: six parts; the first comments edit adds a box right of the thumbnail, which stays.
+    // A: no comments; the first comments edit gives it some.
     f.tree()->select(f.top(0));
     f.window.Memo1->setPlainText(QStringLiteral("first"));
     f.window.Memo1Exit();
     OutlineItem *a = f.top(0);
-    QCOMPARE(a->partCount(), 7);
-    QCOMPARE(a->part(OutlineItem::PhotoPos).kind, ItemPart::PhotoThumbnail);
-    QCOMPARE(a->lastPart().kind, ItemPart::CommentsBox);
-    QCOMPARE(a->lastPart().geometry.left(), 70 + 486);
-    QCOMPARE(a->lastPart().TagString, QStringLiteral("first"));
-    // Emptying the comments removes the box: an item without comments has none.
+    QCOMPARE(a->comments, QStringLiteral("first"));
+    // Emptying the comments removes them: an item without comments shows no box.
     f.window.Memo1->setPlainText(QString());
     f.window.Memo1Exit();
-    QCOMPARE(kinds(a), kSix);
+    QVERIFY(a->comments.isEmpty());
 
-    // B: seven parts; the box is replaced right of the thumbnail.
+    // B: its comments are replaced.
     f.tree()->select(f.top(1));
     QCOMPARE(f.window.Memo1->toPlainText(), QStringLiteral("old"));
     f.window.Memo1->setPlainText(QStringLiteral("newer"));
     f.window.Memo1Exit();
     OutlineItem *b = f.top(1);
-    QCOMPARE(b->partCount(), 7);
-    QCOMPARE(b->part(OutlineItem::PhotoPos).kind, ItemPart::PhotoThumbnail);
-    QCOMPARE(b->lastPart().geometry.left(), 70 + 486);
+    QCOMPARE(b->comments, QStringLiteral("newer"));
     QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Comments")), QStringLiteral("newer"));
 }
 
@@ -173,11 +157,9 @@ void TestEditing::photoReplacesThumbnailBeforeComments()
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
     OutlineItem *a = f.top(0);
-    QCOMPARE(a->partCount(), 7);
-    QCOMPARE(a->part(OutlineItem::PhotoPos).kind, ItemPart::PhotoThumbnail);
-    QCOMPARE(a->part(OutlineItem::PhotoPos).picture.image().size(), QSize(40, 30));
-    QCOMPARE(a->lastPart().TagString, QStringLiteral("keep me"));
-    QCOMPARE(a->TagString, path);
+    QCOMPARE(ItemParts::photo(*a).image().size(), QSize(40, 30));
+    QCOMPARE(a->comments, QStringLiteral("keep me"));
+    QCOMPARE(a->photoPath, path);
     // The record holds the photo and its path, and the file was written at once.
     QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("FullPath")), path);
     QCOMPARE(f.window.ClientDataSet1.picture(QStringLiteral("Photo")).size(), QSize(40, 30));
@@ -229,7 +211,7 @@ void TestEditing::unreadablePhotoChangesNothing()
     QCOMPARE(f.dialogs.warnings().size(), 1);
     QVERIFY2(f.dialogs.warnings().last().contains(QStringLiteral("cannot be read as a picture")),
              qPrintable(f.dialogs.warnings().last()));
-    QVERIFY(f.top(0)->TagString.isEmpty());
+    QVERIFY(f.top(0)->photoPath.isEmpty());
     QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Photo")));
     RecordTable onDisk;
     onDisk.setFileName(f.window.CURRFILE_NAME);
@@ -248,14 +230,12 @@ void TestEditing::unselectPhotoClearsTagAndThumbnail()
         f.window.finishPhotoChoice();
         f.window.ClosePicBtnClick();
         OutlineItem *item = f.top(i);
-        QVERIFY(item->TagString.isEmpty());
+        QVERIFY(item->photoPath.isEmpty());
         QVERIFY(f.window.panelPhoto().isEmpty());
         QVERIFY(f.window.ClientDataSet1.isNull(QStringLiteral("Photo")));
-        // The thumbnail keeps its place, without a picture; comments stay beside it.
-        QVERIFY(item->part(OutlineItem::PhotoPos).picture.isEmpty());
-        QCOMPARE(item->partCount(), i == 0 ? 6 : 7);
-        if (i == 1)
-            QCOMPARE(item->lastPart().TagString, QStringLiteral("note"));
+        // No picture is left; the comments stay.
+        QVERIFY(item->photo.isEmpty());
+        QCOMPARE(item->comments, i == 0 ? QString() : QStringLiteral("note"));
     }
 }
 
@@ -269,13 +249,13 @@ void TestEditing::editsWithTableClosedLeaveTree()
     f.window.Memo1->setPlainText(QStringLiteral("memo"));
     f.window.Memo1Exit();
     // With no outline file, the edits change the item in the tree.
-    QCOMPARE(a->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("desc"));
-    QCOMPARE(a->lastPart().TagString, QStringLiteral("memo"));
+    QCOMPARE(a->description, QStringLiteral("desc"));
+    QCOMPARE(a->comments, QStringLiteral("memo"));
     // A new name makes the panel the form of the next item: A stays as it is.
     OutlineItem *b = f.addTyped(QStringLiteral("B"));
-    QCOMPARE(b->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("desc"));
-    QCOMPARE(b->lastPart().TagString, QStringLiteral("memo"));
-    QCOMPARE(a->part(OutlineItem::NamePos).TagString, QStringLiteral("A"));
+    QCOMPARE(b->description, QStringLiteral("desc"));
+    QCOMPARE(b->comments, QStringLiteral("memo"));
+    QCOMPARE(a->name, QStringLiteral("A"));
 }
 
 void TestEditing::emptyNameIsReplaced()
@@ -300,7 +280,7 @@ void TestEditing::nameFieldNeverRenames()
     f.window.Edit1Exit();
     QVERIFY(!f.window.isEditing());
     QCOMPARE(f.window.Label5->text(), QStringLiteral("Enter New Folder or Item Name:"));
-    QCOMPARE(f.top(1)->part(OutlineItem::NamePos).TagString, QStringLiteral("B"));
+    QCOMPARE(f.top(1)->name, QStringLiteral("B"));
     QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), 2));
     QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Name")), QStringLiteral("B"));
 }
@@ -322,10 +302,10 @@ void TestEditing::newItemEditsTouchNoRecord()
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
 
-    QCOMPARE(added->part(OutlineItem::NamePos).TagString, QStringLiteral("New"));
-    QCOMPARE(added->part(OutlineItem::IconPos).Tag, 2);
-    QCOMPARE(added->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("new desc"));
-    QCOMPARE(added->lastPart().TagString, QStringLiteral("new memo"));
+    QCOMPARE(added->name, QStringLiteral("New"));
+    QCOMPARE(added->iconType, 2);
+    QCOMPARE(added->description, QStringLiteral("new desc"));
+    QCOMPARE(added->comments, QStringLiteral("new memo"));
     for (int id = 1; id <= 3; ++id) {
         QVERIFY(f.window.ClientDataSet1.locate(QStringLiteral("ID"), id));
         QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Name")), QString(QChar('A' + id - 1)));
@@ -345,7 +325,7 @@ void TestEditing::iconChoiceWritesTypeButNotDuringSelection()
     f.window.RDICON2->setChecked(true);
     QCOMPARE(f.window.ICON_TYPE, 2);
     QCOMPARE(f.window.ClientDataSet1.text(QStringLiteral("Type")), QStringLiteral("2"));
-    QCOMPARE(f.top(0)->part(OutlineItem::IconPos).Tag, 2);   // the icon shown is the icon stored
+    QCOMPARE(f.top(0)->iconType, 2);   // the icon shown is the icon stored
 
     // Selecting B (Type 1) checks "Use Icon 1" without writing B's record.
     f.tree()->select(f.top(1));
@@ -374,7 +354,7 @@ void TestEditing::deleteRemovesSubtree()
              QStringList{QStringLiteral("Do you want to Delete this Item and Sub Items below it - A ?")});
     QCOMPARE(f.tree()->Count(), 1);
     QCOMPARE(f.tree()->outline()->totalCount(), 1);
-    QCOMPARE(f.top(0)->part(OutlineItem::NamePos).TagString, QStringLiteral("B"));
+    QCOMPARE(f.top(0)->name, QStringLiteral("B"));
     QVERIFY(!f.tree()->Selected());
     QCOMPARE(f.window.WKLEVEL, 0);
     QVERIFY(f.window.NEEDSAVE_FLG);
@@ -418,7 +398,7 @@ static QString describe(const OutlineItem *node)
     QStringList names;
     for (int i = 0; i < node->count(); ++i) {
         const OutlineItem *child = node->child(i);
-        QString text = child->part(OutlineItem::NamePos).TagString;
+        QString text = child->name;
         if (child->count() > 0)
             text += QLatin1Char('(') + describe(child) + QLatin1Char(')');
         names << text;
@@ -471,7 +451,7 @@ void TestEditing::goPrefersRecordLinkThenIconLink()
     f.openOutline({QStringLiteral("Web"), QStringLiteral("File")},
                   {QStringLiteral("https://example.org/page"), QString()});
     const QString picture = f.photoFile(QStringLiteral("picture.jpg"));
-    f.top(1)->part(OutlineItem::IconPos).TagString = picture;
+    f.top(1)->link = picture;
     f.window.LoadBtnClick();   // nothing selected
     QVERIFY(f.opened.isEmpty());
 

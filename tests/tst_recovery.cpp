@@ -89,6 +89,7 @@ private slots:
     void watchReportsOtherProgramsOnce();
     void copyFollowsUnsavedChanges();
     void fieldEditsWrittenWithinTheInterval();
+    void copyHoldsTheTreeAsTaken();
     void recoverShowsUnsavedStateAndWritesNothing();
     void recoverKeepsTheFingerprint();
     void recoverNeverSavedOutline();
@@ -307,6 +308,27 @@ void TestRecovery::fieldEditsWrittenWithinTheInterval()
     QCOMPARE(readRecords(copy.treePath()).at(0)["Description"].toString(), QStringLiteral("second"));
 }
 
+// The copy is written on a worker thread from the items as they were when it was taken: what
+// changes meanwhile goes into the next copy.
+void TestRecovery::copyHoldsTheTreeAsTaken()
+{
+    Fixture f;
+    writeTopLevelOutline(f.file, {QStringLiteral("A")});
+    f.document.load(f.file);
+    RecoveryCopy copy(f.document, f.root.path());
+    copy.start();
+    f.document.setDescription(f.top(0), QStringLiteral("taken"));
+    copy.update();
+    f.document.setDescription(f.top(0), QStringLiteral("later"));
+    f.document.addItem(named(QStringLiteral("B")), nullptr);
+    copy.waitForWrite();
+    const QList<QVariantMap> records = readRecords(copy.treePath());
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.at(0)["Description"].toString(), QStringLiteral("taken"));
+    QTRY_COMPARE_WITH_TIMEOUT(readRecords(copy.treePath()).size(), 2, RecoveryCopy::MinGapMs + 2000);
+    QCOMPARE(readRecords(copy.treePath()).at(0)["Description"].toString(), QStringLiteral("later"));
+}
+
 void TestRecovery::recoverShowsUnsavedStateAndWritesNothing()
 {
     TempRoot root;
@@ -355,6 +377,7 @@ void TestRecovery::recoverShowsUnsavedStateAndWritesNothing()
     QCOMPARE(fileBytes(file), saved);
     // The copy is kept up to date, never dropped first.
     copy.update();
+    copy.waitForWrite();
     QCOMPARE(readRecords(copy.treePath()).at(1)["Description"].toString(), QStringLiteral("more"));
 
     document.save(file, nullptr);

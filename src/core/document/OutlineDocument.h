@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUndoStack>
 #include <memory>
+#include <vector>
 
 class OutlineItem;
 class OutlineModel;
@@ -56,7 +57,8 @@ public:
     void endMacro() { m_undoStack.endMacro(); }
 
     const ItemStyle &style() const { return m_style; }
-    void setStyle(const ItemStyle &style) { m_style = style; }
+    // The style of the items made from now on; the icons are those of every row.
+    void setStyle(const ItemStyle &style);
 
     // ---- Files ----
     // Reads the whole file first: a file that cannot be read throws RecordTableError naming it
@@ -155,8 +157,9 @@ private:
     void writeBackOwnFile();
     void writeBackAtCleanState();
     void buildTreeFromTable();
+    void takeWrittenValues(const std::vector<QString> &fullPaths, const QDateTime &now);
     OutlineItem *parentOfCurrentRecord() const;
-    ItemValue valueOfCurrentRecord() const;
+    std::unique_ptr<OutlineItem> itemOfCurrentRecord() const;
     // Makes the item's own record current for a write; false when it has none.
     bool editRecordOf(const OutlineItem *item);
     void writeField(const OutlineItem *item, const QString &field, const QString &text);

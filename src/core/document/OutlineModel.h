@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ItemPicture.h"
 #include "document/OutlineItem.h"
 
 #include <QAbstractItemModel>
@@ -35,6 +36,10 @@ public:
     // The view must repaint the item (its parts changed) and re-ask its height.
     void itemChanged(OutlineItem *item);
 
+    // The two icon pictures the rows show, by the item's icon type (one shared picture each).
+    void setIcons(const ItemPicture &icon1, const ItemPicture &icon2);
+    ItemPicture iconOf(const OutlineItem &item) const { return item.iconType == 2 ? m_icon2 : m_icon1; }
+
     OutlineItem *itemFromIndex(const QModelIndex &index) const;
     QModelIndex indexFromItem(const OutlineItem *item) const;
     int totalCount() const;   // every item, expanded or not
@@ -68,4 +73,6 @@ private:
     int m_updateDepth = 0;
     bool m_resetting = false;
     mutable OutlineItem *m_dragged = nullptr;
+    ItemPicture m_icon1;
+    ItemPicture m_icon2;
 };

@@ -86,7 +86,7 @@ void TOutline1::PhotoChosen(const QString &path, int filterIndex, const PhotoFil
     if (!photo.ok())
         throw RecordTableError(
             QStringLiteral("The file %1 cannot be read as a picture: %2").arg(QDir::toNativeSeparators(path), photo.error));
-    setPanelPhoto(ItemPicture::fromDecoded(photo.image, photo.png));
+    setPanelPhoto(ItemPicture::fromDecoded(photo.image, photo.bytes));
     const int p = InStrRev(path, FILE_DELIM2);
     HLDFOLDER = p > 0 ? path.left(p) : QString();
     HLDFILTER_INDEX = filterIndex;

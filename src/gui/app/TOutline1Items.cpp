@@ -137,8 +137,8 @@ void TOutline1::showItemInPanel(OutlineItem *item)
     Edit2->setText(ItemParts::description(*item));
     Memo1->setPlainText(ItemParts::comments(*item));
     setPanelPhoto(ItemParts::photo(*item));
-    m_panelPhotoPath = item->TagString;
-    Label3->setText(recordBound() ? ClientDataSet1.text(QStringLiteral("FullPath")) : item->TagString);
+    m_panelPhotoPath = item->photoPath;
+    Label3->setText(recordBound() ? ClientDataSet1.text(QStringLiteral("FullPath")) : item->photoPath);
     SKIP_FLG = true;
     ICON_TYPE = ItemParts::iconType(*item);
     (ICON_TYPE == 2 ? RDICON2 : RDICON1)->setChecked(true);

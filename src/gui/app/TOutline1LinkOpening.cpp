@@ -19,7 +19,7 @@ void TOutline1::LoadBtnClick()
         RunBrowser(ClientDataSet1.text(QStringLiteral("UrlPath")));
         return;
     }
-    RunBrowser(selected->part(OutlineItem::IconPos).TagString);
+    RunBrowser(selected->link);
 }
 
 void TOutline1::TreeView1DblClick()
