@@ -289,10 +289,10 @@ void TestOutlineFiles::pictures_data()
 
     const QByteArray png("\x89PNG");
     const QByteArray jpeg("\xFF\xD8\xFF");
-    // A JPEG or PNG file is stored as its own bytes; any other picture as JPEG.
+    // A JPEG or PNG file is stored as its own bytes; a small picture of another format as PNG.
     QTest::newRow("png file") << "png" << true << true << true << true << png;
     QTest::newRow("jpg file") << "jpg" << true << false << true << true << jpeg;
-    QTest::newRow("bmp file") << "bmp" << true << true << true << true << jpeg;
+    QTest::newRow("bmp file") << "bmp" << true << true << true << true << png;
     QTest::newRow("file gone, picture shown") << "png" << false << true << true << false << png;
     QTest::newRow("file gone, nothing shown") << "png" << false << false << false << false << png;
 }

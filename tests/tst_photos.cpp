@@ -130,7 +130,9 @@ void TestPhotos::preparedPhotos_data()
                                                 << QByteArray("png") << false;
     QTest::newRow("tall JPEG") << "tall.jpg" << QSize(1000, 3000) << false << QSize(682, 2048) << QByteArray("jpeg")
                                << false;
-    QTest::newRow("small bitmap") << "small.bmp" << QSize(300, 200) << false << QSize(300, 200) << QByteArray("jpeg")
+    QTest::newRow("small bitmap") << "small.bmp" << QSize(300, 200) << false << QSize(300, 200) << QByteArray("png")
+                                  << false;
+    QTest::newRow("large bitmap") << "large.bmp" << QSize(3000, 2000) << false << QSize(2048, 1365) << QByteArray("jpeg")
                                   << false;
 }
 

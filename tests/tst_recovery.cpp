@@ -270,6 +270,7 @@ void TestRecovery::copyFollowsUnsavedChanges()
     QTest::qWait(RecoveryCopy::MinGapMs);
     f.document.addItem(named(QStringLiteral("F")), c);
     QCoreApplication::processEvents();
+    copy.waitForWrite();
     QCOMPARE(readRecords(copy.treePath()).size(), 5);
 
     f.document.save(f.file, nullptr);

@@ -97,8 +97,13 @@ PhotoFile::Prepared PhotoFile::prepare(const QString &path)
     prepared.image = fitted(decoded);
     prepared.bytes = bytesCache().find(path, info);
     if (prepared.bytes.isEmpty()) {
-        const bool ownBytes = (format == "png" || format == "jpeg") && prepared.image.size() == decoded.size();
-        prepared.bytes = ownBytes ? bytes : PhotoFile::encode(prepared.image);
+        const bool scaled = prepared.image.size() != decoded.size();
+        if (scaled)
+            prepared.bytes = PhotoFile::encode(prepared.image);
+        else if (format == "png" || format == "jpeg")
+            prepared.bytes = bytes;
+        else
+            prepared.bytes = PhotoFile::encodePng(prepared.image);   // as it is shown, without loss
         if (prepared.bytes.isEmpty())
             return failure(QStringLiteral("it cannot be stored as JPEG or PNG"));
         bytesCache().insert(path, info, prepared.bytes);

@@ -6,8 +6,9 @@
 
 // A picture file chosen as an item's photo, made ready to show and to store: read (only from a
 // regular file) and decoded. A JPEG or PNG file of at most kMaxSide pixels on its longer side is
-// stored as the file's own bytes; any other picture is scaled down to kMaxSide when larger and
-// stored as JPEG (quality kJpegQuality), or as PNG when it has transparency. Safe to run on any
+// stored as the file's own bytes, a picture of another format that fits as PNG; a larger picture
+// is scaled down to kMaxSide and stored as JPEG (quality kJpegQuality), or as PNG when it has
+// transparency. Safe to run on any
 // thread, so the window can stay responsive while a camera photo is decoded and encoded.
 //
 // The bytes made for a file are kept while the file is unchanged, so a save that stores the photo

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 namespace {
 
@@ -288,10 +289,14 @@ void RecoveryCopy::write()
 
 void RecoveryCopy::waitForWrite()
 {
-    if (!m_pending)
-        return;
-    m_writing.waitForFinished();
-    finishWrite();
+    while (m_pending) {
+        m_writing.waitForFinished();
+        const bool again = std::exchange(m_writeAgain, false);
+        finishWrite();
+        // The outline changed while the copy was written: the copy on disk is brought up to date.
+        if (again && m_started && m_document.needsSave())
+            write();
+    }
 }
 
 void RecoveryCopy::finishWrite()

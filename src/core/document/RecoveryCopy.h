@@ -64,7 +64,7 @@ public:
     // Writes the copy when the document has unsaved changes; otherwise removes it. The window's
     // thread only takes a snapshot of the items; the files are written on a worker thread.
     void update();
-    // Waits until the copy being written, if any, is on disk.
+    // Waits until the copy being written, if any, is on disk and holds the outline as it is now.
     void waitForWrite();
 
 signals:
