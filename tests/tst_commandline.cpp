@@ -304,10 +304,10 @@ void TestCommandLine::importsIntoAnOutlineTheWindowOpens()
                         "1 Bookmarks Toolbar | Add bookmarks to this folder to see them on the toolbar |  |  | icon 1 | photo no",
                         "2 Docs & Guides – Example | Reference pages | https://www.example.com/docs?a=1&b=2 |  | icon 2 | photo no",
                         "2 Recipes |  |  |  | icon 1 | photo no",
-                        "3 Café Soup 🍲 |  | https://food.example.org/soup |  | icon 2 | photo no",
+                        "3 Café Soup 🍲 |  | https://food.example.org/soup | Tags: soup,winter | icon 2 | photo no",
                         "3 Baking |  |  |  | icon 1 | photo no",
                         "4 Bread <sourdough> |  | https://food.example.org/bread |  | icon 2 | photo no",
-                        "1 News |  | https://news.example.net/ |  | icon 2 | photo no",
+                        "1 News |  | https://news.example.net/ | Keyword: news | icon 2 | photo no",
                         "1 Plan (local file) |  | /home/ada/Documents/plan.pdf |  | icon 2 | photo no",
                         "1 Empty folder |  |  |  | icon 1 | photo no",
                     }));

@@ -6,6 +6,7 @@
 #include "interchange/BookmarksReader.h"
 #include "interchange/BookmarksWriter.h"
 #include "interchange/EntryDates.h"
+#include "interchange/EntryTreeBuilder.h"
 #include "interchange/HtmlWriter.h"
 #include "interchange/ImportFitting.h"
 #include "interchange/InterchangeError.h"
@@ -31,7 +32,8 @@ void describeInto(const OutlineEntry &entry, int level, QStringList &lines, bool
 {
     for (const OutlineEntry &child : entry.children) {
         QString line = QString(2 * level, QLatin1Char(' ')) + child.name;
-        QStringList extras = {child.description, child.link, QString(child.comments).replace(QLatin1Char('\n'), QLatin1Char('/'))};
+        QStringList extras = {QString(child.description).replace(QLatin1Char('\n'), QLatin1Char('/')), child.link,
+                              QString(child.comments).replace(QLatin1Char('\n'), QLatin1Char('/'))};
         while (!extras.isEmpty() && extras.last().isEmpty())
             extras.removeLast();
         if (!extras.isEmpty())
@@ -147,6 +149,40 @@ QString sample(const QString &name)
     return QFINDTESTDATA(QStringLiteral("data/interchange/") + name);
 }
 
+QByteArray randomBytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 24);
+    }
+    return bytes;
+}
+
+// A browser's bookmarks file with one folder of `count` bookmarks, each <DT> left unclosed and
+// without a description, and a second folder after it.
+QByteArray bookmarkFolder(int count)
+{
+    QByteArray file = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                      "charset=UTF-8\">\n<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n<DL><p>\n"
+                      "    <DT><H3>Big</H3>\n    <DL><p>\n";
+    for (int i = 1; i <= count; ++i)
+        file += "        <DT><A HREF=\"https://example.com/" + QByteArray::number(i) + "\" ADD_DATE=\"1700000000\">Link " +
+                QByteArray::number(i) + "</A>\n";
+    file += "    </DL><p>\n    <DT><H3>After</H3>\n    <DL><p>\n        <DT><A HREF=\"https://example.com/last\">Last</A>\n"
+            "    </DL><p>\n</DL>\n";
+    return file;
+}
+
+// The outline an import gives after it is fitted to an empty outline.
+ImportedOutline fitted(ImportedOutline outline)
+{
+    ImportFitting::fit(outline, EntryTreeBuilder::MaxLevels, EntryTreeBuilder::MaxItems);
+    outline.notes.clear();
+    return outline;
+}
+
 } // namespace
 
 class TestInterchange : public QObject
@@ -156,6 +192,12 @@ private slots:
     void readsFilesOfOtherPrograms_data();
     void readsFilesOfOtherPrograms();
     void readsBookmarkDatesAndTitle();
+    void saysWhatAnImportChanged_data();
+    void saysWhatAnImportChanged();
+    void everyBookmarkOfABigFolderArrives_data();
+    void everyBookmarkOfABigFolderArrives();
+    void bookmarksExportIsFaithful();
+    void opmlKeepsFeedSubscriptions();
     void readsMarkdownPhotoBesideTheFile();
 
     void opmlRoundTripLosesNothing();
@@ -195,14 +237,16 @@ void TestInterchange::readsFilesOfOtherPrograms_data()
                                           "    Broad beans #2",
                                           "Suppliers #1",
                                           "  Seed catalogue |  | https://seeds.example.org/catalogue?year=2026&lang=en #2",
-                                          "  Garden Blog | Weekly tips | https://blog.example.net/ #2",
+                                          "  Garden Blog | Weekly tips | https://blog.example.net/feed.xml | "
+                                          "Type: rss/Web page: https://blog.example.net/ #2",
                                           "Ideas ☘ für später #2",
                                       };
     QTest::newRow("feed list OPML 1.0, Latin-1") << "feed-subscriptions.opml" << "opml"
                                                  << QStringList{
                                                         "News #1",
-                                                        "  World Desk |  | http://news.example.com/world #2",
-                                                        "  Café Café |  | http://cafe.example.com/rss #2",
+                                                        "  World Desk |  | http://news.example.com/world.rss | "
+                                                        "Type: rss/Web page: http://news.example.com/world #2",
+                                                        "  Café Café |  | http://cafe.example.com/rss | Type: rss #2",
                                                         "Empty folder #2",
                                                     };
     QTest::newRow("browser bookmarks") << "browser-bookmarks.html" << "bookmarks"
@@ -210,10 +254,10 @@ void TestInterchange::readsFilesOfOtherPrograms_data()
                                               "Bookmarks Toolbar | Add bookmarks to this folder to see them on the toolbar #1",
                                               "  Docs & Guides – Example | Reference pages | https://www.example.com/docs?a=1&b=2 #2",
                                               "  Recipes #1",
-                                              "    Café Soup 🍲 |  | https://food.example.org/soup #2",
+                                              "    Café Soup 🍲 |  | https://food.example.org/soup | Tags: soup,winter #2",
                                               "    Baking #1",
                                               "      Bread <sourdough> |  | https://food.example.org/bread #2",
-                                              "News |  | https://news.example.net/ #2",
+                                              "News |  | https://news.example.net/ | Keyword: news #2",
                                               "Plan (local file) |  | /home/ada/Documents/plan.pdf #2",
                                               "Empty folder #1",
                                           };
@@ -225,6 +269,30 @@ void TestInterchange::readsFilesOfOtherPrograms_data()
                "  Work #1",
                "    Wiki |  | https://intranet.example.com/wiki/Main_Page #2",
            };
+    QTest::newRow("bookmarks declared ISO-8859-1") << "bookmarks-latin1.html" << "bookmarks"
+                                                  << QStringList{
+                                                         "München & Köln #1",
+                                                         "  Straße – café | Grüße aus Ägypten | http://www.example.de/straße #2",
+                                                     };
+    QTest::newRow("bookmarks in windows-1252, undeclared")
+        << "bookmarks-undeclared-1252.html" << "bookmarks"
+        << QStringList{"“Quoted” price € 5 … naïve |  | https://shop.example.com/ #2"};
+    QTest::newRow("bookmarks declared macintosh") << "bookmarks-macintosh.html" << "bookmarks"
+                                                 << QStringList{"Crème brûlée |  | https://example.fr/ #2"};
+    QTest::newRow("bookmarks with tags, keyword, notes and other schemes")
+        << "bookmarks-tags-and-notes.html" << "bookmarks"
+        << QStringList{
+               "Dictionary | Look a word up./Second line of the note.//After a blank line. | https://dict.example.org/?q=%s "
+               "| Tags: words,reference/Keyword: dict #2",
+               "Most Visited |  | place:sort=8&maxResults=10 #2",
+               "Show title |  | javascript:alert(document.title) #2",
+           };
+    QTest::newRow("markdown in windows-1252") << "notes-windows-1252.md" << "markdown"
+                                             << QStringList{"Café au lait #1", "  “Quoted” naïve € 2 #2"};
+    QTest::newRow("markdown with front matter")
+        << "front-matter.md" << "markdown"
+        << QStringList{"Pack the tent |  |  | ---/title: Weekend notes/tags: [travel, coast]/date: 2026-05-01/--- #2",
+                       "Check the tides #2"};
     QTest::newRow("markdown notes") << "notes.md" << "markdown"
                                     << QStringList{
                                            "Trip to the coast |  |  | Packing and bookings for the long weekend. #1",
@@ -266,6 +334,122 @@ void TestInterchange::readsBookmarkDatesAndTitle()
 
     const ImportedOutline opml = InterchangeFiles::read(sample("outliner-export.opml"), InterchangeFormat::Opml);
     QCOMPARE(opml.root.name, QStringLiteral("Garden Plans"));
+}
+
+void TestInterchange::saysWhatAnImportChanged_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("note");
+
+    QTest::newRow("bookmark file cut short")
+        << "bookmarks-truncated.html" << "bookmarks" << 5
+        << "The file ends early (its bookmark lists are not closed): 5 entries were read.";
+    QTest::newRow("front matter") << "front-matter.md" << "markdown" << 2
+                                  << "The front matter at the top of the file (5 lines) was kept in the comments of "
+                                     "the first item, \"Pack the tent\".";
+    QTest::newRow("whole bookmark file") << "browser-bookmarks.html" << "bookmarks" << 9 << QString();
+}
+
+void TestInterchange::saysWhatAnImportChanged()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, format);
+    QFETCH(int, items);
+    QFETCH(QString, note);
+    const ImportedOutline outline = InterchangeFiles::read(sample(file), *InterchangeFormats::forImport(file, format));
+    QCOMPARE(outline.root.descendantCount(), items);
+    QCOMPARE(outline.notes, note.isEmpty() ? QStringList() : QStringList{note});
+}
+
+void TestInterchange::everyBookmarkOfABigFolderArrives_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("253, where the parser used to stop") << 253;
+    QTest::newRow("254") << 254;
+    QTest::newRow("5,000") << 5000;
+}
+
+void TestInterchange::everyBookmarkOfABigFolderArrives()
+{
+    QFETCH(int, count);
+    const ImportedOutline outline = BookmarksReader::read(bookmarkFolder(count));
+    QCOMPARE(int(outline.root.children.size()), 2);
+    const OutlineEntry &big = outline.root.children[0];
+    QCOMPARE(int(big.children.size()), count);
+    QCOMPARE(big.children.back().name, QStringLiteral("Link %1").arg(count));
+    QCOMPARE(big.children.back().link, QStringLiteral("https://example.com/%1").arg(count));
+    QVERIFY(big.children.back().children.empty());
+    QCOMPARE(describe(outline.root.children[1]), QStringList{"Last |  | https://example.com/last"});
+    QVERIFY(outline.notes.isEmpty());
+}
+
+// What the bookmarks export writes reads back as the same outline, also the second time: every
+// link whatever its scheme, names and links longer than their fields, tags and keywords,
+// descriptions of several lines, and items with a link and sub-items.
+void TestInterchange::bookmarksExportIsFaithful()
+{
+    ImportedOutline source = BookmarksReader::read(fileBytes(sample("bookmarks-tags-and-notes.html")));
+    OutlineEntry longOne = entry(QStringLiteral("A name far longer than the fifty characters a name field holds"));
+    longOne.link = QStringLiteral("https://example.com/") + QString(260, QLatin1Char('x'));
+    OutlineEntry parent = entry(QStringLiteral("Parent with a link"), {entry(QStringLiteral("Child"))});
+    parent.link = QStringLiteral("https://parent.example/");
+    parent.children[0].link = QStringLiteral("https://child.example/");
+    source.root.children.push_back(longOne);
+    source.root.children.push_back(parent);
+    // 1,230 bookmarks in folders of 123.
+    for (int folder = 0; folder < 10; ++folder) {
+        OutlineEntry made = entry(QStringLiteral("Folder %1").arg(folder));
+        made.iconType = OutlineEntry::FolderIcon;
+        for (int i = 0; i < 123; ++i) {
+            OutlineEntry link = entry(QStringLiteral("Link %1").arg(i));
+            link.link = QStringLiteral("https://example.com/%1/%2").arg(folder).arg(i);
+            made.children.push_back(link);
+        }
+        source.root.children.push_back(made);
+    }
+    const ImportedOutline first = fitted(source);
+    QVERIFY(first.root.descendantCount() > 1230);
+    const ImportedOutline once = fitted(BookmarksReader::read(BookmarksWriter::write(first.root)));
+    QCOMPARE(describe(once.root, true), describe(first.root, true));
+    const ImportedOutline twice = fitted(BookmarksReader::read(BookmarksWriter::write(once.root)));
+    QCOMPARE(describe(twice.root, true), describe(first.root, true));
+
+    const QString written = QString::fromUtf8(BookmarksWriter::write(first.root));
+    QVERIFY(written.contains(QStringLiteral("<DT><A HREF=\"place:sort=8&amp;maxResults=10\"")));
+    QVERIFY(written.contains(QStringLiteral("<DT><A HREF=\"javascript:alert(document.title)\"")));
+    QVERIFY(written.contains(QStringLiteral("TAGS=\"words,reference\" SHORTCUTURL=\"dict\"")));
+    QVERIFY(written.contains(longOne.name + QStringLiteral("</A>")));
+    QVERIFY(written.contains(QStringLiteral("HREF=\"") + longOne.link + QLatin1Char('"')));
+    // Browsers show the folder and, in it, its own link.
+    QVERIFY(written.contains(QStringLiteral("<DT><H3>Parent with a link</H3>")));
+    QVERIFY(written.contains(
+        QStringLiteral("<DT><A HREF=\"https://parent.example/\" FOLDER_LINK=\"true\">Parent with a link</A>")));
+}
+
+// A feed list keeps its feeds: the link is the feed's address, the web page and type come back
+// from the comments when the list is exported again.
+void TestInterchange::opmlKeepsFeedSubscriptions()
+{
+    const ImportedOutline read = fitted(InterchangeFiles::read(sample("feed-subscriptions.opml"), InterchangeFormat::Opml));
+    const QByteArray written = OpmlWriter::write(read.root);
+    QXmlStreamReader xml(written);
+    QStringList feeds;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.attributes().hasAttribute("xmlUrl")) {
+            const QXmlStreamAttributes attributes = xml.attributes();
+            feeds << QStringList{attributes.value("text").toString(), attributes.value("type").toString(),
+                                 attributes.value("xmlUrl").toString(), attributes.value("htmlUrl").toString(),
+                                 attributes.value("_note").toString()}
+                         .join(QLatin1Char('|'));
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QCOMPARE(feeds, (QStringList{"World Desk|rss|http://news.example.com/world.rss|http://news.example.com/world|",
+                                 "Café Café|rss|http://cafe.example.com/rss||"}));
+    const ImportedOutline back = fitted(OpmlReader::read(written));
+    QCOMPARE(describe(back.root, true), describe(read.root, true));
 }
 
 void TestInterchange::readsMarkdownPhotoBesideTheFile()
@@ -329,13 +513,14 @@ void TestInterchange::bookmarksRoundTrip()
     QCOMPARE(back.root.children[1].name, QStringLiteral("Second top item"));
     QCOMPARE(back.root.subLevels(), source.subLevels());
 
-    // An item with both a link and sub-items is a folder whose first bookmark is its own link.
+    // An item with both a link and sub-items is a folder whose first bookmark, marked, is its own
+    // link: it reads back as one item.
     OutlineEntry folder = entry(QStringLiteral("Folder"), {entry(QStringLiteral("Child"))});
     folder.link = QStringLiteral("https://folder.example/");
     OutlineEntry root;
     root.children = {folder};
     const ImportedOutline again = BookmarksReader::read(BookmarksWriter::write(root));
-    QCOMPARE(describe(again.root), (QStringList{"Folder", "  Folder |  | https://folder.example/", "  Child"}));
+    QCOMPARE(describe(again.root), (QStringList{"Folder |  | https://folder.example/", "  Child"}));
 }
 
 void TestInterchange::opmlOutputIsWellFormedWithAnyText()
@@ -447,6 +632,7 @@ void TestInterchange::nestingBeyondTheReaderIsPlacedAtLevel12_data()
         bookmarks += "</DL><p>\n";
     }
     opml += "</body></opml>";
+    bookmarks += "</DL>\n";
     markdown += QByteArray(2 * 15, ' ') + "- after\n";
     QTest::newRow("opml") << opml << "opml" << "after";
     QTest::newRow("markdown") << markdown << "markdown" << "after";
@@ -490,7 +676,21 @@ void TestInterchange::badInputs_data()
                                        << "it is not an OPML file (it has no <body>)";
     QTest::newRow("OPML without items") << "none.opml" << QByteArray("<opml><body></body></opml>") << "it holds no items";
     QTest::newRow("binary as OPML") << "binary.opml" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11)
-                                    << "it is not well-formed XML";
+                                    << "it looks like binary data (not text), not an OPML file";
+    // Content decides, not only the name.
+    QTest::newRow("random bytes named .md") << "notes.md" << randomBytes(4096)
+                                            << "it looks like binary data (not text), not a Markdown file";
+    QTest::newRow("OPML named .txt") << "list.txt" << fileBytes(sample("outliner-export.opml"))
+                                     << "it looks like an OPML file, not a Markdown file";
+    QTest::newRow("bookmarks named .opml") << "list.opml" << fileBytes(sample("browser-bookmarks.html"))
+                                           << "it looks like a bookmarks file, not an OPML file";
+    QTest::newRow("OPML named .html") << "list.html" << fileBytes(sample("feed-subscriptions.opml"))
+                                      << "it looks like an OPML file, not a bookmarks file";
+    QTest::newRow("web page named .md") << "page.md" << QByteArray("<!DOCTYPE html>\n<html><body><p>x</p></body></html>")
+                                        << "it looks like an HTML page, not a Markdown file";
+    // Over the item limit, in one folder of unclosed <DT>s as browsers write them.
+    QTest::newRow("bookmarks over the item limit") << "many.html" << bookmarkFolder(32768)
+                                                   << "it holds more than 32,767 items";
     QTest::newRow("web page as bookmarks") << "page.html"
                                            << QByteArray("<html><body><p>Hello <a href='x'>x</a></p></body></html>")
                                            << "it is not a bookmarks file (it has no bookmark list)";

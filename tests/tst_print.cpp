@@ -251,6 +251,9 @@ private slots:
     void outlineOrder();
     void readableAtEveryFactor_data();
     void readableAtEveryFactor();
+    void levelsStayApartAtEveryFactor_data();
+    void levelsStayApartAtEveryFactor();
+    void headerNamesTheOutlineAndFooterCountsPages();
     void progressAndCancel();
 
     // The look of the real canvas
@@ -391,14 +394,29 @@ void TestPrint::columnsAreCut_data()
     QString smiles;
     for (int i = 0; i < 30; ++i)
         smiles += QString::fromUcs4(U"\U0001F600");
-    // 0.32 to 1.72 inches: 24 of the test canvas's characters fit a line.
-    QTest::newRow("name of 30 keeps 25, wrapped") << "Name" << letters.left(30) << letters.left(25) << 96 << 516;
+    const QString words = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi "
+                                         "omicron pi rho sigma tau upsilon phi chi psi omega");
+    // 0.32 to 1.72 inches: 23 of the test canvas's characters fit a line; a word wider than a
+    // line is cut, never broken onto the next line.
+    QTest::newRow("name: a word wider than its line ends in …")
+        << "Name" << letters.left(30) << letters.left(22) + QStringLiteral("…") << 96 << 516;
     QTest::newRow("name wrapped at blanks") << "Name" << "Garden plans for the year" << "Garden plans for theyear"
                                             << 96 << 516;
-    QTest::newRow("description of 50 keeps 35") << "Description" << letters << letters.left(35) << 540 << 1206;
-    QTest::newRow("description counts characters") << "Description" << smiles << smiles.left(70) << 540 << 1206;
-    // 4.1 to 5.92 inches: the first 200 characters do not fit; the line ends in "…".
-    QTest::newRow("comment line too long for its column")
+    QTest::newRow("name: three lines, the last ends in …")
+        << "Name" << QStringLiteral("aaaaaaaaaaaa bbbbbbbbbbbb cccccccccccc ddddddddddd")
+        << QStringLiteral("aaaaaaaaaaaabbbbbbbbbbbbcccccccccccc…") << 96 << 516;
+    // 1.8 to 3.98 inches: 38 characters a line, four lines.
+    QTest::newRow("description: a word wider than its line ends in …")
+        << "Description" << letters << letters.left(37) + QStringLiteral("…") << 540 << 1206;
+    QTest::newRow("description counts characters")
+        << "Description" << smiles << smiles.left(36) + QStringLiteral("…") << 540 << 1206;
+    QTest::newRow("description wrapped at blanks")
+        << "Description" << words
+        << QStringLiteral("alpha beta gamma delta epsilon zetaeta theta iota kappa lambda mu nu xiomicron pi rho sigma "
+                          "tau upsilon phichi psi omega")
+        << 540 << 1206;
+    // 4.1 to 5.92 inches: the line ends in "…".
+    QTest::newRow("comment word too long for its column")
         << "Comments" << comment << QString(30, QLatin1Char('c')) + QStringLiteral("…") << 1230 << 1776;
 }
 
@@ -435,16 +453,23 @@ void TestPrint::commentLines_data()
     QTest::addColumn<QStringList>("printed");
     QTest::addColumn<int>("nextY");
 
-    // The record starts at 1.15 inches, its second line one line height lower (1.2875 inches);
-    // the next record 0.2 inch below its last line.
+    // The record starts at 1.15 inches, each further line one line height lower (0.1375 inch);
+    // the next record 0.2 inch below its last line. Every paragraph prints, wrapped to the column
+    // (31 characters), up to twelve lines; what is left over is marked.
     QTest::newRow("one line") << "one" << QStringList{"one"} << 405;
     QTest::newRow("two lines") << "one\r\ntwo" << QStringList{"one", "two"} << 446;
-    QTest::newRow("three lines: two print, no extra step") << "one\ntwo\nthree" << QStringList{"one", "two"} << 446;
+    QTest::newRow("three lines all print") << "one\ntwo\nthree" << QStringList{"one", "two", "three"} << 488;
     QTest::newRow("closing line break starts no line")
-        << "one\r\ntwo\r\nthree\r\n" << QStringList{"one", "two"} << 446;
-    QTest::newRow("four lines add an inch") << "1\n2\n3\n4" << QStringList{"1", "2"} << 746;
-    QTest::newRow("eleven lines add two inches")
-        << "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11" << QStringList{"1", "2"} << 1046;
+        << "one\r\ntwo\r\nthree\r\n" << QStringList{"one", "two", "three"} << 488;
+    QTest::newRow("empty lines take no room") << "one\n\n\ntwo" << QStringList{"one", "two"} << 446;
+    QTest::newRow("a paragraph wraps at blanks")
+        << QString(QStringLiteral("word ")).repeated(20).trimmed() + QStringLiteral("\nend")
+        << QStringList{"word word word word word word", "word word word word word word",
+                       "word word word word word word", "word word", "end"}
+        << 570;
+    QTest::newRow("more than twelve lines end in …")
+        << "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14"
+        << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12…"} << 859;
 }
 
 void TestPrint::commentLines()
@@ -672,6 +697,66 @@ void TestPrint::readableAtEveryFactor()
     }
     std::sort(titleXs.begin(), titleXs.end());
     QCOMPARE(titleXs, (QList<int>{60, descriptionX, commentsX, dateX}));
+}
+
+void TestPrint::levelsStayApartAtEveryFactor_data()
+{
+    QTest::addColumn<int>("factor");
+    for (int factor = 2; factor <= 7; ++factor)
+        QTest::addRow("factor %d", factor) << factor;
+}
+
+// Each level's names begin at least 0.05 inch right of the level above, and a name's lines hold
+// its words whole, or end in "…" where something is left out.
+void TestPrint::levelsStayApartAtEveryFactor()
+{
+    QFETCH(int, factor);
+    OutlineTable outline;
+    const QString name = QStringLiteral("Unbelievably long-winded names wrap");
+    const QStringList words = name.split(QLatin1Char(' '));
+    for (int level = 1; level <= 12; ++level)
+        outline.add({QStringLiteral("%1 %2").arg(level).arg(name), level});
+    const RecordingCanvas canvas = outline.print(factor);
+
+    QList<int> levelXs;
+    for (const RecordingCanvas::Text &text : canvas.texts) {
+        if (text.fontSize != 11 * factor || text.x >= 540)
+            continue;
+        const QStringList lineWords = text.text.split(QLatin1Char(' '));
+        for (qsizetype i = 0; i < lineWords.size(); ++i) {
+            const QString &word = lineWords.at(i);
+            const bool whole = words.contains(word) || (i == 0 && word.toInt() > 0);
+            const bool marked = i == lineWords.size() - 1 && word.endsWith(QStringLiteral("…"));
+            QVERIFY2(whole || marked, qPrintable(QStringLiteral("\"%1\" breaks a word").arg(text.text)));
+        }
+        if (QRegularExpression(QStringLiteral("^\\d+( |$)")).match(text.text).hasMatch())
+            levelXs << text.x;
+    }
+    QCOMPARE(levelXs.size(), 12);
+    for (qsizetype i = 1; i < levelXs.size(); ++i)
+        QVERIFY2(levelXs.at(i) - levelXs.at(i - 1) >= 15, qPrintable(QStringLiteral("level %1").arg(i + 1)));
+}
+
+void TestPrint::headerNamesTheOutlineAndFooterCountsPages()
+{
+    OutlineTable outline;
+    outline.addPlain(100);
+    RecordingCanvas canvas;
+    OutlineReport report(canvas);
+    report.setOutlineName(QStringLiteral("Garden"));
+    report.setClock([] { return printedAt; });
+    report.PrintReport(outline.table);
+
+    QCOMPARE(canvas.pages, 3);
+    QCOMPARE(canvas.title, QStringLiteral("Outline Report: Garden"));
+    QCOMPARE(canvas.textsReading(QStringLiteral("Outline Report: Garden")).size(), 3);
+    for (int page = 1; page <= 3; ++page) {
+        const RecordingCanvas::Text footer = only(canvas, QStringLiteral("Page %1 of 3").arg(page));
+        QCOMPARE(footer.page, page);
+        for (const RecordingCanvas::Text &text : canvas.texts)
+            QVERIFY2(text.page != page || text.text == footer.text || text.rect.bottom() < footer.y,
+                     qPrintable(text.text));
+    }
 }
 
 void TestPrint::progressAndCancel()

@@ -1,9 +1,11 @@
 #include "interchange/BookmarksReader.h"
 
+#include "interchange/CommentFields.h"
 #include "interchange/EntryDates.h"
 #include "interchange/EntryTreeBuilder.h"
 #include "interchange/InterchangeError.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 #include <QUrl>
 #include <libxml/HTMLparser.h>
@@ -42,14 +44,19 @@ QString textOf(const xmlNode *node)
 }
 
 // The text directly inside a node (a <DD> holds its text and, in files of some browsers, the
-// next separator).
+// next separator). Its line breaks are kept; blanks around each line are not.
 QString ownText(const xmlNode *node)
 {
     QString text;
     for (const xmlNode *child = node->children; child; child = child->next)
         if (child->type == XML_TEXT_NODE)
             text += QString::fromUtf8(reinterpret_cast<const char *>(child->content));
-    return text.simplified();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = line.simplified();
+    return lines.join(QLatin1Char('\n')).trimmed();
 }
 
 // A file URL is kept as the local path it names, the way links to files are kept.
@@ -61,14 +68,76 @@ QString linkOf(const QString &href)
     return href.trimmed();
 }
 
-// Browsers write UTF-8 and say so; a file that is not UTF-8 is left to the charset it declares.
-Doc parse(const QByteArray &bytes)
+// The text of the file as a browser reads it: in the character set of its byte order mark or of
+// its <META> declaration, else UTF-8; a file that is not valid UTF-8 is taken as windows-1252,
+// the character set browsers assume then (and use for files declared ISO-8859-1).
+QString decoded(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)utf8.decode(bytes);
-    const char *encoding = utf8.hasError() ? nullptr : "UTF-8";
-    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
-    return Doc(htmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, encoding, options));
+    QStringDecoder declared = QStringDecoder::decoderForHtml(bytes);
+    const QByteArray name = declared.isValid() ? QByteArray(declared.name()).toLower() : QByteArray();
+    const bool latin1 = name == "iso-8859-1" || name == "latin1" || name == "us-ascii";
+    if (declared.isValid() && name != "utf-8" && !latin1) {
+        const QString text = declared.decode(bytes);
+        if (!declared.hasError())
+            return text;
+    }
+    if (!latin1) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    QStringDecoder windows1252("windows-1252");
+    if (windows1252.isValid())
+        return windows1252.decode(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+// The file is parsed as UTF-8 whatever it declares; the parser's limits on nesting are lifted,
+// since a browser's file nests every unclosed <DT> of a folder in the one before it.
+Doc parse(const QByteArray &utf8)
+{
+    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                        HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
+    return Doc(htmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8", options));
+}
+
+QString number(qint64 n)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(n);
+}
+
+// How often a tag opens (<dl ...>) and closes (</dl>) in the text; the parser closes what is
+// left open at the end of the file without telling, so this is how a file cut short shows.
+int tagCount(const QString &text, QLatin1String tag)
+{
+    int count = 0;
+    for (qsizetype at = text.indexOf(tag, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(tag, at + tag.size(), Qt::CaseInsensitive)) {
+        const QChar after = at + tag.size() < text.size() ? text.at(at + tag.size()) : QChar();
+        if (after == QLatin1Char('>') || after.isSpace())
+            ++count;
+    }
+    return count;
+}
+
+// Browsers leave every <DT> of a folder open, so the parser holds them all open at once, and
+// each end tag that matches none of them is looked for through all of them. A file of browser
+// shape costs far less than this; one that would cost more is refused before it is parsed.
+void requireReadableNesting(const QString &text)
+{
+    const qint64 entries = tagCount(text, QLatin1String("<dt"));
+    if (entries > 2 * qint64(EntryTreeBuilder::MaxItems))
+        throw InterchangeError(QStringLiteral("it holds more than %1 items, more than an outline can hold")
+                                   .arg(number(EntryTreeBuilder::MaxItems)));
+    constexpr qint64 MostSteps = 4'000'000'000;
+    if (entries * text.count(QLatin1String("</")) > MostSteps)
+        throw InterchangeError(QStringLiteral("its entries are left open and nested too deeply to be read"));
+}
+
+bool endsEarly(const QString &text)
+{
+    return tagCount(text, QLatin1String("<dl")) > tagCount(text, QLatin1String("</dl"));
 }
 
 bool hasBookmarksDoctype(const xmlDoc *doc)
@@ -122,14 +191,32 @@ private:
             m_describable = &m_builder.begin(entryFrom(node, OutlineEntry::FolderIcon));
             m_folderOpen = true;
         } else if (isElement(node, "a")) {
-            closeFolder();
-            OutlineEntry entry = entryFrom(node, OutlineEntry::DocumentIcon);
-            entry.link = linkOf(attribute(node, "href"));
-            m_describable = &m_builder.add(std::move(entry));
+            enterBookmark(node);
         } else if (isElement(node, "dd") && m_describable) {
             m_describable->description = ownText(node);
             m_describable = nullptr;
         }
+    }
+
+    // A bookmark marked as its folder's own link, first in the folder, gives the folder its link:
+    // that is how an item with a link and sub-items is written.
+    void enterBookmark(const xmlNode *node)
+    {
+        const bool folderLink = !m_folderOpen && !m_lists.empty() && m_lists.back() && m_builder.current() &&
+                                m_builder.current()->children.empty() && m_builder.current()->link.isEmpty() &&
+                                !attribute(node, "folder_link").isEmpty();
+        closeFolder();
+        if (folderLink) {
+            m_builder.current()->link = linkOf(attribute(node, "href"));
+            m_describable = nullptr;
+            return;
+        }
+        OutlineEntry entry = entryFrom(node, OutlineEntry::DocumentIcon);
+        entry.link = linkOf(attribute(node, "href"));
+        const QString tags = attribute(node, "tags").simplified();
+        const QString keyword = attribute(node, "shortcuturl").simplified();
+        entry.comments = CommentFields::prepended({{CommentFields::Tags, tags}, {CommentFields::Keyword, keyword}}, {});
+        m_describable = &m_builder.add(std::move(entry));
     }
 
     void leave(const xmlNode *node)
@@ -171,7 +258,9 @@ private:
 
 ImportedOutline read(const QByteArray &bytes)
 {
-    const Doc doc = parse(bytes);
+    const QString text = decoded(bytes);
+    requireReadableNesting(text);
+    const Doc doc = parse(text.toUtf8());
     xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!root)
         throw InterchangeError(QStringLiteral("it holds no HTML"));
@@ -185,6 +274,12 @@ ImportedOutline read(const QByteArray &bytes)
             for (const xmlNode *child = node->children; child; child = child->next)
                 if (isElement(child, "title"))
                     outline.root.name = textOf(child);
+    if (endsEarly(text)) {
+        const int entries = outline.root.descendantCount();
+        outline.notes.append(QStringLiteral("The file ends early (its bookmark lists are not closed): %1 read.")
+                                 .arg(entries == 1 ? QStringLiteral("1 entry was")
+                                                   : number(entries) + QStringLiteral(" entries were")));
+    }
     return outline;
 }
 

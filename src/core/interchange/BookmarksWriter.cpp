@@ -1,11 +1,37 @@
 #include "interchange/BookmarksWriter.h"
 
+#include "interchange/CommentFields.h"
 #include "interchange/EntryDates.h"
 #include "interchange/LinkAddress.h"
 
 namespace BookmarksWriter {
 
 namespace {
+
+// The link as the file holds it: the address a web link or a path stands for, and a link of any
+// other scheme (place:, javascript:…) as it is: the file is data, nothing here opens it.
+QString hrefOf(const QString &link)
+{
+    const QString href = LinkAddress::href(link);
+    return href.isEmpty() ? link.trimmed() : href;
+}
+
+// An item's name and link as the user gave them: a text too long for its field was cut on import
+// and kept whole in the comments.
+QString wholeText(const QString &text, const QString &comments, const QString &label)
+{
+    const QString whole = CommentFields::value(comments, label);
+    if (text.isEmpty())
+        return whole;
+    if (text.endsWith(QChar(0x2026)) && whole.startsWith(text.chopped(1)))
+        return whole;
+    return text;
+}
+
+QString attribute(const char *name, const QString &value)
+{
+    return value.isEmpty() ? QString() : QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name), value.toHtmlEscaped());
+}
 
 class Writer
 {
@@ -26,37 +52,46 @@ private:
 
     static QString dateAttribute(const OutlineEntry &entry)
     {
-        const QString date = EntryDates::toUnixTime(entry.created);
-        return date.isEmpty() ? QString() : QStringLiteral(" ADD_DATE=\"%1\"").arg(date);
+        return attribute("ADD_DATE", EntryDates::toUnixTime(entry.created));
     }
 
-    void writeBookmark(const OutlineEntry &entry, int depth)
+    static QString name(const OutlineEntry &entry)
     {
-        const QString href = LinkAddress::href(entry.link);
-        line(depth, QStringLiteral("<DT><A HREF=\"%1\"%2>%3</A>")
-                        .arg(href.toHtmlEscaped(), dateAttribute(entry), entry.name.toHtmlEscaped()));
+        return wholeText(entry.name, entry.comments, CommentFields::Name).toHtmlEscaped();
     }
 
+    // `folderLink` marks the bookmark that carries its folder's own link.
+    void writeBookmark(const OutlineEntry &entry, const QString &href, int depth, bool folderLink)
+    {
+        const QString tags = attribute("TAGS", CommentFields::value(entry.comments, CommentFields::Tags));
+        const QString keyword = attribute("SHORTCUTURL", CommentFields::value(entry.comments, CommentFields::Keyword));
+        line(depth, QStringLiteral("<DT><A HREF=\"%1\"%2%3%4%5>%6</A>")
+                        .arg(href.toHtmlEscaped(), dateAttribute(entry), tags, keyword,
+                             folderLink ? QStringLiteral(" FOLDER_LINK=\"true\"") : QString(), name(entry)));
+    }
+
+    // A description keeps its line breaks: the lines after the first follow as they are.
     void writeDescription(const OutlineEntry &entry, int depth)
     {
         if (!entry.description.isEmpty())
-            line(depth, QStringLiteral("<DD>") + entry.description.simplified().toHtmlEscaped());
+            line(depth, QStringLiteral("<DD>") + entry.description.toHtmlEscaped());
     }
 
     void writeEntry(const OutlineEntry &entry, int depth)
     {
-        const bool bookmark = !LinkAddress::href(entry.link).isEmpty();
-        if (bookmark && entry.children.empty()) {
-            writeBookmark(entry, depth);
+        const QString href = hrefOf(wholeText(entry.link, entry.comments, CommentFields::Link));
+        if (!href.isEmpty() && entry.children.empty()) {
+            writeBookmark(entry, href, depth, false);
             writeDescription(entry, depth);
             return;
         }
-        line(depth, QStringLiteral("<DT><H3%1>%2</H3>").arg(dateAttribute(entry), entry.name.toHtmlEscaped()));
+        line(depth, QStringLiteral("<DT><H3%1>%2</H3>").arg(dateAttribute(entry), name(entry)));
         writeDescription(entry, depth);
         line(depth, QStringLiteral("<DL><p>"));
-        // A folder cannot carry an address: its own link goes first inside it.
-        if (bookmark)
-            writeBookmark(entry, depth + 1);
+        // A folder cannot carry an address: its own link goes first inside it, marked so that
+        // it reads back as the folder's link.
+        if (!href.isEmpty())
+            writeBookmark(entry, href, depth + 1, true);
         writeEntries(entry.children, depth + 1);
         line(depth, QStringLiteral("</DL><p>"));
     }

@@ -1,5 +1,6 @@
 #include "interchange/ImportFitting.h"
 
+#include "interchange/CommentFields.h"
 #include "interchange/EntryTreeBuilder.h"
 #include "interchange/InterchangeError.h"
 #include "interchange/OutlineEntry.h"
@@ -43,12 +44,14 @@ int flattenBelow(OutlineEntry &parent, int levels, int depth)
     return moved;
 }
 
-// Cuts a text to width, marking the cut; returns whether it was cut.
-bool keepWhole(QString &field, int width, const QString &label, QStringList &kept, bool emptyWhenCut = false)
+// Cuts a text to width, marking the cut, and keeps it whole as a field of the comments; returns
+// whether it was cut.
+bool keepWhole(QString &field, int width, const QString &label, QList<CommentFields::Field> &kept,
+               bool emptyWhenCut = false)
 {
     if (field.size() <= width)
         return false;
-    kept.append(label + QStringLiteral(": ") + field);
+    kept.append({label, field});
     field = emptyWhenCut ? QString() : field.left(width - 1) + QChar(0x2026);
     return true;
 }
@@ -56,16 +59,14 @@ bool keepWhole(QString &field, int width, const QString &label, QStringList &kep
 // Moves overlong texts into the comments; returns how many texts were too long.
 int keepLongTexts(OutlineEntry &entry)
 {
-    QStringList kept;
+    QList<CommentFields::Field> kept;
     int count = 0;
-    count += keepWhole(entry.name, NameWidth, QStringLiteral("Name"), kept);
-    count += keepWhole(entry.description, DescriptionWidth, QStringLiteral("Description"), kept);
+    count += keepWhole(entry.name, NameWidth, CommentFields::Name, kept);
     // A cut address would open another page: the link is left empty instead.
-    count += keepWhole(entry.link, LinkWidth, QStringLiteral("Link"), kept, true);
-    if (!kept.isEmpty()) {
-        const QString whole = kept.join(QLatin1Char('\n'));
-        entry.comments = entry.comments.isEmpty() ? whole : whole + QStringLiteral("\n\n") + entry.comments;
-    }
+    count += keepWhole(entry.link, LinkWidth, CommentFields::Link, kept, true);
+    // Last, since a description may run over several lines.
+    count += keepWhole(entry.description, DescriptionWidth, CommentFields::Description, kept);
+    entry.comments = CommentFields::prepended(kept, entry.comments);
     for (OutlineEntry &child : entry.children)
         count += keepLongTexts(child);
     return count;

@@ -2,6 +2,7 @@
 
 #include "interchange/BookmarksReader.h"
 #include "interchange/BookmarksWriter.h"
+#include "interchange/FileContent.h"
 #include "interchange/HtmlWriter.h"
 #include "interchange/InterchangeError.h"
 #include "interchange/MarkdownReader.h"
@@ -51,6 +52,43 @@ QByteArray readBytes(const QString &path)
     return bytes;
 }
 
+// The kinds of content each format's reader is given; the reader itself refuses what is not its
+// format after all (plain text named .opml, a web page without bookmarks).
+bool readerTakes(InterchangeFormat format, FileContent::Kind kind)
+{
+    using Kind = FileContent::Kind;
+    switch (format) {
+    case InterchangeFormat::Opml:
+        return kind == Kind::Opml || kind == Kind::Xml || kind == Kind::Text;
+    case InterchangeFormat::Bookmarks:
+        return kind == Kind::Bookmarks || kind == Kind::HtmlPage || kind == Kind::Text;
+    case InterchangeFormat::Markdown:
+        return kind == Kind::Text;
+    default:
+        return false;
+    }
+}
+
+QString formatFile(InterchangeFormat format)
+{
+    switch (format) {
+    case InterchangeFormat::Opml:
+        return QStringLiteral("an OPML file");
+    case InterchangeFormat::Bookmarks:
+        return QStringLiteral("a bookmarks file");
+    default:
+        return QStringLiteral("a Markdown file");
+    }
+}
+
+void requireContentOf(const QString &path, InterchangeFormat format, const QByteArray &bytes)
+{
+    const FileContent::Kind kind = FileContent::kindOf(bytes);
+    if (!readerTakes(format, kind))
+        failImport(path,
+                   QStringLiteral("it looks like %1, not %2").arg(FileContent::described(kind), formatFile(format)));
+}
+
 ImportedOutline readFormat(const QString &path, InterchangeFormat format, const QByteArray &bytes)
 {
     switch (format) {
@@ -87,6 +125,7 @@ void writeMarkdown(const QString &path, const OutlineEntry &root, bool replace)
 ImportedOutline read(const QString &path, InterchangeFormat format)
 {
     const QByteArray bytes = readBytes(path);
+    requireContentOf(path, format, bytes);
     ImportedOutline outline;
     try {
         outline = readFormat(path, format, bytes);

@@ -5,6 +5,7 @@
 #include "interchange/PhotoBytes.h"
 
 #include <QDir>
+#include <QStringDecoder>
 #include <QUrl>
 #include <cmark.h>
 #include <memory>
@@ -173,11 +174,60 @@ void readFirstLine(cmark_node *line, OutlineEntry &entry)
     entry.description = afterSeparator(rest);
 }
 
+// The text as UTF-8: a file with a byte order mark in its encoding, one that is not valid UTF-8
+// in windows-1252, as editors and browsers take such text.
+QByteArray utf8Of(const QByteArray &bytes)
+{
+    if (const auto encoding = QStringConverter::encodingForData(bytes);
+        encoding && *encoding != QStringConverter::Utf8) {
+        QStringDecoder decoder(*encoding);
+        return QString(decoder.decode(bytes)).toUtf8();
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    // The decoder decodes when its result is taken.
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return bytes;
+    QStringDecoder windows1252("windows-1252");
+    return windows1252.isValid() ? QString(windows1252.decode(bytes)).toUtf8() : QString::fromLatin1(bytes).toUtf8();
+}
+
+struct FrontMatter
+{
+    QString text;   // with its "---" lines; empty when the file has none
+    QByteArray body;
+};
+
+// YAML front matter: a "---" line first in the file, up to the next "---" or "..." line. It is
+// data about the file, not part of the outline.
+FrontMatter splitFrontMatter(const QByteArray &text)
+{
+    QByteArray start = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
+    const qsizetype firstEnd = start.indexOf('\n');
+    if (firstEnd < 0 || start.left(firstEnd).trimmed() != "---")
+        return {{}, text};
+    for (qsizetype lineStart = firstEnd + 1; lineStart < start.size();) {
+        qsizetype lineEnd = start.indexOf('\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = start.size();
+        const QByteArray line = start.mid(lineStart, lineEnd - lineStart).trimmed();
+        if (line == "---" || line == "...") {
+            QString matter = QString::fromUtf8(start.left(lineEnd));
+            matter.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            return {matter.trimmed(), start.mid(lineEnd + 1)};
+        }
+        lineStart = lineEnd + 1;
+    }
+    return {{}, text};
+}
+
 class Reader
 {
 public:
     Reader(const QByteArray &bytes, const QString &folder)
-        : m_doc(cmark_parse_document(bytes.constData(), std::size_t(bytes.size()), CMARK_OPT_VALIDATE_UTF8)),
+        : m_front(splitFrontMatter(utf8Of(bytes))),
+          m_doc(cmark_parse_document(m_front.body.constData(), std::size_t(m_front.body.size()),
+                                     CMARK_OPT_VALIDATE_UTF8)),
           m_folder(folder), m_builder(m_outline)
     {
     }
@@ -197,6 +247,7 @@ public:
         }
         m_builder.finish();
         m_outline.root.setDefaultIcons();
+        keepFrontMatter();
         if (m_unreadPhotos > 0)
             m_outline.notes.append(QStringLiteral("%1 could not be read and kept as text in the comments (the first: %2).")
                                        .arg(m_unreadPhotos == 1 ? QStringLiteral("1 picture")
@@ -237,6 +288,19 @@ private:
                     m_builder.add(std::move(entry));
             }
         }
+    }
+
+    void keepFrontMatter()
+    {
+        if (m_front.text.isEmpty() || m_outline.root.children.empty())
+            return;
+        OutlineEntry &first = m_outline.root.children.front();
+        first.comments = first.comments.isEmpty() ? m_front.text : m_front.text + QStringLiteral("\n\n") + first.comments;
+        const qsizetype lines = m_front.text.count(QLatin1Char('\n')) + 1;
+        m_outline.notes.append(QStringLiteral("The front matter at the top of the file (%1 lines) was kept in the "
+                                              "comments of the first item, \"%2\".")
+                                   .arg(lines)
+                                   .arg(first.name));
     }
 
     void enterHeading(cmark_node *node)
@@ -283,6 +347,7 @@ private:
         return png;
     }
 
+    FrontMatter m_front;
     Node m_doc;
     QString m_folder;
     ImportedOutline m_outline;

@@ -1,5 +1,6 @@
 #include "interchange/OpmlReader.h"
 
+#include "interchange/CommentFields.h"
 #include "interchange/EntryDates.h"
 #include "interchange/EntryTreeBuilder.h"
 #include "interchange/InterchangeError.h"
@@ -111,13 +112,32 @@ private:
         entry.name = firstOf(attributes, {"text", "title"});
         entry.description = attributes.value(QLatin1String("description")).toString();
         entry.comments = firstOf(attributes, {"_note", "note"});
-        entry.link = firstOf(attributes, {"url", "htmlUrl", "xmlUrl"});
+        readLink(attributes, entry);
         entry.created = EntryDates::fromText(attributes.value(QLatin1String("created")).toString());
         const int icon = attributes.value(QLatin1String("icon")).toInt();
         if (icon == OutlineEntry::FolderIcon || icon == OutlineEntry::DocumentIcon)
             entry.iconType = icon;
         readPhoto(attributes.value(QLatin1String("photo")), entry);
         return entry;
+    }
+
+    // A feed subscription (type "rss", or an entry with a feed address) links to its feed; its
+    // type and web page are kept as fields of the comments, where the OPML export finds them.
+    static void readLink(const QXmlStreamAttributes &attributes, OutlineEntry &entry)
+    {
+        const QString type = attributes.value(QLatin1String("type")).toString().simplified();
+        const QString feed = attributes.value(QLatin1String("xmlUrl")).toString().trimmed();
+        const QString page = attributes.value(QLatin1String("htmlUrl")).toString().simplified();
+        const bool subscription = !feed.isEmpty() || type.compare(QLatin1String("rss"), Qt::CaseInsensitive) == 0;
+        if (!subscription) {
+            entry.link = firstOf(attributes, {"url", "htmlUrl"});
+            return;
+        }
+        entry.link = feed.isEmpty() ? firstOf(attributes, {"url", "htmlUrl"}) : feed;
+        entry.comments = CommentFields::prepended(
+            {{CommentFields::Type, type.isEmpty() ? QStringLiteral("rss") : type},
+             {CommentFields::WebPage, page == entry.link ? QString() : page}},
+            entry.comments);
     }
 
     void readPhoto(QStringView base64, OutlineEntry &entry)

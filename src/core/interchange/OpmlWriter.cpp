@@ -1,8 +1,10 @@
 #include "interchange/OpmlWriter.h"
 
+#include "interchange/CommentFields.h"
 #include "interchange/EntryDates.h"
 
 #include <QXmlStreamWriter>
+#include <optional>
 
 namespace OpmlWriter {
 
@@ -35,15 +37,52 @@ void writeAttribute(QXmlStreamWriter &xml, const char *name, const QString &valu
         xml.writeAttribute(QLatin1String(name), xmlText(value));
 }
 
+struct Feed
+{
+    QString type;
+    QString page;
+    QString note;   // the comments without the feed's fields
+};
+
+// A feed subscription read from OPML kept its type and web page as fields of its comments: they
+// are written as the attributes they came from, so that a feed reader can subscribe again. Only
+// fields that read back as they are count; others stay in the note.
+std::optional<Feed> feedOf(const OutlineEntry &entry)
+{
+    Feed feed;
+    feed.type = CommentFields::value(entry.comments, CommentFields::Type);
+    if (feed.type.isEmpty())
+        return std::nullopt;
+    feed.page = CommentFields::value(entry.comments, CommentFields::WebPage);
+    feed.note = CommentFields::without(entry.comments, {CommentFields::Type, CommentFields::WebPage});
+    const bool subscription =
+        !entry.link.isEmpty() || feed.type.compare(QLatin1String("rss"), Qt::CaseInsensitive) == 0;
+    const bool plain = feed.type == feed.type.simplified() && feed.page == feed.page.simplified() &&
+                       entry.link == entry.link.trimmed();
+    const QString readBack = CommentFields::prepended(
+        {{CommentFields::Type, feed.type}, {CommentFields::WebPage, feed.page == entry.link ? QString() : feed.page}},
+        feed.note);
+    if (!subscription || !plain || readBack != entry.comments)
+        return std::nullopt;
+    return feed;
+}
+
 void writeOutline(QXmlStreamWriter &xml, const OutlineEntry &entry)
 {
     xml.writeStartElement(QStringLiteral("outline"));
     xml.writeAttribute(QStringLiteral("text"), xmlText(entry.name));
     writeAttribute(xml, "description", entry.description);
-    writeAttribute(xml, "_note", entry.comments);
-    if (!entry.link.isEmpty()) {
-        xml.writeAttribute(QStringLiteral("type"), QStringLiteral("link"));
-        writeAttribute(xml, "url", entry.link);
+    if (const std::optional<Feed> feed = feedOf(entry)) {
+        writeAttribute(xml, "_note", feed->note);
+        writeAttribute(xml, "type", feed->type);
+        writeAttribute(xml, "xmlUrl", entry.link);
+        writeAttribute(xml, "htmlUrl", feed->page);
+    } else {
+        writeAttribute(xml, "_note", entry.comments);
+        if (!entry.link.isEmpty()) {
+            xml.writeAttribute(QStringLiteral("type"), QStringLiteral("link"));
+            writeAttribute(xml, "url", entry.link);
+        }
     }
     writeAttribute(xml, "created", EntryDates::toRfc822(entry.created));
     if (entry.iconType != OutlineEntry::NoIcon)

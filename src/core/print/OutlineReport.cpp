@@ -27,7 +27,11 @@ constexpr Inches RightEdge = OutlineReport::PageX - 2000;   // where texts end a
 constexpr Inches Gap = 1200;                                 // between a column's texts and the next column
 constexpr Inches PhotoSize = 7000;                           // the photo's box, 0.7 inch each way
 constexpr Inches PhotoGap = 1000;                            // between the photo and the date
-constexpr Inches PageBottom = OutlineReport::PageY - 2000;   // records end above it
+constexpr Inches FooterBottom = OutlineReport::PageY - 1500; // the footer's line ends above it
+constexpr Inches MinIndentStep = 600;                        // 0.06 inch: levels stay apart at every factor
+constexpr int NameLines = 3;
+constexpr int DescriptionLines = 4;
+constexpr int CommentLines = 12;
 constexpr Inches BreakLimit = OutlineReport::PageY - 15000;  // a record that begins below 9.3 inches goes to a new page
 
 const QString reportTitle = QStringLiteral("Outline Report");
@@ -35,30 +39,6 @@ const QString reportTitle = QStringLiteral("Outline Report");
 bool hasText(const QVariant &value)
 {
     return !value.isNull() && !value.toString().isEmpty();
-}
-
-// The first `count` characters; a character outside the basic plane counts as one.
-QString firstCharacters(const QString &text, int count)
-{
-    qsizetype units = 0;
-    for (int characters = 0; characters < count && units < text.size(); ++characters) {
-        const bool pair =
-            text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate();
-        units += pair ? 2 : 1;
-    }
-    return text.left(units);
-}
-
-// The lines of a comment text, split at its line breaks; a break at the very end starts no
-// further line.
-QStringList commentLines(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 // A whole number field as an int; an empty field, or one out of the int's range, gives `empty`.
@@ -102,27 +82,44 @@ int OutlineReport::PrintReport(RecordTable &table)
     if (!hasRecords(table))
         return 0;
     const std::vector<Row> rows = rowsInOutlineOrder(table);
-    PAGENO = 1;
-    m_position = PageY;
-    m_pageHasRecords = false;
-    m_canvas.beginDocument(reportTitle);
+    m_canvas.beginDocument(title());
     const QSize page = m_canvas.pageSize();
     WkXRes = float(page.width() / (double(PageX) / Inch));
     WkYRes = float(page.height() / (double(PageY) / Inch));
+    // The first pass only lays the pages out, to learn how many there are.
+    m_drawing = false;
+    layOut(rows);
+    m_pageCount = PAGENO - 1;
+    m_drawing = true;
+    return layOut(rows);
+}
+
+int OutlineReport::layOut(const std::vector<Row> &rows)
+{
+    PAGENO = 1;
+    m_position = PageY;
+    m_pageHasRecords = false;
     placeColumns();
     const int total = int(rows.size());
     int printed = 0;
     for (const Row &row : rows) {
         printRecord(row);
         ++printed;
-        if (m_progress && !m_progress(printed, total)) {
+        if (m_drawing && m_progress && !m_progress(printed, total)) {
             m_cancelled = true;
             m_canvas.abortDocument();
             return printed;
         }
     }
-    m_canvas.endDocument();
+    printFooter();
+    if (m_drawing)
+        m_canvas.endDocument();
     return printed;
+}
+
+QString OutlineReport::title() const
+{
+    return m_outlineName.isEmpty() ? reportTitle : reportTitle + QStringLiteral(": ") + m_outlineName;
 }
 
 // Reads every record (which leaves the table at its end) and puts them in outline order.
@@ -168,6 +165,8 @@ void OutlineReport::useRecordFont()
 // description and comments share the rest in their classic proportions.
 void OutlineReport::placeColumns()
 {
+    m_canvas.setFontSize(9 * MULTPLYFONT);
+    m_footerLine = lineHeight();
     useRecordFont();
     const QDateTime sample(QDate(2026, 12, 28), QTime(22, 58, 58));
     const QString shortDate = QLocale::system().toString(sample.date(), QLocale::ShortFormat);
@@ -178,17 +177,24 @@ void OutlineReport::placeColumns()
     m_columns.date = std::min<Inches>(68000, RightEdge - dateWidth);
     m_columns.photo = std::min<Inches>(60000, m_columns.date - PhotoGap - PhotoSize);
     const Inches span = m_columns.photo - Left;   // 5.8 inches at the classic places
-    m_columns.description = Left + span * 16 / 58;
-    m_columns.comments = Left + span * 39 / 58;
-    // Names indent 0.1 inch per level, less where the deepest name would have no room left.
+    // The name column widens where a large font would leave the deepest names no room: the
+    // twelfth level still shows a short word after its indentation.
+    const Inches deepestName = 2200 + 12 * MinIndentStep + textWidth(QStringLiteral("Abcdefgh")) + Gap;
+    m_columns.description = std::max(Left + span * 16 / 58, std::min(deepestName, Left + span * 30 / 58));
+    m_columns.comments = m_columns.description + (m_columns.photo - m_columns.description) * 23 / 42;
+    // Names indent 0.1 inch per level, less where the deepest name would have no room left, but
+    // never so little that the levels run together.
     const Inches room = m_columns.description - Gap - textWidth(QStringLiteral("Abcd")) - 3200;
-    m_columns.indentStep = std::clamp<Inches>(room / 11, 0, 1000);
+    m_columns.indentStep = std::clamp<Inches>(room / 11, MinIndentStep, 1000);
 }
 
 void OutlineReport::startPage()
 {
-    if (PAGENO > 1)
-        m_canvas.newPage();
+    if (PAGENO > 1) {
+        printFooter();
+        if (m_drawing)
+            m_canvas.newPage();
+    }
     PrintPageHeader();
     m_position = PRINT_Y - 1500;
     useRecordFont();
@@ -203,21 +209,17 @@ void OutlineReport::printRecord(const Row &row)
     const Inches innerStep = m_recordLine;   // the lines of one record follow one another
     const Inches nameX = 2200 + m_columns.indentStep * std::clamp(row.level, 0, 12);
 
-    const QStringList name = ReportText::wrapped(m_canvas, firstCharacters(row.name, 25),
-                                                 deviceWidth(m_columns.description - Gap - nameX), 3);
-    const QStringList description =
-        ReportText::wrapped(m_canvas, firstCharacters(row.description, 35),
-                            deviceWidth(m_columns.comments - Gap - m_columns.description), 3);
-    const QStringList allComments = row.comments.isEmpty() ? QStringList() : commentLines(row.comments);
-    QStringList comments;
-    for (const QString &line : allComments.mid(0, 2))
-        comments << ReportText::elided(m_canvas, firstCharacters(line, 200),
-                                       deviceWidth(m_columns.photo - Gap - m_columns.comments));
+    const QStringList name =
+        ReportText::wrapped(m_canvas, row.name, deviceWidth(m_columns.description - Gap - nameX), NameLines);
+    const QStringList description = ReportText::wrapped(
+        m_canvas, row.description, deviceWidth(m_columns.comments - Gap - m_columns.description), DescriptionLines);
+    const QStringList comments = ReportText::paragraphs(
+        m_canvas, row.comments, deviceWidth(m_columns.photo - Gap - m_columns.comments), CommentLines);
     const QStringList date = dateLines(row.date);
 
     const qsizetype lines = std::max({name.size(), description.size(), comments.size(), date.size(), qsizetype(1)});
     const Inches height = std::max((lines - 1) * innerStep + m_recordLine, row.hasPhoto ? PhotoSize : 0);
-    if (m_position > BreakLimit || (m_pageHasRecords && m_position + recordStep + height > PageBottom))
+    if (m_position > BreakLimit || (m_pageHasRecords && m_position + recordStep + height > pageBottom()))
         startPage();
 
     const Inches top = m_position + recordStep;
@@ -231,9 +233,6 @@ void OutlineReport::printRecord(const Row &row)
     m_position = top + (lines - 1) * innerStep;
     if (row.hasPhoto)
         m_position = std::max(m_position, top + PhotoSize + 500 - recordStep);
-    // Long comments leave room below the record: a whole inch for every seven lines, rounded.
-    if (!allComments.isEmpty())
-        m_position += Inch * ((allComments.size() + 3) / 7);
     m_pageHasRecords = true;
 }
 
@@ -254,6 +253,8 @@ QStringList OutlineReport::dateLines(const QDateTime &when) const
 // not decode leaves its box empty; the report goes on.
 void OutlineReport::drawPhoto(const QByteArray &bytes, Inches top)
 {
+    if (!m_drawing)
+        return;
     const QImage photo = QImage::fromData(bytes);
     if (photo.isNull())
         return;
@@ -311,13 +312,14 @@ Inches OutlineReport::printHeaderCorners()
 Inches OutlineReport::printTitle(Inches cornersBottom)
 {
     m_canvas.setFontSize(16 * MULTPLYFONT);
-    WkTxtWidth = m_canvas.textSize(reportTitle).width();
-    const Inches width = textWidth(reportTitle);
+    const QString text = ReportText::elided(m_canvas, title(), deviceWidth(RightEdge - Left));
+    WkTxtWidth = m_canvas.textSize(text).width();
+    const Inches width = textWidth(text);
     const Inches left = (PageX - width) / 2;
     Inches y = 3500;
     if (left < m_leftCornerEnd + Gap || left + width > m_rightCornerStart - Gap)
         y = cornersBottom + 500;
-    PrintTextAt(qRound((double(PageX) / Inch * WkXRes - WkTxtWidth) / 2), deviceY(y), reportTitle);
+    PrintTextAt(qRound((double(PageX) / Inch * WkXRes - WkTxtWidth) / 2), deviceY(y), text);
     return y + lineHeight();
 }
 
@@ -355,6 +357,23 @@ void OutlineReport::printColumnTitles(Inches top)
     PRINT_Y = std::max<Inches>(11000, ruleY + line + 500 - recordStep() + 1500);
 }
 
+// "Page N of M" centred at the foot of the page that ends (page N is the one before PAGENO),
+// in the header's font.
+void OutlineReport::printFooter()
+{
+    m_canvas.setFontSize(9 * MULTPLYFONT);
+    const QString text = QStringLiteral("Page %1 of %2").arg(PAGENO - 1).arg(std::max(m_pageCount, PAGENO - 1));
+    const Inches y = FooterBottom - lineHeight();
+    PrintTextAt(deviceX((PageX - textWidth(text)) / 2), deviceY(y), text);
+    useRecordFont();
+}
+
+// Records end a little above the footer.
+OutlineReport::Inches OutlineReport::pageBottom() const
+{
+    return FooterBottom - m_footerLine - 500;
+}
+
 // From one record's first line to the next: 0.2 inch, or more where the font is so large that
 // records would otherwise touch.
 Inches OutlineReport::recordStep() const
@@ -371,7 +390,7 @@ void OutlineReport::drawLines(Inches x, Inches top, Inches step, const QStringLi
 // Draws one line of text in a rectangle of exactly its size, so it starts at (x, y).
 void OutlineReport::PrintTextAt(int x, int y, const QString &text)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || !m_drawing)
         return;
     const QSizeF size = m_canvas.textSize(text);
     m_canvas.drawText(QRect(x, y, qRound(size.width()), qRound(size.height())), text);

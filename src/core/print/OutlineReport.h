@@ -12,7 +12,8 @@ class RecordTable;
 class ReportCanvas;
 
 // The outline report: one line, or a few, per record of an outline table, under a page header
-// (date, time, page number, title, column titles and a rule) on every page. The records print
+// (date, time, page number, title naming the outline, column titles and a rule) and above a
+// footer ("Page 2 of 5") on every page; the pages are laid out once to count them. The records print
 // in outline order, each under its parent, as loading the table shows them in the tree,
 // whatever order the table is in. The fields are read by their position in the outline schema.
 //
@@ -22,11 +23,13 @@ class ReportCanvas;
 //
 // The layout follows the font: at the usual factor 3 the columns stand at their classic places
 // (name 0.22 + 0.1 per level, description 1.8, comments 4.1, photo 6.0, date 6.8 inches) and
-// records are 0.2 inch apart. The lines of one record (a wrapped text, the second comment line,
-// the time below the date) follow one another at the font's line height; larger fonts move
-// records further apart, narrow the columns to make room for the date, and wrap or shorten
-// ("…") texts that do not fit their column; header parts that would overlap move aside or
-// down. Photos keep their proportions and never reach into the next record.
+// records are 0.2 inch apart. The lines of one record (a wrapped name or description, the lines
+// of the comments, the time below the date) follow one another at the font's line height; names,
+// descriptions and each paragraph of the comments wrap at blanks, and what does not fit their
+// lines ends in "…". Larger fonts move records further apart, narrow the columns to make room
+// for the date and widen the name column so that every level keeps its indentation; header
+// parts that would overlap move aside or down. Photos keep their proportions and never reach
+// into the next record.
 class OutlineReport
 {
 public:
@@ -42,6 +45,8 @@ public:
 
     void setFontFactor(int factor) { MULTPLYFONT = factor; }
     void setFontName(const QString &family) { m_fontName = family; }
+    // The outline's name, shown in the title of every page ("Outline Report: Garden").
+    void setOutlineName(const QString &name) { m_outlineName = name; }
     // Where the page header's date and time come from (the local clock unless told otherwise).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     void setProgress(Progress progress) { m_progress = std::move(progress); }
@@ -79,6 +84,10 @@ private:
     };
 
     std::vector<Row> rowsInOutlineOrder(RecordTable &table) const;
+    int layOut(const std::vector<Row> &rows);
+    QString title() const;
+    void printFooter();
+    Inches pageBottom() const;
     void useRecordFont();
     void placeColumns();
     void startPage();
@@ -101,6 +110,7 @@ private:
     ReportCanvas &m_canvas;
     int MULTPLYFONT = 3;
     QString m_fontName = QStringLiteral("Arial");
+    QString m_outlineName;
     std::function<QDateTime()> m_clock = &QDateTime::currentDateTime;
     Progress m_progress;
     bool m_cancelled = false;
@@ -113,7 +123,10 @@ private:
     Inches m_position = PageY;
     bool m_pageHasRecords = false;
     Columns m_columns;
+    bool m_drawing = true;          // false while a first pass counts the pages
+    int m_pageCount = 0;
     Inches m_recordLine = 0;        // the record font's line height
+    Inches m_footerLine = 0;        // the footer font's line height
     Inches m_leftCornerEnd = 0;     // where the header's date and time end
     Inches m_rightCornerStart = 0;  // where its page number begins
 };

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace ReportPdf {
@@ -26,6 +27,7 @@ void write(const QString &outlineFile, const QString &target)
     {
         PdfCanvas canvas(pdf);
         OutlineReport report(canvas);
+        report.setOutlineName(QFileInfo(outlineFile).completeBaseName());
         report.PrintReport(table);
     }
     QFile written(pdf);

@@ -43,45 +43,6 @@ qsizetype longestFittingStart(const ReportCanvas &canvas, const QString &text, c
     return low == 0 ? 0 : ends[low - 1];
 }
 
-struct Line
-{
-    QString text;
-    bool brokenInWord = false;   // the next line goes on inside the same word
-};
-
-// Greedy lines over the whole text.
-QList<Line> allLines(const ReportCanvas &canvas, const QString &text, double width)
-{
-    QString flat = text;
-    flat.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QList<Line> lines;
-    QString current;
-    for (QString word : flat.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-        if (fits(canvas, candidate, width)) {
-            current = candidate;
-            continue;
-        }
-        if (!current.isEmpty())
-            lines.append({current, false});
-        current.clear();
-        while (!fits(canvas, word, width)) {
-            // At least one character per line, so a very narrow column still moves on.
-            const qsizetype length = qMax<qsizetype>(longestFittingStart(canvas, word, QString(), width),
-                                                     characterEnds(word).value(0, word.size()));
-            if (length >= word.size())
-                break;
-            lines.append({word.left(length), true});
-            word = word.mid(length);
-        }
-        current = word;
-    }
-    if (!current.isEmpty())
-        lines.append({current, false});
-    return lines;
-}
-
 // The longest start of the text that fits the width with "…" after it, and the "…".
 QString cutWithEllipsis(const ReportCanvas &canvas, const QString &text, double width)
 {
@@ -89,6 +50,51 @@ QString cutWithEllipsis(const ReportCanvas &canvas, const QString &text, double 
     while (start.endsWith(QLatin1Char(' ')))
         start.chop(1);
     return start + ellipsis;
+}
+
+// Greedy lines over the whole text, broken at blanks; a word wider than a line stands on a line
+// of its own, cut and ending in "…".
+QStringList allLines(const ReportCanvas &canvas, const QString &text, double width)
+{
+    QString flat = text;
+    flat.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QStringList lines;
+    QString current;
+    for (const QString &word : flat.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString candidate = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+        if (fits(canvas, candidate, width)) {
+            current = candidate;
+            continue;
+        }
+        if (!current.isEmpty())
+            lines.append(current);
+        current = word;
+        if (!fits(canvas, word, width)) {
+            lines.append(cutWithEllipsis(canvas, word, width));
+            current.clear();
+        }
+    }
+    if (!current.isEmpty())
+        lines.append(current);
+    return lines;
+}
+
+// The first maxLines lines; when there are more, the last one shown ends in "…".
+QStringList firstLinesMarked(const ReportCanvas &canvas, const QStringList &lines, double width, int maxLines)
+{
+    if (lines.size() <= maxLines)
+        return lines;
+    QStringList shown = lines.mid(0, maxLines);
+    QString &last = shown.last();
+    if (last.endsWith(ellipsis))
+        return shown;
+    // Words give way to the "…" from the end of the line; a single word is cut.
+    QString start = last;
+    while (!fits(canvas, start + ellipsis, width) && start.contains(QLatin1Char(' ')))
+        start = start.left(start.lastIndexOf(QLatin1Char(' '))).trimmed();
+    last = fits(canvas, start + ellipsis, width) ? start + ellipsis : cutWithEllipsis(canvas, last, width);
+    return shown;
 }
 
 } // namespace
@@ -104,17 +110,23 @@ QStringList wrapped(const ReportCanvas &canvas, const QString &text, double widt
         return {};
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) && fits(canvas, text, width))
         return text.isEmpty() ? QStringList() : QStringList{text};
-    const QList<Line> lines = allLines(canvas, text, width);
-    QStringList result;
-    for (qsizetype i = 0; i < lines.size() && i < maxLines; ++i)
-        result << lines.at(i).text;
-    if (lines.size() > maxLines) {
-        const Line &last = lines.at(maxLines - 1);
-        const QString joined = last.text + (last.brokenInWord ? QString() : QStringLiteral(" ")) +
-                               lines.at(maxLines).text;
-        result.last() = cutWithEllipsis(canvas, joined, width);
+    return firstLinesMarked(canvas, allLines(canvas, text, width), width, maxLines);
+}
+
+QStringList paragraphs(const ReportCanvas &canvas, const QString &text, double width, int maxLines)
+{
+    if (maxLines < 1)
+        return {};
+    QString unified = text;
+    unified.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines;
+    for (const QString &paragraph : unified.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        lines += allLines(canvas, paragraph, width);
+        if (lines.size() > maxLines)
+            break;
     }
-    return result;
+    return firstLinesMarked(canvas, lines, width, maxLines);
 }
 
 } // namespace ReportText

@@ -68,7 +68,6 @@ bool TOutline1::importOutlineFileAt(const QString &path, OutlineItem *parent)
     Label1->setText(QStringLiteral("Imported %1 items from %2.")
                         .arg(imported.root.descendantCount())
                         .arg(QDir::toNativeSeparators(path)));
-    messages += imported.notes;
     if (!messages.isEmpty())
         Dialogs::instance().warning(this, messages.join(QLatin1Char('\n')));
     return true;

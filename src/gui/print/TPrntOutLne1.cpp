@@ -201,6 +201,7 @@ bool TPrntOutLne1::printOn(ReportCanvas &canvas, RecordTable &table)
     OutlineReport report(canvas);
     report.setFontFactor(MULTPLYFONT);
     report.setFontName(Outline1->FONT_NAME);
+    report.setOutlineName(QFileInfo(Outline1->CURRFILE_NAME).completeBaseName());
     report.setProgress([&progress, &sinceUpdate](int done, int total) {
         // The dialog is told a few times a second; each time it answers the user.
         if (done == 1 || done == total || sinceUpdate.elapsed() >= 50) {
