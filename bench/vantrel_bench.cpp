@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -121,8 +122,30 @@ void dropChanges(TOutline1 &window)
 
 struct SizeFigures
 {
-    double save = 0, saveRef = 0, load = 0, loadRef = 0, add = 0, select = 0, recovery = 0;
+    double save = 0, saveRef = 0, load = 0, loadRef = 0, add = 0, select = 0, recovery = 0, recoveryWritten = 0;
 };
+
+// The recovery copy the unsaved changes are kept in (written after structural changes, at most
+// once a second, and within the recovery interval after other changes): how long the window is
+// held by a write, and how long until the copy is on disk.
+void measureRecovery(TOutline1 &window, SizeFigures &figures)
+{
+    RecoveryCopy &copy = window.recoveryCopy();
+    std::vector<double> held, written;
+    for (int i = 0; i < 5; ++i) {
+        copy.find();   // waits for a write under way
+        QElapsedTimer timer;
+        timer.start();
+        copy.update();
+        held.push_back(double(timer.nsecsElapsed()) / 1e6);
+        copy.find();
+        written.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(held.begin(), held.end());
+    std::sort(written.begin(), written.end());
+    figures.recovery = held[held.size() / 2];
+    figures.recoveryWritten = written[written.size() / 2];
+}
 
 SizeFigures measureSize(int items, const QStringList &photos, const QString &folder)
 {
@@ -153,9 +176,7 @@ SizeFigures measureSize(int items, const QStringList &photos, const QString &fol
         window.TAddItmBtnClick();
         paintOnce(window);
     });
-    // The recovery copy the unsaved changes are kept in (written after structural changes, at
-    // most once a second, and within the recovery interval after other changes).
-    figures.recovery = medianMs(3, [&] { window.recoveryCopy().update(); });
+    measureRecovery(window, figures);
 
     std::vector<OutlineItem *> choices;
     for (int i = 0; i < tree->Count() && choices.size() < 9; i += qMax(1, tree->Count() / 9))
@@ -183,6 +204,41 @@ QString makeCameraPhoto(const QString &path, int width, int height)
     }
     image.save(path, "JPEG", 92);
     return path;
+}
+
+// A JPEG photo of about `bytes` bytes, as a camera or a web page gives one.
+QString makeJpegOfSize(const QString &path, qint64 bytes)
+{
+    for (int width = 400;; width += 40) {
+        makeCameraPhoto(path, width, width * 3 / 4);
+        if (QFileInfo(path).size() >= bytes)
+            return path;
+    }
+}
+
+// An outline of 10,000 items with a 150 KB JPEG photo in one item of twenty, saved by the window
+// (which stores each photo as the program stores a chosen photo): its file's size and its load.
+void measurePhotoOutline(const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QString jpeg = makeJpegOfSize(folder + QStringLiteral("/photo.jpg"), 150 * 1024);
+    const QString written = folder + QStringLiteral("/Written.cds");
+    const QString saved = folder + QStringLiteral("/Photos10000.cds");
+    SyntheticOutline::writeFile(written, 10000, {jpeg});
+    TOutline1 window;
+    window.show();
+    window.FormShow();
+    window.OpenDataFile(written);
+    window.SaveOutlineFile(saved);
+    const double load = medianMs(3, [&] {
+        window.OpenDataFile(saved);
+        paintOnce(window);
+    });
+    out << figureLine(QStringLiteral("10000 items, 500 photos of 150 KB: file"),
+                      double(QFileInfo(saved).size()) / (1024.0 * 1024.0), QStringLiteral("MB"))
+        << QStringLiteral("   the photo file %1 KB").arg(QFileInfo(jpeg).size() / 1024) << Qt::endl;
+    report(QStringLiteral("10000 items, 500 photos of 150 KB: load"), load, QStringLiteral("ms"));
+    dropChanges(window);
 }
 
 struct PhotoFigures
@@ -373,7 +429,7 @@ void measureLaunches(const QString &folder, const QStringList &photos)
     report(QStringLiteral("peak memory, empty start"), median(peak[0]), QStringLiteral("MB"));
     for (int i = 1; i < 3; ++i)
         report(QStringLiteral("peak memory, %1-item start").arg(sizes[i]), median(peak[i]), QStringLiteral("MB"));
-    reportAbsolute(QStringLiteral("peak memory, 32000-item start"), median(peak[3]), QStringLiteral("MB"), 100);
+    reportAbsolute(QStringLiteral("peak memory, 32000-item start"), median(peak[3]), QStringLiteral("MB"), 80);
     report(QStringLiteral("quit, empty"), median(quit[0]), QStringLiteral("ms"));
     reportAbsolute(QStringLiteral("quit after a 32000-item start"), median(quit[3]), QStringLiteral("ms"), 200);
 }
@@ -397,12 +453,15 @@ OutlineItem *addBranch(TOutline1 &window, int subItems)
     return branch;
 }
 
-// "Add Item" under an expanded, selected item with `children` children.
-double measureAddUnderWideItem(int children)
+// "Add Item" under an expanded, selected item with `children` children, in an outline of
+// `items` items besides them (0: the branch alone).
+double measureAddUnderWideItem(int children, int items = 0)
 {
     TOutline1 window;
     window.show();
     window.FormShow();
+    if (items > 0)
+        SyntheticOutline::build(window, items, {});
     OutlineItem *parent = addBranch(window, children);
     window.TreeView1->select(parent);
     paintOnce(window);
@@ -527,19 +586,22 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 3; ++i) {
         at[i] = measureSize(sizes[i], photos, files);
         report(QStringLiteral("save %1 items").arg(sizes[i]), at[i].save, QStringLiteral("ms"), at[i].saveRef,
-               i == 2 ? 2 : -1);
+               i == 2 ? 1.5 : -1);
         report(QStringLiteral("load %1 items").arg(sizes[i]), at[i].load, QStringLiteral("ms"), at[i].loadRef,
-               i == 2 ? 3 : -1);
+               i == 2 ? 2 : -1);
     }
     report(QStringLiteral("add at 1000 items"), at[0].add, QStringLiteral("ms"));
-    report(QStringLiteral("recovery copy of 1000 items"), at[0].recovery, QStringLiteral("ms"));
-    report(QStringLiteral("recovery copy of 32000 items"), at[2].recovery, QStringLiteral("ms"));
-    report(QStringLiteral("add at 32000 items"), at[2].add, QStringLiteral("ms"), at[0].add, 2);
-    report(QStringLiteral("add under an item of 5000 children"), measureAddUnderWideItem(5000), QStringLiteral("ms"),
-           at[0].add, 2);
+    report(QStringLiteral("recovery copy of 1000 items, window held"), at[0].recovery, QStringLiteral("ms"));
+    reportAbsolute(QStringLiteral("recovery copy of 32000 items, window held"), at[2].recovery, QStringLiteral("ms"),
+                   16);
+    report(QStringLiteral("recovery copy of 32000 items, on disk"), at[2].recoveryWritten, QStringLiteral("ms"));
+    report(QStringLiteral("add at 32000 items"), at[2].add, QStringLiteral("ms"), at[0].add, 1.5);
+    report(QStringLiteral("add under 5000 children, 32000 items"), measureAddUnderWideItem(5000, 32000),
+           QStringLiteral("ms"), at[0].add, 1.5);
     report(QStringLiteral("undo of deleting 1000 items"), measureUndoDelete(1000), QStringLiteral("ms"));
     report(QStringLiteral("select at 1000 items"), at[0].select, QStringLiteral("ms"));
-    report(QStringLiteral("select at 32000 items"), at[2].select, QStringLiteral("ms"), at[0].select, 2);
+    report(QStringLiteral("select at 32000 items"), at[2].select, QStringLiteral("ms"), at[0].select, 1.5);
+    measurePhotoOutline(root.file(QStringLiteral("photo-outline")));
     {
         const QString camera = makeCameraPhoto(root.file(QStringLiteral("camera.jpg")), 4000, 3000);
         const PhotoFigures photo = measurePhotoChoice(dialogs, files + QStringLiteral("/Bench32000.cds"), camera);
@@ -582,7 +644,7 @@ int main(int argc, char *argv[])
         child.waitForFinished(-1);
         const double bytes = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble();
         reportAbsolute(QStringLiteral("memory per loaded item"), bytes > 0 ? bytes / 32000.0 : -1,
-                       QStringLiteral("bytes"), 2048);
+                       QStringLiteral("bytes"), 600);
     }
 
     out << (allMet ? "All targets met." : "Some targets NOT MET.") << Qt::endl;

@@ -564,6 +564,7 @@ QString OperationRunner::checkFiles() const
 QString OperationRunner::checkRoundTrip()
 {
     m_copy->update();
+    m_copy->waitForWrite();
     const QStringList shown = contents(*m_document);
     if (m_document->needsSave()) {
         if (!QFileInfo::exists(m_copy->treePath()) || !QFileInfo::exists(m_copy->aboutPath()))

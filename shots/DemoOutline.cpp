@@ -66,7 +66,7 @@ OutlineItem *addEntry(TOutline1 &window, OutlineItem *parent, const Entry &entry
     window.TAddItmBtnClick();
     OutlineModel *model = window.TreeView1->outline();
     OutlineItem *added = parent ? parent->child(parent->count() - 1) : model->topItem(model->rowCount() - 1);
-    added->part(OutlineItem::IconPos).TagString = QString::fromUtf8(entry.link);
+    window.document().setLink(added, QString::fromUtf8(entry.link));
     return added;
 }
 

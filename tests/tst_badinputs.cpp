@@ -52,17 +52,13 @@ QMap<QString, QByteArray> folderContents(const QString &folder)
 
 QString itemName(const OutlineItem *item)
 {
-    return item->part(OutlineItem::NamePos).TagString;
+    return item->name;
 }
 
 // The picture of the item's photo thumbnail; a null picture when it has none.
 ItemPicture thumbnailOf(const OutlineItem *item)
 {
-    for (const ItemPart &part : item->parts) {
-        if (part.kind == ItemPart::PhotoThumbnail)
-            return part.picture;
-    }
-    return ItemPicture();
+    return ItemPicture::fromEncoded(item->photo);
 }
 
 QImage colouredPicture(const QColor &color)
@@ -325,16 +321,16 @@ void TestBadInputs::photoNotAPicture()
     const QString photo = f.root.file("Holiday.png");
     writeBytes(photo, "GIF? PNG? neither: just text");
     const OutlineItem *selected = f.tree()->Selected();
-    const QString photoTag = selected->TagString;
-    const auto parts = selected->parts.size();
+    const QString photoTag = selected->photoPath;
+    const QByteArray itemPhoto = selected->photo;
     const ItemPicture panelPhoto = f.window.panelPhoto();
     const Unchanged before(f);
 
     f.choosePhoto(photo);
     before.verifyRefused("Holiday.png");
     QVERIFY(f.window.panelPhoto() == panelPhoto);
-    QCOMPARE(selected->TagString, photoTag);
-    QCOMPARE(selected->parts.size(), parts);
+    QCOMPARE(selected->photoPath, photoTag);
+    QCOMPARE(selected->photo, itemPhoto);
 }
 
 void TestBadInputs::refusedSave_data()

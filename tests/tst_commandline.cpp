@@ -83,14 +83,11 @@ void treeLines(const OutlineItem *parent, int level, QStringList &lines)
 {
     for (int i = 0; i < parent->count(); ++i) {
         const OutlineItem *child = parent->child(i);
-        const bool withComments = child->lastPart().kind == ItemPart::CommentsBox;
         lines << QStringLiteral("%1 %2 | %3 | %4 | %5 | icon %6 | photo %7")
                      .arg(level)
-                     .arg(child->part(OutlineItem::NamePos).TagString, child->part(OutlineItem::DescriptionPos).TagString,
-                          child->part(OutlineItem::IconPos).TagString,
-                          withComments ? child->lastPart().TagString : QString())
-                     .arg(child->part(OutlineItem::IconPos).Tag)
-                     .arg(child->part(OutlineItem::PhotoPos).picture.isEmpty() ? "no" : "yes");
+                     .arg(child->name, child->description, child->link, child->comments)
+                     .arg(child->iconType)
+                     .arg(child->photo.isEmpty() ? "no" : "yes");
         treeLines(child, level + 1, lines);
     }
 }

@@ -13,6 +13,7 @@
 #include "storage/RecordTable.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,8 +71,7 @@ QString snapshot(const OutlineItem *node)
         const OutlineItem *child = node->child(i);
         const ItemValue v = ItemParts::valueOf(*child);
         items << QStringList{v.name, v.description, v.comments, v.link, v.photoPath, QString::number(v.iconType),
-                             QString::number(v.photo.isEmpty() ? 0 : v.photo.image().cacheKey()),
-                             QString::number(child->partCount())}
+                             QString::number(qHash(child->photo)), QString::number(child->comments.isEmpty())}
                          .join(QLatin1Char('|')) +
                      QLatin1Char('[') + snapshot(child) + QLatin1Char(']');
     }
@@ -109,6 +109,8 @@ private slots:
     void itemsBroughtBackAfterASaveGetRecordsOfTheirOwn();
     void macroIsOneStep();
     void clearedPhotoStaysClearedAfterRefresh();
+    void storedPhotoBytesAreKept_data();
+    void storedPhotoBytesAreKept();
 };
 
 void TestDocument::loadPlacesByPositionPath_data()
@@ -184,7 +186,7 @@ void TestDocument::roundTripKeepsEveryField()
     QCOMPARE(read.created, value.created);   // the time it was made, not the time of the save
     const ItemValue child = ItemParts::valueOf(*again.model()->topItem(0)->child(0));
     QVERIFY(child.comments.isEmpty());
-    QCOMPARE(again.model()->topItem(0)->child(0)->partCount(), 6);   // no comments, no box
+    QVERIFY(again.model()->topItem(0)->child(0)->comments.isEmpty());   // no comments, no box
     QCOMPARE(child.iconType, 1);
     QVERIFY(child.created.isValid());
 }
@@ -344,6 +346,7 @@ void TestDocument::fileChangesOnlyAtSave()
         } else if (command == "recovery copy") {
             RecoveryCopy copy(document, f.root.path());
             copy.update();
+            copy.waitForWrite();
             OutlineDocument recovered;
             RecoveryCopy(recovered, f.root.path()).recover();
             QCOMPARE(recovered.fileName(), f.file);
@@ -463,7 +466,7 @@ void TestDocument::recordsOfTheOutlineAsShown()
     f.add(QStringLiteral("Unsaved"), QStringLiteral("A"));
     f.document.moveItem(f.item("Unsaved"), nullptr, 0);
     const QString before = snapshot(f.document.model()->root());
-    const QString photoPathTag = f.item("Unsaved")->TagString;
+    const QString photoPathTag = f.item("Unsaved")->photoPath;
     RecordTable records;
     f.document.writeRecords(records);
     QCOMPARE(records.recordCount(), 2);
@@ -471,7 +474,7 @@ void TestDocument::recordsOfTheOutlineAsShown()
     records.first();
     QCOMPARE(records.text(QStringLiteral("Name")), QStringLiteral("Unsaved"));
     QCOMPARE(snapshot(f.document.model()->root()), before);
-    QCOMPARE(f.item("Unsaved")->TagString, photoPathTag);
+    QCOMPARE(f.item("Unsaved")->photoPath, photoPathTag);
     QVERIFY(f.document.needsSave());
     QCOMPARE(f.document.table().recordCount(), 1);   // the file as read, not the report's records
 }
@@ -682,4 +685,48 @@ void TestDocument::clearedPhotoStaysClearedAfterRefresh()
 }
 
 QTEST_GUILESS_MAIN(TestDocument)
+
+void TestDocument::storedPhotoBytesAreKept_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("PNG, as outlines were written before") << QByteArray("PNG");
+    QTest::newRow("JPEG") << QByteArray("JPEG");
+}
+
+// An item keeps the bytes its record holds: a load decodes nothing, the picture is read from
+// the bytes whatever their format, and a save writes the same bytes back.
+void TestDocument::storedPhotoBytesAreKept()
+{
+    QFETCH(QByteArray, format);
+    TempRoot root;
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, format.constData()));
+
+    const QString file = root.file(QStringLiteral("Photos.cds"));
+    RecordTable table;
+    table.setFieldDefs(OutlineSchema::fields());
+    table.setFileName(file);
+    table.createDataSet();
+    table.append();
+    table.setValue(QStringLiteral("Name"), QStringLiteral("Pictured"));
+    table.setValue(QStringLiteral("Level"), 1);
+    table.setValue(QStringLiteral("Index1"), 0);
+    table.setPictureBytes(QStringLiteral("Photo"), bytes);
+    table.post();
+    table.close();
+
+    OutlineDocument document;
+    document.load(file);
+    const OutlineItem *item = document.model()->topItem(0);
+    QCOMPARE(item->photo, bytes);
+    QCOMPARE(ItemParts::photo(*item).image().size(), QSize(64, 48));
+    const QString saved = root.file(QStringLiteral("Saved.cds"));
+    document.save(saved);
+    QCOMPARE(readRecords(saved).at(0)["Photo"].toByteArray(), bytes);
+}
+
 #include "tst_document.moc"

@@ -83,17 +83,6 @@ struct Fixture
     }
 };
 
-QList<ItemPart::Kind> kinds(const OutlineItem *item)
-{
-    QList<ItemPart::Kind> result;
-    for (const ItemPart &part : item->parts)
-        result.append(part.kind);
-    return result;
-}
-
-const QList<ItemPart::Kind> kSix = {ItemPart::StyleObject, ItemPart::SubItemContainer, ItemPart::IconImage,
-                                    ItemPart::NameLabel, ItemPart::DescriptionLabel, ItemPart::PhotoThumbnail};
-
 } // namespace
 
 class TestEditing : public QObject
@@ -130,9 +119,9 @@ void TestEditing::descriptionReplacedAtPosition4()
     f.window.Edit2->setText(QStringLiteral("new description"));
     f.window.Edit2Exit();
     OutlineItem *item = f.top(1);
-    QCOMPARE(kinds(item), kSix);
-    QCOMPARE(item->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("new description"));
-    QCOMPARE(item->part(OutlineItem::DescriptionPos).geometry, QRect(130, 2, 320, 50));
+    QCOMPARE(item->description, QStringLiteral("new description"));
+    QCOMPARE(item->name, QStringLiteral("B"));
+    QVERIFY(item->comments.isEmpty());
     QVERIFY(f.window.NEEDSAVE_FLG);
     QCOMPARE(fileBytes(f.window.CURRFILE_NAME), saved);   // an unsaved change until Save
     const QList<QVariantMap> records = f.savedRecords();
@@ -144,30 +133,24 @@ void TestEditing::commentsEditsKeepPositions()
 {
     Fixture f;
     f.openOutline({QStringLiteral("A"), QStringLiteral("B")}, {}, {QString(), QStringLiteral("old")});
-    // A: six parts; the first comments edit adds a box right of the thumbnail, which stays.
+    // A: no comments; the first comments edit gives it some.
     f.tree()->select(f.top(0));
     f.window.Memo1->setPlainText(QStringLiteral("first"));
     f.window.Memo1Exit();
     OutlineItem *a = f.top(0);
-    QCOMPARE(a->partCount(), 7);
-    QCOMPARE(a->part(OutlineItem::PhotoPos).kind, ItemPart::PhotoThumbnail);
-    QCOMPARE(a->lastPart().kind, ItemPart::CommentsBox);
-    QCOMPARE(a->lastPart().geometry.left(), 70 + 486);
-    QCOMPARE(a->lastPart().TagString, QStringLiteral("first"));
-    // Emptying the comments removes the box: an item without comments has none.
+    QCOMPARE(a->comments, QStringLiteral("first"));
+    // Emptying the comments removes them: an item without comments shows no box.
     f.window.Memo1->setPlainText(QString());
     f.window.Memo1Exit();
-    QCOMPARE(kinds(a), kSix);
+    QVERIFY(a->comments.isEmpty());
 
-    // B: seven parts; the box is replaced right of the thumbnail.
+    // B: its comments are replaced.
     f.tree()->select(f.top(1));
     QCOMPARE(f.window.Memo1->toPlainText(), QStringLiteral("old"));
     f.window.Memo1->setPlainText(QStringLiteral("newer"));
     f.window.Memo1Exit();
     OutlineItem *b = f.top(1);
-    QCOMPARE(b->partCount(), 7);
-    QCOMPARE(b->part(OutlineItem::PhotoPos).kind, ItemPart::PhotoThumbnail);
-    QCOMPARE(b->lastPart().geometry.left(), 70 + 486);
+    QCOMPARE(b->comments, QStringLiteral("newer"));
     QCOMPARE(f.savedRecords()[1]["Comments"].toString(), QStringLiteral("newer"));
 }
 
@@ -182,11 +165,9 @@ void TestEditing::photoReplacesThumbnailBeforeComments()
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
     OutlineItem *a = f.top(0);
-    QCOMPARE(a->partCount(), 7);
-    QCOMPARE(a->part(OutlineItem::PhotoPos).kind, ItemPart::PhotoThumbnail);
-    QCOMPARE(a->part(OutlineItem::PhotoPos).picture.image().size(), QSize(40, 30));
-    QCOMPARE(a->lastPart().TagString, QStringLiteral("keep me"));
-    QCOMPARE(a->TagString, path);
+    QCOMPARE(ItemParts::photo(*a).image().size(), QSize(40, 30));
+    QCOMPARE(a->comments, QStringLiteral("keep me"));
+    QCOMPARE(a->photoPath, path);
     // An unsaved change: the file gets the photo and its path at the next save.
     QVERIFY(f.window.NEEDSAVE_FLG);
     QCOMPARE(fileBytes(f.window.CURRFILE_NAME), saved);
@@ -238,7 +219,7 @@ void TestEditing::unreadablePhotoChangesNothing()
     QCOMPARE(f.dialogs.warnings().size(), 1);
     QVERIFY2(f.dialogs.warnings().last().contains(QStringLiteral("cannot be read as a picture")),
              qPrintable(f.dialogs.warnings().last()));
-    QVERIFY(f.top(0)->TagString.isEmpty());
+    QVERIFY(f.top(0)->photoPath.isEmpty());
     QVERIFY(!f.window.NEEDSAVE_FLG);
     RecordTable onDisk;
     onDisk.setFileName(f.window.CURRFILE_NAME);
@@ -257,13 +238,11 @@ void TestEditing::unselectPhotoClearsTagAndThumbnail()
         f.window.finishPhotoChoice();
         f.window.ClosePicBtnClick();
         OutlineItem *item = f.top(i);
-        QVERIFY(item->TagString.isEmpty());
+        QVERIFY(item->photoPath.isEmpty());
         QVERIFY(f.window.panelPhoto().isEmpty());
-        // The thumbnail keeps its place, without a picture; comments stay beside it.
-        QVERIFY(item->part(OutlineItem::PhotoPos).picture.isEmpty());
-        QCOMPARE(item->partCount(), i == 0 ? 6 : 7);
-        if (i == 1)
-            QCOMPARE(item->lastPart().TagString, QStringLiteral("note"));
+        // No picture is left; the comments stay.
+        QVERIFY(item->photo.isEmpty());
+        QCOMPARE(item->comments, i == 0 ? QString() : QStringLiteral("note"));
     }
     for (const QVariantMap &record : f.savedRecords())
         QVERIFY(!record["Photo"].isValid());
@@ -279,14 +258,14 @@ void TestEditing::editsWithTableClosedLeaveTree()
     f.window.Memo1->setPlainText(QStringLiteral("memo"));
     f.window.Memo1Exit();
     // With no outline file, the edits change the item in the tree.
-    QCOMPARE(a->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("desc"));
-    QCOMPARE(a->lastPart().TagString, QStringLiteral("memo"));
+    QCOMPARE(a->description, QStringLiteral("desc"));
+    QCOMPARE(a->comments, QStringLiteral("memo"));
     // A new name makes the panel the empty form of the next item: A stays as it is, and B takes
     // nothing of it.
     OutlineItem *b = f.addTyped(QStringLiteral("B"));
     QVERIFY(ItemParts::description(*b).isEmpty());
     QVERIFY(ItemParts::comments(*b).isEmpty());
-    QCOMPARE(a->part(OutlineItem::NamePos).TagString, QStringLiteral("A"));
+    QCOMPARE(a->name, QStringLiteral("A"));
 }
 
 // Leaving an empty name box is no error (the next click may be anywhere); an add refuses it.
@@ -313,7 +292,7 @@ void TestEditing::nameFieldNeverRenames()
     f.window.Edit1Exit();
     QVERIFY(!f.window.isEditing());
     QCOMPARE(f.window.Label5->text(), QStringLiteral("Enter New Folder or Item Name:"));
-    QCOMPARE(f.top(1)->part(OutlineItem::NamePos).TagString, QStringLiteral("B"));
+    QCOMPARE(f.top(1)->name, QStringLiteral("B"));
     QVERIFY(!f.window.NEEDSAVE_FLG);
 }
 
@@ -334,10 +313,10 @@ void TestEditing::newItemEditsTouchNoRecord()
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
 
-    QCOMPARE(added->part(OutlineItem::NamePos).TagString, QStringLiteral("New"));
-    QCOMPARE(added->part(OutlineItem::IconPos).Tag, 2);
-    QCOMPARE(added->part(OutlineItem::DescriptionPos).TagString, QStringLiteral("new desc"));
-    QCOMPARE(added->lastPart().TagString, QStringLiteral("new memo"));
+    QCOMPARE(added->name, QStringLiteral("New"));
+    QCOMPARE(added->iconType, 2);
+    QCOMPARE(added->description, QStringLiteral("new desc"));
+    QCOMPARE(added->comments, QStringLiteral("new memo"));
     QCOMPARE(fileBytes(f.window.CURRFILE_NAME), fileBefore);   // the photo choice wrote nothing
     QList<QVariantMap> records = f.savedRecords();
     QCOMPARE(records.size(), 4);
@@ -360,7 +339,7 @@ void TestEditing::iconChoiceWritesTypeButNotDuringSelection()
     QVERIFY(f.window.RDICON1->isChecked());
     f.window.RDICON2->setChecked(true);
     QCOMPARE(f.window.ICON_TYPE, 2);
-    QCOMPARE(f.top(0)->part(OutlineItem::IconPos).Tag, 2);   // the icon shown is the icon stored
+    QCOMPARE(f.top(0)->iconType, 2);   // the icon shown is the icon stored
     QCOMPARE(f.window.document().undoStack()->count(), 1);
 
     // Selecting B (Type 1) checks "Use Icon 1" without changing B.
@@ -391,7 +370,7 @@ void TestEditing::deleteRemovesSubtree()
              QStringList{QStringLiteral("Do you want to Delete this Item and Sub Items below it - A ?")});
     QCOMPARE(f.tree()->Count(), 1);
     QCOMPARE(f.tree()->outline()->totalCount(), 1);
-    QCOMPARE(f.top(0)->part(OutlineItem::NamePos).TagString, QStringLiteral("B"));
+    QCOMPARE(f.top(0)->name, QStringLiteral("B"));
     // The next item takes the deleted one's place, and the panel shows it.
     QCOMPARE(f.tree()->Selected(), f.top(0));
     QCOMPARE(f.window.WKLEVEL, 1);
@@ -435,7 +414,7 @@ static QString describe(const OutlineItem *node)
     QStringList names;
     for (int i = 0; i < node->count(); ++i) {
         const OutlineItem *child = node->child(i);
-        QString text = child->part(OutlineItem::NamePos).TagString;
+        QString text = child->name;
         if (child->count() > 0)
             text += QLatin1Char('(') + describe(child) + QLatin1Char(')');
         names << text;
@@ -490,7 +469,7 @@ void TestEditing::goPrefersRecordLinkThenIconLink()
     f.openOutline({QStringLiteral("Web"), QStringLiteral("File")},
                   {QStringLiteral("https://example.org/page"), QString()});
     const QString picture = f.photoFile(QStringLiteral("picture.jpg"));
-    f.top(1)->part(OutlineItem::IconPos).TagString = picture;
+    f.top(1)->link = picture;
     f.window.LoadBtnClick();   // nothing selected
     QVERIFY(f.opened.isEmpty());
     QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("Select the item whose link you want to open.")});

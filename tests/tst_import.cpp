@@ -78,8 +78,8 @@ QList<Imported> itemsUnder(const OutlineItem *parent)
     QList<Imported> items;
     for (int i = 0; i < parent->count(); ++i) {
         const OutlineItem *item = parent->child(i);
-        items.append({item->part(OutlineItem::IconPos).TagString, item->part(OutlineItem::NamePos).TagString,
-                      item->part(OutlineItem::DescriptionPos).TagString});
+        items.append({item->link, item->name,
+                      item->description});
     }
     return items;
 }
@@ -166,7 +166,7 @@ QStringList treeUnder(const OutlineItem *parent, const QString &indent = QString
     QStringList lines;
     for (int i = 0; i < parent->count(); ++i) {
         const OutlineItem *item = parent->child(i);
-        lines << indent + item->part(OutlineItem::NamePos).TagString;
+        lines << indent + item->name;
         lines += treeUnder(item, indent + QStringLiteral("  "));
     }
     return lines;
@@ -765,8 +765,8 @@ void TestImport::addItemsEmptiesPanelAndUsesOwnRecordNumbers()
     QSet<int> tags{parent->Tag};
     for (int i = 0; i < parent->count(); ++i) {
         const OutlineItem *item = parent->child(i);
-        QCOMPARE(item->partCount(), 6);   // no comments box
-        QVERIFY(item->part(OutlineItem::PhotoPos).picture.isEmpty());
+        QVERIFY(item->comments.isEmpty());   // no comments box
+        QVERIFY(item->photo.isEmpty());
         tags.insert(item->Tag);
     }
     QCOMPARE(tags.size(), parent->count() + 1);   // every item a record number of its own
@@ -803,9 +803,9 @@ void TestImport::addItemsTakesNothingFromSelectedRecord()
     QCOMPARE(parent->count(), 2);
     for (int i = 0; i < parent->count(); ++i) {
         const OutlineItem *item = parent->child(i);
-        QCOMPARE(item->partCount(), 6);
-        QVERIFY(item->part(OutlineItem::PhotoPos).picture.isEmpty());
-        QVERIFY(item->TagString.isEmpty());
+        QVERIFY(item->comments.isEmpty());
+        QVERIFY(item->photo.isEmpty());
+        QVERIFY(item->photoPath.isEmpty());
     }
     QCOMPARE(ItemParts::comments(*parent), QStringLiteral("the parent's comments"));   // the selected item stays as it was
 }

@@ -253,7 +253,7 @@ void TestMainWindow::statusMessageDoesNotOutliveSelection()
     LinkOpener::setRecorder([&opened](const QUrl &url) { opened << url; });
     OutlineItem *first = f.add(QStringLiteral("First"));
     OutlineItem *second = f.add(QStringLiteral("Second"));
-    first->part(OutlineItem::IconPos).TagString = QStringLiteral("https://example.org/first");
+    first->link = QStringLiteral("https://example.org/first");
     f.window.TreeView1->select(first);
     f.window.LoadBtnClick();
     LinkOpener::setRecorder(nullptr);

@@ -143,18 +143,16 @@ void TestOutline::addToTreeLayout_data()
     // The item is built from the panel alone, whatever record the open outline has current.
     QTest::addColumn<bool>("tableOpen");
     QTest::addColumn<QString>("memo");
-    QTest::addColumn<int>("parts");
-    QTest::newRow("closed, no comments") << false << "" << 6;
-    QTest::newRow("closed, comments") << false << "note" << 7;
-    QTest::newRow("open, comments") << true << "note" << 7;
-    QTest::newRow("open, no comments") << true << "" << 6;
+    QTest::newRow("closed, no comments") << false << "";
+    QTest::newRow("closed, comments") << false << "note";
+    QTest::newRow("open, comments") << true << "note";
+    QTest::newRow("open, no comments") << true << "";
 }
 
 void TestOutline::addToTreeLayout()
 {
     QFETCH(bool, tableOpen);
     QFETCH(QString, memo);
-    QFETCH(int, parts);
     Fixture f;
     if (tableOpen)
         f.openTable({QStringLiteral("First")});
@@ -163,30 +161,16 @@ void TestOutline::addToTreeLayout()
     OutlineItem *item =
         f.window.AddToTree(QStringLiteral("https://example.org"), QStringLiteral("Name"), QStringLiteral("Desc"), 7, 0, 0);
     QCOMPARE(item, f.top(f.window.TreeView1->Count() - 1));
-    QCOMPARE(item->partCount(), parts);
     QCOMPARE(item->height, 70);
     QCOMPARE(item->Tag, 7);
     QCOMPARE(item->TagFloat, 0.0f);
-    QVERIFY(item->text.isEmpty());
-    const ItemPart &icon = item->part(OutlineItem::IconPos);
-    QCOMPARE(icon.kind, ItemPart::IconImage);
-    QCOMPARE(icon.geometry, QRect(18, 0, 16, 16));
-    QCOMPARE(icon.Tag, 2);
-    QCOMPARE(icon.TagString, QStringLiteral("https://example.org"));
-    QCOMPARE(item->part(OutlineItem::NamePos).TagString, QStringLiteral("Name"));
-    QCOMPARE(item->part(OutlineItem::NamePos).geometry, QRect(45, 2, 75, 50));
-    QCOMPARE(item->part(OutlineItem::DescriptionPos).text, QStringLiteral("Desc"));
-    QCOMPARE(item->part(OutlineItem::DescriptionPos).geometry, QRect(130, 2, 320, 50));
-    QCOMPARE(item->part(OutlineItem::PhotoPos).geometry, QRect(450, 2, 66, 66));
-    QVERIFY(item->part(OutlineItem::PhotoPos).TagString.isEmpty());
-    if (parts == 7) {
-        const ItemPart &comments = item->lastPart();
-        QCOMPARE(comments.kind, ItemPart::CommentsBox);
-        QCOMPARE(comments.geometry.topLeft(), QPoint(70 + 486, 2));
-        QCOMPARE(comments.geometry.height(), 60);
-        QCOMPARE(comments.TagString, memo);
-    }
-    QVERIFY(item->TagString.isEmpty());
+    QCOMPARE(item->iconType, 2);
+    QCOMPARE(item->link, QStringLiteral("https://example.org"));
+    QCOMPARE(item->name, QStringLiteral("Name"));
+    QCOMPARE(item->description, QStringLiteral("Desc"));
+    QCOMPARE(item->comments, memo);
+    QVERIFY(item->photo.isEmpty());
+    QVERIFY(item->photoPath.isEmpty());
 }
 
 void TestOutline::placementFollowsLevel()
@@ -239,7 +223,7 @@ void TestOutline::missingIconsFallBackToBuiltIn()
 {
     Fixture f;
     OutlineItem *item = f.add(QStringLiteral("A"));
-    QVERIFY(!item->part(OutlineItem::IconPos).picture.isNull());
+    QVERIFY(!f.window.document().model()->iconOf(*item).isNull());
 }
 
 void TestOutline::selectionShowsRecordWhenTableOpen()

@@ -7,6 +7,7 @@
 #include "document/ItemTransfer.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
+#include "document/RowLayout.h"
 #include "outline/FindBar.h"
 #include "outline/LinkDialog.h"
 #include "outline/OutlineTreeView.h"
@@ -148,7 +149,9 @@ struct Fixture
     QColor linkMark(const OutlineItem *item) const
     {
         const QImage image = tree()->viewport()->grab().toImage();
-        const QRect icon = item->part(OutlineItem::IconPos).geometry.translated(rowOf(item).topLeft());
+        const QRect row = rowOf(item);
+        const RowLayout layout(*item, RowLayout::fontOf(*item, tree()->font()), row.width());
+        const QRect icon = layout.icon().translated(row.topLeft());
         // The strongest colour along the mark's middle line.
         QColor strongest(Qt::white);
         for (int x = icon.left(); x <= icon.left() + 18; ++x) {

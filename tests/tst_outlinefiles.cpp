@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "app/TOutline1.h"
+#include "document/ItemParts.h"
 #include "document/OutlineDocument.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
@@ -37,7 +38,7 @@ QString picture(const QString &file, const char *format, const QColor &color)
 
 QString name(const OutlineItem *item)
 {
-    return item->part(OutlineItem::NamePos).TagString;
+    return item->name;
 }
 
 const QString kUnsaved =
@@ -194,7 +195,7 @@ void TestOutlineFiles::exampleRoundTrip()
     QVERIFY(!f.window.NEEDSAVE_FLG);
     QVERIFY(!f.window.SKIP_FLG2);
     QCOMPARE(f.top(0)->child(0)->child(0)->Tag, 3);
-    QCOMPARE(f.top(0)->child(0)->child(0)->TagString, QStringLiteral("A^B^D"));
+    QCOMPARE(f.top(0)->child(0)->child(0)->photoPath, QStringLiteral("A^B^D"));
     QCOMPARE(f.window.nextFreeRecNo(), 5);
 
     // Saving again writes the same records.
@@ -241,12 +242,16 @@ void TestOutlineFiles::pictures_data()
     QTest::addColumn<bool>("shown");         // the thumbnail shows the picture
     QTest::addColumn<bool>("stored");        // a picture is expected in Photo
     QTest::addColumn<bool>("pathStored");    // FullPath holds the file path
+    QTest::addColumn<QByteArray>("storedAs"); // the first bytes of what Photo holds
 
-    QTest::newRow("png file") << "png" << true << true << true << true;
-    QTest::newRow("jpg file") << "jpg" << true << false << true << true;
-    QTest::newRow("bmp file") << "bmp" << true << true << true << true;
-    QTest::newRow("file gone, picture shown") << "png" << false << true << true << false;
-    QTest::newRow("file gone, nothing shown") << "png" << false << false << false << false;
+    const QByteArray png("\x89PNG");
+    const QByteArray jpeg("\xFF\xD8\xFF");
+    // A JPEG or PNG file is stored as its own bytes; a small picture of another format as PNG.
+    QTest::newRow("png file") << "png" << true << true << true << true << png;
+    QTest::newRow("jpg file") << "jpg" << true << false << true << true << jpeg;
+    QTest::newRow("bmp file") << "bmp" << true << true << true << true << png;
+    QTest::newRow("file gone, picture shown") << "png" << false << true << true << false << png;
+    QTest::newRow("file gone, nothing shown") << "png" << false << false << false << false << png;
 }
 
 void TestOutlineFiles::pictures()
@@ -256,17 +261,18 @@ void TestOutlineFiles::pictures()
     QFETCH(bool, shown);
     QFETCH(bool, stored);
     QFETCH(bool, pathStored);
+    QFETCH(QByteArray, storedAs);
 
     Fixture f;
     OutlineItem *a = f.add("A");
     OutlineItem *b = f.add("B", a);
     const QString file = picture(f.root.file("photo." + format), format.toLatin1().constData(), Qt::red);
-    b->TagString = file;
+    b->photoPath = file;
     if (shown)
-        b->part(OutlineItem::PhotoPos).picture = ItemPicture::fromFile(file);
+        b->photo = fileBytes(file);
     if (!fileKept)
         QVERIFY(QFile::remove(file));
-    a->TagString = QStringLiteral("Files");   // a name, not a path: no picture
+    a->photoPath = QStringLiteral("Files");   // a name, not a path: no picture
 
     QVERIFY(f.save(f.outline("Pictures.cds")));
     const QList<QVariantMap> records = readRecords(f.outline("Pictures.cds"));
@@ -276,7 +282,7 @@ void TestOutlineFiles::pictures()
     const QByteArray photo = records[1]["Photo"].toByteArray();
     QCOMPARE(!photo.isEmpty(), stored);
     if (stored) {
-        QVERIFY(photo.startsWith("\x89PNG"));
+        QVERIFY(photo.startsWith(storedAs));
         const QImage image = QImage::fromData(photo);
         QCOMPARE(image.size(), QSize(24, 16));
         const QColor color(image.pixel(3, 3));
@@ -286,7 +292,7 @@ void TestOutlineFiles::pictures()
     // The picture comes back on the thumbnail, and is written again when its file is gone.
     f.window.OpenDataFile(f.outline("Pictures.cds"));
     OutlineItem *loaded = f.top(0)->child(0);
-    QCOMPARE(loaded->part(OutlineItem::PhotoPos).picture.isNull(), !stored);
+    QCOMPARE(ItemParts::photo(*loaded).isNull(), !stored);
     QFile::remove(file);
     QVERIFY(f.save(f.outline("Again.cds")));
     QCOMPARE(readRecords(f.outline("Again.cds"))[1]["Photo"].toByteArray().isEmpty(), !stored);
@@ -316,7 +322,7 @@ void TestOutlineFiles::failedSaveKeepsOldFile()
     if (cause == "picture") {
         const QString broken = f.root.file("broken.png");
         writeBytes(broken, "this is no picture");
-        added->TagString = broken;
+        added->photoPath = broken;
     } else if (cause == "range") {
         added->Tag = 40000;
     } else {
@@ -358,9 +364,9 @@ void TestOutlineFiles::iconTypesCarryOver()
     const QList<int> types = {2, 1, 1, 1, 1};
     const QStringList icons = {"DocText.png", "Open.png", "Open.png", "Open.png", "Open.png"};
     for (int i = 0; i < 5; ++i) {
-        const ItemPart &icon = f.top(i)->part(OutlineItem::IconPos);
-        QCOMPARE(icon.Tag, types[i]);
-        QCOMPARE(QFileInfo(icon.picture.sourceFile()).fileName(), icons[i]);
+        QCOMPARE(f.top(i)->iconType, types[i]);
+        const ItemPicture icon = f.window.document().model()->iconOf(*f.top(i));
+        QCOMPARE(QFileInfo(icon.sourceFile()).fileName(), icons[i]);
     }
     // Showing the first item, selected after the load, takes its icon type.
     QCOMPARE(f.window.ICON_TYPE, 2);
@@ -870,9 +876,8 @@ void TestOutlineFiles::loadTakesNoCommentsFromPanel()
     for (int round = 0; round < 2; ++round) {
         f.window.Memo1->setPlainText(QStringLiteral("Comments of the item shown before"));
         f.window.OpenDataFile(file);
-        QCOMPARE(f.top(0)->lastPart().kind == ItemPart::CommentsBox, false);
-        QCOMPARE(f.top(1)->lastPart().kind, ItemPart::CommentsBox);
-        QCOMPARE(f.top(1)->lastPart().text, QStringLiteral("A note"));
+        QVERIFY(f.top(0)->comments.isEmpty());
+        QCOMPARE(f.top(1)->comments, QStringLiteral("A note"));
     }
 }
 

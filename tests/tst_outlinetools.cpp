@@ -406,7 +406,7 @@ void TestOutlineTools::plainTextIndentsNames()
     QCOMPARE(ItemTransfer::plainText(branches),
              QStringLiteral("Café \u2014 Where we meet\n\tMenu \u2014 Crème brûlée and CAFE au lait\n"
                             "\t\tRecipe <https://example.org/creme>\nLinks <") +
-                 f.item(QStringLiteral("Links"))->part(OutlineItem::IconPos).TagString + QStringLiteral(">\n"));
+                 f.item(QStringLiteral("Links"))->link + QStringLiteral(">\n"));
 }
 
 void TestOutlineTools::fromPlainText_data()

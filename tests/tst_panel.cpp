@@ -6,6 +6,7 @@
 #include "document/ItemParts.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
+#include "document/RowLayout.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ScriptedDialogs.h"
 #include "storage/OutlineSchema.h"
@@ -183,7 +184,7 @@ void TestPanel::addAfterUnSelectTakesOnlyThePanel()
     OutlineItem *top = f.model()->topItem(2);
     QCOMPARE(ItemParts::name(*top), QStringLiteral("Top"));
     QVERIFY(ItemParts::comments(*top).isEmpty());
-    QCOMPARE(top->partCount(), 6);
+    QVERIFY(top->comments.isEmpty());
     QVERIFY(ItemParts::photo(*top).isEmpty());
     QCOMPARE(ItemParts::comments(*f.parent()), QStringLiteral("parent notes"));
 }
@@ -240,14 +241,14 @@ void TestPanel::loadedItemsWithoutCommentsHaveNoBox()
     f.window.settings().TREEITEM_HEIGHT = 100;
     f.window.Memo1->setPlainText(QStringLiteral("text typed before the load"));
     f.window.OpenDataFile(f.file);
-    QCOMPARE(f.other()->partCount(), 6);
-    QCOMPARE(f.parent()->child(0)->partCount(), 6);
-    QCOMPARE(f.parent()->partCount(), 7);
+    QVERIFY(f.other()->comments.isEmpty());
+    QVERIFY(f.parent()->child(0)->comments.isEmpty());
+    QVERIFY(!f.parent()->comments.isEmpty());
     QCOMPARE(f.parent()->height, 100);
     // The comments box stands right of the thumbnail, which keeps its photo.
     QVERIFY(!ItemParts::photo(*f.parent()).isEmpty());
-    QVERIFY(f.parent()->part(OutlineItem::CommentsPos).geometry.left() >
-            f.parent()->part(OutlineItem::PhotoPos).geometry.right());
+    const RowLayout layout(*f.parent(), RowLayout::fontOf(*f.parent(), QFont()), 1134);
+    QVERIFY(layout.comments().left() > layout.photo().right());
 }
 
 void TestPanel::roleIsVisible()

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "app/TOutline1.h"
+#include "document/ItemParts.h"
 #include "document/OutlineModel.h"
 #include "document/PhotoFile.h"
 #include "outline/OutlineTreeView.h"
@@ -30,13 +31,31 @@ QImage picture(int width, int height)
     return image;
 }
 
-QSize decodedSize(const QByteArray &png)
+// The size of a stored picture, read from its bytes whatever their format.
+QSize decodedSize(const QByteArray &bytes)
 {
     QBuffer buffer;
-    buffer.setData(png);
+    buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
+    QImageReader reader(&buffer);
     return reader.size();
+}
+
+QByteArray formatOf(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).format();
+}
+
+// A picture with transparent corners.
+QImage transparentPicture(int width, int height)
+{
+    QImage image = picture(width, height).convertToFormat(QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    image.setPixel(width - 1, height - 1, qRgba(0, 0, 0, 0));
+    return image;
 }
 
 // A shown main window with an outline file of two top-level items, the first one selected.
@@ -94,34 +113,51 @@ void TestPhotos::preparedPhotos_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("transparent");
     QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QByteArray>("storedAs");
     QTest::addColumn<bool>("keepsBytes");
 
-    QTest::newRow("small PNG keeps its bytes") << "small.png" << QSize(100, 50) << QSize(100, 50) << true;
-    QTest::newRow("PNG at the limit") << "limit.png" << QSize(2048, 1000) << QSize(2048, 1000) << true;
-    QTest::newRow("wide PNG") << "wide.png" << QSize(4000, 1000) << QSize(2048, 512) << false;
-    QTest::newRow("tall JPEG") << "tall.jpg" << QSize(1000, 3000) << QSize(682, 2048) << false;
-    QTest::newRow("small bitmap") << "small.bmp" << QSize(300, 200) << QSize(300, 200) << false;
+    QTest::newRow("small PNG keeps its bytes") << "small.png" << QSize(100, 50) << false << QSize(100, 50)
+                                               << QByteArray("png") << true;
+    QTest::newRow("PNG at the limit") << "limit.png" << QSize(2048, 1000) << false << QSize(2048, 1000)
+                                      << QByteArray("png") << true;
+    QTest::newRow("small JPEG keeps its bytes") << "small.jpg" << QSize(400, 300) << false << QSize(400, 300)
+                                                << QByteArray("jpeg") << true;
+    QTest::newRow("wide PNG") << "wide.png" << QSize(4000, 1000) << false << QSize(2048, 512) << QByteArray("jpeg")
+                              << false;
+    QTest::newRow("wide PNG with transparency") << "clear.png" << QSize(4000, 1000) << true << QSize(2048, 512)
+                                                << QByteArray("png") << false;
+    QTest::newRow("tall JPEG") << "tall.jpg" << QSize(1000, 3000) << false << QSize(682, 2048) << QByteArray("jpeg")
+                               << false;
+    QTest::newRow("small bitmap") << "small.bmp" << QSize(300, 200) << false << QSize(300, 200) << QByteArray("png")
+                                  << false;
+    QTest::newRow("large bitmap") << "large.bmp" << QSize(3000, 2000) << false << QSize(2048, 1365) << QByteArray("jpeg")
+                                  << false;
 }
 
 void TestPhotos::preparedPhotos()
 {
     QFETCH(QString, name);
     QFETCH(QSize, size);
+    QFETCH(bool, transparent);
     QFETCH(QSize, stored);
+    QFETCH(QByteArray, storedAs);
     QFETCH(bool, keepsBytes);
 
     TempRoot root;
     const QString path = root.file(name);
-    QVERIFY(picture(size.width(), size.height()).save(path));
+    const QImage image =
+        transparent ? transparentPicture(size.width(), size.height()) : picture(size.width(), size.height());
+    QVERIFY(image.save(path));
     const PhotoFile::Prepared photo = PhotoFile::prepare(path);
     QVERIFY2(photo.ok(), qPrintable(photo.error));
     QCOMPARE(photo.image.size(), stored);
-    QVERIFY(photo.png.startsWith("\x89PNG"));
-    QCOMPARE(decodedSize(photo.png), stored);
-    QCOMPARE(photo.png == fileBytes(path), keepsBytes);
+    QCOMPARE(formatOf(photo.bytes), storedAs);
+    QCOMPARE(decodedSize(photo.bytes), stored);
+    QCOMPARE(photo.bytes == fileBytes(path), keepsBytes);
     QString why;
-    QCOMPARE(PhotoFile::png(path, why), photo.png);
+    QCOMPARE(PhotoFile::storedBytes(path, why), photo.bytes);
 }
 
 // A photo larger than the limit: while it is made ready the window holds back clicks and keys
@@ -149,8 +185,8 @@ void TestPhotos::choosingDoesNotBlockTheWindow()
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(f.dialogs.warnings().isEmpty());
     OutlineItem *item = f.top(0);
-    QCOMPARE(item->TagString, path);
-    QCOMPARE(item->part(OutlineItem::PhotoPos).picture.image().size(), QSize(2048, 1536));
+    QCOMPARE(item->photoPath, path);
+    QCOMPARE(ItemParts::photo(*item).image().size(), QSize(2048, 1536));
     QCOMPARE(f.window.panelPhoto().image().size(), QSize(2048, 1536));
     // An unsaved change until the save.
     QVERIFY(f.window.NEEDSAVE_FLG);
@@ -175,7 +211,7 @@ void TestPhotos::closingWaitsForThePhoto()
     QVERIFY(!f.window.photoPending());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(f.dialogs.choices().size(), 1);
-    QCOMPARE(f.window.TreeView1->outline()->topItem(1)->TagString, path);
+    QCOMPARE(f.window.TreeView1->outline()->topItem(1)->photoPath, path);
     QVERIFY(readRecords(f.file)[1]["FullPath"].toString() != path);
     QCOMPARE(f.window.settings().HLDFILTER_INDEX, 5);
 }

@@ -78,6 +78,7 @@ private slots:
     void watchReportsOtherProgramsOnce();
     void copyFollowsUnsavedChanges();
     void fieldEditsWrittenWithinTheInterval();
+    void copyHoldsTheTreeAsTaken();
     void recoverShowsUnsavedStateAndWritesNothing();
     void recoverKeepsTheFingerprint();
     void recoverNeverSavedOutline();
@@ -247,6 +248,7 @@ void TestRecovery::copyFollowsUnsavedChanges()
     QTest::qWait(RecoveryCopy::MinGapMs);
     f.document.addItem(named(QStringLiteral("F")), c);
     QCoreApplication::processEvents();
+    copy.waitForWrite();
     QCOMPARE(readRecords(copy.treePath()).size(), 5);
 
     f.document.save(f.file);
@@ -283,6 +285,27 @@ void TestRecovery::fieldEditsWrittenWithinTheInterval()
     QCOMPARE(readRecords(copy.treePath()).at(0)["Description"].toString(), QStringLiteral("first"));
     QTRY_COMPARE_WITH_TIMEOUT(readRecords(copy.treePath()).at(0)["Comments"].toString(), QStringLiteral("notes"), 3000);
     QCOMPARE(readRecords(copy.treePath()).at(0)["Description"].toString(), QStringLiteral("second"));
+}
+
+// The copy is written on a worker thread from the items as they were when it was taken: what
+// changes meanwhile goes into the next copy.
+void TestRecovery::copyHoldsTheTreeAsTaken()
+{
+    Fixture f;
+    writeTopLevelOutline(f.file, {QStringLiteral("A")});
+    f.document.load(f.file);
+    RecoveryCopy copy(f.document, f.root.path());
+    copy.start();
+    f.document.setDescription(f.top(0), QStringLiteral("taken"));
+    copy.update();
+    f.document.setDescription(f.top(0), QStringLiteral("later"));
+    f.document.addItem(named(QStringLiteral("B")), nullptr);
+    copy.waitForWrite();
+    const QList<QVariantMap> records = readRecords(copy.treePath());
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.at(0)["Description"].toString(), QStringLiteral("taken"));
+    QTRY_COMPARE_WITH_TIMEOUT(readRecords(copy.treePath()).size(), 2, RecoveryCopy::MinGapMs + 2000);
+    QCOMPARE(readRecords(copy.treePath()).at(0)["Description"].toString(), QStringLiteral("later"));
 }
 
 void TestRecovery::recoverShowsUnsavedStateAndWritesNothing()
@@ -331,6 +354,7 @@ void TestRecovery::recoverShowsUnsavedStateAndWritesNothing()
     QCOMPARE(fileBytes(file), saved);
     // The copy is kept up to date, never dropped first.
     copy.update();
+    copy.waitForWrite();
     QCOMPARE(readRecords(copy.treePath()).at(1)["Description"].toString(), QStringLiteral("more"));
 
     document.save(file);
@@ -401,7 +425,8 @@ void TestRecovery::leftoverNotRecoveredIsRemoved()
     QCOMPARE(readRecords(copy.treePath()).at(0)["Name"].toString(), QStringLiteral("Lost"));
     // Not recovered: the copy of this run replaces it.
     copy.start();
-    QTRY_COMPARE(readRecords(copy.treePath()).at(0)["Name"].toString(), QStringLiteral("New"));
+    copy.waitForWrite();
+    QCOMPARE(readRecords(copy.treePath()).at(0)["Name"].toString(), QStringLiteral("New"));
     document.undoStack()->undo();   // back to the state as loaded: nothing unsaved
     copy.update();
     QVERIFY(!QFileInfo::exists(copy.treePath()));

@@ -7,6 +7,7 @@
 
 #include "app/TOutline1.h"
 #include "document/OutlineModel.h"
+#include "document/RowLayout.h"
 #include "outline/OutlineTreeView.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/StyleFile.h"
@@ -57,7 +58,8 @@ struct StyledWindow
     QRect nameArea(OutlineItem *item) const
     {
         const QRect row = window.TreeView1->visualRect(window.TreeView1->outline()->indexFromItem(item));
-        return item->part(OutlineItem::NamePos).geometry.translated(row.topLeft()) & row;
+        const RowLayout layout(*item, RowLayout::fontOf(*item, window.TreeView1->font()), row.width());
+        return layout.name().translated(row.topLeft()) & row;
     }
 };
 

@@ -7,9 +7,8 @@
 
 class OutlineItem;
 
-// The rules of an item's parts: how an item is built from a value, and how each part changes.
-// Parts keep their positions: 2 icon, 3 name, 4 description, 5 photo thumbnail (always there,
-// empty without a photo), 6 comments box (only while the item has comments).
+// How an item is made from a value and the value it holds, and the rules of changing one of its
+// fields: an icon type other than 2 is shown (and kept) as 1; a photo is kept as its stored bytes.
 namespace ItemParts {
 
 std::unique_ptr<OutlineItem> build(const ItemValue &value, const ItemStyle &style);
@@ -20,14 +19,16 @@ QString description(const OutlineItem &item);
 QString comments(const OutlineItem &item);
 QString link(const OutlineItem &item);
 int iconType(const OutlineItem &item);
+// The photo, decoded when first drawn.
 ItemPicture photo(const OutlineItem &item);
+// The bytes a picture is stored as: its own bytes when it has them, otherwise PNG.
+QByteArray storedBytes(const ItemPicture &picture);
 
 void setName(OutlineItem &item, const QString &name);
 void setDescription(OutlineItem &item, const QString &description);
-// An empty text removes the comments box; the thumbnail always keeps its place.
-void setComments(OutlineItem &item, const QString &comments, const ItemStyle &style);
+void setComments(OutlineItem &item, const QString &comments);
 void setPhoto(OutlineItem &item, const ItemPicture &photo, const QString &photoPath);
-void setIcon(OutlineItem &item, int type, const ItemStyle &style);
+void setIcon(OutlineItem &item, int type);
 void setLink(OutlineItem &item, const QString &link);
 
 } // namespace ItemParts

@@ -10,6 +10,7 @@
 #include "storage/OutlineFieldPos.h"
 #include "storage/OutlineFiles.h"
 #include "document/OutlineRecordWriter.h"
+#include "document/OutlineSnapshot.h"
 #include "storage/OutlineSchema.h"
 #include "document/OutlineWalk.h"
 
@@ -86,6 +87,12 @@ void OutlineDocument::endMacro()
     updateNeedsSave();
 }
 
+void OutlineDocument::setStyle(const ItemStyle &style)
+{
+    m_style = style;
+    m_model->setIcons(style.icon1, style.icon2);
+}
+
 // ---- Files ----
 
 void OutlineDocument::load(const QString &path)
@@ -112,32 +119,33 @@ void OutlineDocument::buildTreeFromTable()
         m_model->clear();
         m_table.setIndexFieldNames(kID);
         for (m_table.first(); !m_table.eof(); m_table.next()) {
-            const ItemValue value = valueOfCurrentRecord();
             OutlineItem *parent = parentOfCurrentRecord();
-            auto item = ItemParts::build(value, m_style);
+            std::unique_ptr<OutlineItem> item = itemOfCurrentRecord();
             item->TagFloat = parent ? float(parent->Index()) : 0;
+            highest = qMax(highest, item->Tag);
             m_model->appendItem(parent, std::move(item));
-            highest = qMax(highest, value.recNo);
         }
     }
     m_highestRecNo = highest;
 }
 
-ItemValue OutlineDocument::valueOfCurrentRecord() const
+// The record's values as they are: texts shared with nothing decoded beyond the texts, the photo
+// as its stored bytes.
+std::unique_ptr<OutlineItem> OutlineDocument::itemOfCurrentRecord() const
 {
-    ItemValue value;
-    value.name = m_table.text(F::Name);
-    value.description = m_table.text(F::Description);
-    value.comments = m_table.text(F::Comments);
-    value.link = m_table.text(F::UrlPath);
-    value.photoPath = m_table.text(F::FullPath);
-    const QVariant photo = m_table.value(F::Photo);
-    if (!photo.isNull())
-        value.photo = ItemPicture::fromEncoded(photo.toByteArray());
-    value.iconType = m_table.text(F::Type).trimmed().toInt();
-    value.recNo = intValue(m_table, F::ID);
-    value.created = m_table.value(F::DateCreated).toDateTime();
-    return value;
+    auto item = std::make_unique<OutlineItem>();
+    item->height = m_style.height;
+    item->font = m_style.font;
+    item->name = m_table.text(F::Name);
+    item->description = m_table.text(F::Description);
+    item->comments = m_table.text(F::Comments);
+    item->link = m_table.text(F::UrlPath);
+    item->photoPath = m_table.text(F::FullPath);
+    item->photo = m_table.value(F::Photo).toByteArray();
+    item->iconType = ItemStyle::shownIconType(m_table.text(F::Type).trimmed().toInt());
+    item->Tag = intValue(m_table, F::ID);
+    item->created = m_table.value(F::DateCreated).toDateTime();
+    return item;
 }
 
 // A record of level 2 to 12 goes under the item its position path names. A record of level 1,
@@ -167,9 +175,11 @@ void OutlineDocument::save(const QString &path)
         m_table.setFileName(path);
         m_table.createDataSet();
         m_table.setIndexFieldNames(QStringLiteral("Level;FullPath"));
-        OutlineRecordWriter writer(m_table, QDateTime::currentDateTime());
-        writer.write(*m_model->root());
+        const QDateTime now = QDateTime::currentDateTime();
+        const std::vector<QString> fullPaths =
+            OutlineRecordWriter(m_table, now).write(OutlineSnapshot::of(*m_model->root()));
         m_table.saveToFile();
+        takeWrittenValues(fullPaths, now);
     } catch (...) {
         m_table.discard();
         m_table.swap(previous);
@@ -186,12 +196,24 @@ void OutlineDocument::save(const QString &path)
     emit saved();
 }
 
+// The items take what a load of the written file would give them: the FullPath as their photo
+// path and, when they had none, the time of the save as their creation time.
+void OutlineDocument::takeWrittenValues(const std::vector<QString> &fullPaths, const QDateTime &now)
+{
+    size_t next = 0;
+    OutlineWalk::visit(*m_model->root(), [&](OutlineItem &item, int, const OutlineWalk::Path &) {
+        item.photoPath = fullPaths.at(next++);
+        if (!item.created.isValid())
+            item.created = now;
+    });
+}
+
 void OutlineDocument::writeRecords(RecordTable &into) const
 {
     into.setFieldDefs(OutlineSchema::fields());
     into.createDataSet();
-    OutlineRecordWriter writer(into, QDateTime::currentDateTime(), OutlineRecordWriter::Items::Untouched);
-    writer.write(*m_model->root());
+    OutlineRecordWriter writer(into, QDateTime::currentDateTime(), OutlineRecordWriter::Photos::AsShown);
+    writer.write(OutlineSnapshot::of(*m_model->root()));
 }
 
 void OutlineDocument::revert()
@@ -446,13 +468,13 @@ void OutlineDocument::applyField(OutlineItem *item, ItemField field, const ItemV
         ItemParts::setDescription(*item, value.description);
         break;
     case ItemField::Comments:
-        ItemParts::setComments(*item, value.comments, m_style);
+        ItemParts::setComments(*item, value.comments);
         break;
     case ItemField::Photo:
         ItemParts::setPhoto(*item, value.photo, value.photoPath);
         break;
     case ItemField::Icon:
-        ItemParts::setIcon(*item, value.iconType, m_style);
+        ItemParts::setIcon(*item, value.iconType);
         break;
     case ItemField::Link:
         ItemParts::setLink(*item, value.link);

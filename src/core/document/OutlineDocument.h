@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUndoStack>
 #include <memory>
+#include <vector>
 
 class OutlineItem;
 class OutlineModel;
@@ -55,7 +56,8 @@ public:
     void endMacro();
 
     const ItemStyle &style() const { return m_style; }
-    void setStyle(const ItemStyle &style) { m_style = style; }
+    // The style of the items made from now on; the icons are those of every row.
+    void setStyle(const ItemStyle &style);
 
     // ---- Files ----
     // Reads the whole file first: a file that cannot be read throws RecordTableError naming it
@@ -150,8 +152,9 @@ private:
     void emptyTree();
     // Clears the undo stack, which is then clean.
     void forgetSteps();
+    void takeWrittenValues(const std::vector<QString> &fullPaths, const QDateTime &now);
     OutlineItem *parentOfCurrentRecord() const;
-    ItemValue valueOfCurrentRecord() const;
+    std::unique_ptr<OutlineItem> itemOfCurrentRecord() const;
     void changed(OutlineItem *item);
     void setFileName(const QString &path);
     // needsSave follows the undo stack: true while it is away from its clean state (or in a macro).

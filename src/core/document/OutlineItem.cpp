@@ -1,13 +1,5 @@
 #include "document/OutlineItem.h"
 
-OutlineItem::OutlineItem()
-{
-    // Positions 0 and 1 belong to the tree item itself.
-    parts.reserve(7);
-    parts.push_back(ItemPart{ItemPart::StyleObject, {}, 0, {}, {}, {}, false});
-    parts.push_back(ItemPart{ItemPart::SubItemContainer, {}, 0, {}, {}, {}, false});
-}
-
 int OutlineItem::Level() const
 {
     int level = 1;

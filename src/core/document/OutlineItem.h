@@ -1,40 +1,36 @@
 #pragma once
 
 #include "document/ItemFont.h"
-#include "document/ItemPart.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <memory>
 #include <vector>
 
-// A node of the outline tree. It owns its sub-items and carries its data in its parts
-// (see ItemPart for the positions) and in three tags.
+// A node of the outline tree: plain data and its sub-items. Where the parts of its row stand on
+// screen is worked out by RowLayout when a view asks; nothing of the screen is kept here. The
+// photo is kept as the bytes an outline file stores (JPEG or PNG) and decoded only to be shown.
 class OutlineItem
 {
 public:
-    enum PartPosition { StylePos = 0, ContainerPos = 1, IconPos = 2, NamePos = 3, DescriptionPos = 4, PhotoPos = 5,
-                        CommentsPos = 6 };
-
-    OutlineItem();
+    OutlineItem() = default;
     OutlineItem(const OutlineItem &) = delete;
     OutlineItem &operator=(const OutlineItem &) = delete;
 
-    int Tag = 0;              // record number
-    float TagFloat = 0;       // Index of the item it was added under
-    QString TagString;        // photo path tag
-    QString text;             // always empty: the texts are in the parts
+    QString name;
+    QString description;
+    QString comments;         // empty: the row has no comments box
+    QString link;             // UrlPath: the web address or file the item opens
+    QString photoPath;        // the file the photo was chosen from (or the record's FullPath)
+    QByteArray photo;         // the photo's stored bytes; empty without a photo
     QDateTime created;        // when the item was made (kept by every save)
+    int Tag = 0;              // record number
+    int iconType = 1;         // 1 or 2: which of the two icons the row shows
+    float TagFloat = 0;       // Index of the item it was added under
     int height = 70;
     bool expanded = false;
     std::shared_ptr<const ItemFont> font;
-
-    std::vector<ItemPart> parts;
-    ItemPart &part(int position) { return parts.at(position); }
-    const ItemPart &part(int position) const { return parts.at(position); }
-    ItemPart &lastPart() { return parts.back(); }
-    const ItemPart &lastPart() const { return parts.back(); }
-    int partCount() const { return int(parts.size()); }
 
     // The item it is a sub-item of; nullptr for a top-level item.
     OutlineItem *parent() const { return m_parent && m_parent->m_parent ? m_parent : nullptr; }
@@ -50,6 +46,8 @@ public:
     OutlineItem *insertChild(int index, std::unique_ptr<OutlineItem> item);
     std::unique_ptr<OutlineItem> takeChild(int index);
     void clearChildren();
+    // Room for `count` sub-items (a load knows how many an item gets only at the end).
+    void reserveChildren(int count) { m_children.reserve(count); }
 
 private:
     void renumberFrom(int index);

@@ -129,6 +129,12 @@ void OutlineModel::itemChanged(OutlineItem *item)
     emit layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
 }
 
+void OutlineModel::setIcons(const ItemPicture &icon1, const ItemPicture &icon2)
+{
+    m_icon1 = icon1;
+    m_icon2 = icon2;
+}
+
 OutlineItem *OutlineModel::itemFromIndex(const QModelIndex &index) const
 {
     return index.isValid() ? static_cast<OutlineItem *>(index.internalPointer()) : nullptr;
@@ -188,10 +194,9 @@ QVariant OutlineModel::data(const QModelIndex &index, int role) const
     if (!item)
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::EditRole) {
-        if (item->partCount() > OutlineItem::NamePos)
-            return item->part(OutlineItem::NamePos).text;
+        return item->name;
     }
-    if (role == Qt::ToolTipRole && item->partCount() > OutlineItem::DescriptionPos) {
+    if (role == Qt::ToolTipRole) {
         const QString tip = toolTipOf(*item);
         return tip.isEmpty() ? QVariant() : QVariant(tip);
     }

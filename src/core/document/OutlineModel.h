@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/ItemPicture.h"
 #include "document/OutlineItem.h"
 
 #include <QAbstractItemModel>
@@ -24,6 +25,9 @@ public:
     void beginUpdate();
     void endUpdate();
     bool updating() const { return m_updateDepth > 0; }
+
+    // The icon picture a row shows, by the item's icon type (one shared picture each).
+    ItemPicture iconOf(const OutlineItem &item) const { return item.iconType == 2 ? m_icon2 : m_icon1; }
 
     OutlineItem *itemFromIndex(const QModelIndex &index) const;
     QModelIndex indexFromItem(const OutlineItem *item) const;
@@ -66,9 +70,12 @@ private:
     void clear();
     // The view must repaint the item (its parts changed) and re-ask its height.
     void itemChanged(OutlineItem *item);
+    void setIcons(const ItemPicture &icon1, const ItemPicture &icon2);
 
     std::unique_ptr<OutlineItem> m_root;
     int m_updateDepth = 0;
     bool m_resetting = false;
     mutable OutlineItem *m_dragged = nullptr;
+    ItemPicture m_icon1;
+    ItemPicture m_icon2;
 };

@@ -1,7 +1,5 @@
 #include "document/OutlineRecordWriter.h"
 
-#include "document/ItemParts.h"
-#include "document/OutlineItem.h"
 #include "document/PhotoFile.h"
 #include "platform/Paths.h"
 #include "storage/OutlineFieldPos.h"
@@ -19,30 +17,14 @@ const QString kPhotoField = QStringLiteral("Photo");
                                .arg(QDir::toNativeSeparators(file), item, reason));
 }
 
-// The picture file as stored (PNG, at most PhotoFile::kMaxSide on its longer side).
-QByteArray pictureFileAsPng(const QString &file, const QString &item)
+// The picture file as stored (its own JPEG or PNG bytes, or scaled down to PhotoFile::kMaxSide).
+QByteArray pictureFileBytes(const QString &file, const QString &item)
 {
     QString why;
-    const QByteArray png = PhotoFile::png(file, why);
-    if (png.isEmpty())
+    const QByteArray bytes = PhotoFile::storedBytes(file, why);
+    if (bytes.isEmpty())
         failPicture(file, item, why);
-    return png;
-}
-
-// The picture the item's thumbnail shows, as stored bytes ("" when it shows none). Bytes loaded
-// from an outline file are kept as they are.
-QByteArray shownPicture(const OutlineItem &item)
-{
-    if (item.partCount() <= OutlineItem::PhotoPos)
-        return {};
-    const ItemPart &thumbnail = item.part(OutlineItem::PhotoPos);
-    if (thumbnail.kind != ItemPart::PhotoThumbnail || thumbnail.picture.isEmpty())
-        return {};
-    const QByteArray encoded = thumbnail.picture.encoded();
-    if (!encoded.isEmpty())
-        return encoded;
-    const QImage image = thumbnail.picture.image();
-    return image.isNull() ? QByteArray() : PhotoFile::encodePng(image);
+    return bytes;
 }
 
 // An empty text is stored as the empty state, as a record table always has: an item without
@@ -54,73 +36,62 @@ QVariant textOrNull(const QString &text)
 
 } // namespace
 
-OutlineRecordWriter::OutlineRecordWriter(RecordTable &table, const QDateTime &now, Items items)
-    : m_table(table), m_now(now), m_items(items)
+OutlineRecordWriter::OutlineRecordWriter(RecordTable &table, const QDateTime &now, Photos photos)
+    : m_table(table), m_now(now), m_photos(photos)
 {
 }
 
-void OutlineRecordWriter::write(OutlineItem &root)
+std::vector<QString> OutlineRecordWriter::write(const OutlineSnapshot &snapshot)
 {
-    OutlineWalk::visit(root, [this](OutlineItem &item, int level, const OutlineWalk::Path &path) {
-        writeRecord(item, level, path);
-    });
+    std::vector<QString> fullPaths;
+    fullPaths.reserve(snapshot.rows().size());
+    for (const OutlineSnapshot::Row &row : snapshot.rows())
+        fullPaths.push_back(writeRecord(row));
+    return fullPaths;
 }
 
-void OutlineRecordWriter::writeRecord(OutlineItem &item, int level, const OutlineWalk::Path &path)
+QString OutlineRecordWriter::writeRecord(const OutlineSnapshot::Row &row)
 {
-    const QString name = item.part(OutlineItem::NamePos).TagString;
-    m_names[level - 1] = name;
+    m_names[row.level - 1] = row.name;
     m_table.append();
+    QString fullPath;
     try {
-        const QString fullPath = writeFields(item, level, path);
-        if (m_items == Items::Marked) {
-            item.TagString = fullPath;
-            if (!item.created.isValid())
-                item.created = m_now;
-        }
+        fullPath = writeFields(row);
     } catch (const RangeError &error) {
-        throw RecordTableError(QStringLiteral("The item \"%1\" cannot be saved: %2").arg(name, error.message()));
+        throw RecordTableError(QStringLiteral("The item \"%1\" cannot be saved: %2").arg(row.name, error.message()));
     }
     m_table.post();
+    return fullPath;
 }
 
-QString OutlineRecordWriter::writeFields(const OutlineItem &item, int level, const OutlineWalk::Path &path)
+QString OutlineRecordWriter::writeFields(const OutlineSnapshot::Row &row)
 {
     namespace F = OutlineFieldPos;
-    const ItemPart &icon = item.part(OutlineItem::IconPos);
-    const QString &name = m_names[level - 1];
-
-    QString fullPath = name;
-    for (int depth = level - 2; depth >= 0; --depth)
+    QString fullPath = row.name;
+    for (int depth = row.level - 2; depth >= 0; --depth)
         fullPath.prepend(m_names[depth] + QLatin1Char('^'));
-    QByteArray photo;
-    if (m_items == Items::Untouched) {
-        // The picture the item shows, whatever its file holds by now.
-        if (Paths::isExistingFile(item.TagString))
-            fullPath = item.TagString;
-        photo = shownPicture(item);
-    } else if (Paths::isExistingFile(item.TagString)) {
-        fullPath = item.TagString;
-        photo = pictureFileAsPng(item.TagString, name);
-    } else {
-        // The item still shows a picture whose file is gone (or that came from the outline file).
-        photo = shownPicture(item);
+    QByteArray photo = row.photo;
+    if (Paths::isExistingFile(row.photoPath)) {
+        fullPath = row.photoPath;
+        // A save stores the picture its file holds now; a report shows what the item shows.
+        if (m_photos == Photos::FromFiles)
+            photo = pictureFileBytes(row.photoPath, row.name);
     }
 
-    m_table.setValue(F::Name, textOrNull(name));
+    m_table.setValue(F::Name, textOrNull(row.name));
     m_table.setValue(F::FullPath, textOrNull(fullPath));
-    m_table.setValue(F::UrlPath, textOrNull(icon.TagString));
-    m_table.setValue(F::ParentFldrID, qRound(item.TagFloat));
-    m_table.setValue(F::ParentRecNo, item.Tag);
-    m_table.setValue(F::Description, textOrNull(item.part(OutlineItem::DescriptionPos).TagString));
-    m_table.setValue(F::Comments, textOrNull(ItemParts::comments(item)));
+    m_table.setValue(F::UrlPath, textOrNull(row.link));
+    m_table.setValue(F::ParentFldrID, row.parentIndex);
+    m_table.setValue(F::ParentRecNo, row.recNo);
+    m_table.setValue(F::Description, textOrNull(row.description));
+    m_table.setValue(F::Comments, textOrNull(row.comments));
     if (!photo.isEmpty())
         m_table.setPictureBytes(kPhotoField, photo);
-    m_table.setValue(F::Type, QString::number(icon.Tag));
-    m_table.setValue(F::Level, level);
-    m_table.setValue(F::Index, item.Index());
-    for (int depth = 0; depth < level; ++depth)
-        m_table.setValue(F::Index1 + depth, path[depth]);
-    m_table.setValue(F::DateCreated, item.created.isValid() ? item.created : m_now);
+    m_table.setValue(F::Type, QString::number(row.iconType));
+    m_table.setValue(F::Level, row.level);
+    m_table.setValue(F::Index, row.path[row.level - 1]);
+    for (int depth = 0; depth < row.level; ++depth)
+        m_table.setValue(F::Index1 + depth, row.path[depth]);
+    m_table.setValue(F::DateCreated, row.created.isValid() ? row.created : m_now);
     return fullPath;
 }

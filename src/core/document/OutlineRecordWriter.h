@@ -1,36 +1,37 @@
 #pragma once
 
-#include "document/OutlineWalk.h"
+#include "document/OutlineSnapshot.h"
 
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <vector>
 
-class OutlineItem;
 class RecordTable;
 
-// Appends the records of an outline tree to an open, empty outline table: one record per item,
-// depth first and twelve levels deep, with its level, position path and name path.
+// Appends the records of an outline to an open, empty outline table: one record per item of a
+// snapshot, depth first and twelve levels deep, with its level, position path and name path.
+// Needs nothing of the window, so it runs on any thread.
 class OutlineRecordWriter
 {
 public:
-    // A save marks the items with what it wrote (photo path tag, creation date); a report's
-    // copy of the records leaves them untouched.
-    enum class Items { Marked, Untouched };
+    // A save stores the picture an item's photo file holds now; a report's copy of the records
+    // stores the picture the item shows.
+    enum class Photos { FromFiles, AsShown };
 
-    OutlineRecordWriter(RecordTable &table, const QDateTime &now, Items items = Items::Marked);
+    OutlineRecordWriter(RecordTable &table, const QDateTime &now, Photos photos = Photos::FromFiles);
 
-    // Writes the items under root (its sub-items are the top level). Throws RecordTableError,
-    // naming the item, when its picture cannot be read or a value does not fit its field.
-    void write(OutlineItem &root);
+    // Writes the snapshot's rows and returns the FullPath written for each, as a load of the file
+    // gives it to the item. Throws RecordTableError, naming the item, when its picture cannot be
+    // read or a value does not fit its field.
+    std::vector<QString> write(const OutlineSnapshot &snapshot);
 
 private:
-    // The item's photo path tag becomes the FullPath written, as a load of the file gives it.
-    void writeRecord(OutlineItem &item, int level, const OutlineWalk::Path &path);
-    QString writeFields(const OutlineItem &item, int level, const OutlineWalk::Path &path);
+    QString writeRecord(const OutlineSnapshot::Row &row);
+    QString writeFields(const OutlineSnapshot::Row &row);
 
     RecordTable &m_table;
     QDateTime m_now;
-    Items m_items;
+    Photos m_photos;
     std::array<QString, OutlineWalk::MaxDepth> m_names;   // the name remembered for each depth
 };

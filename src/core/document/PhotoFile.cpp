@@ -12,9 +12,9 @@
 
 namespace {
 
-// The PNG bytes made for picture files while they are unchanged on disk. The bytes are shared
+// The stored bytes made for picture files while they are unchanged on disk. The bytes are shared
 // with the records that hold them; the cache starts afresh when it outgrows its budget.
-class PngCache
+class BytesCache
 {
 public:
     QByteArray find(const QString &path, const QFileInfo &info)
@@ -23,20 +23,20 @@ public:
         const auto found = m_entries.constFind(path);
         if (found == m_entries.constEnd() || found->modified != info.lastModified() || found->size != info.size())
             return {};
-        return found->png;
+        return found->bytes;
     }
-    void insert(const QString &path, const QFileInfo &info, const QByteArray &png)
+    void insert(const QString &path, const QFileInfo &info, const QByteArray &bytes)
     {
         constexpr qint64 budget = 64 * 1024 * 1024;
         const QMutexLocker lock(&m_mutex);
         if (const auto old = m_entries.constFind(path); old != m_entries.constEnd())
-            m_bytes -= old->png.size();
-        if (m_bytes + png.size() > budget) {
+            m_bytes -= old->bytes.size();
+        if (m_bytes + bytes.size() > budget) {
             m_entries.clear();
             m_bytes = 0;
         }
-        m_bytes += png.size();
-        m_entries.insert(path, {info.lastModified(), info.size(), png});
+        m_bytes += bytes.size();
+        m_entries.insert(path, {info.lastModified(), info.size(), bytes});
     }
 
 private:
@@ -44,16 +44,16 @@ private:
     {
         QDateTime modified;
         qint64 size = 0;
-        QByteArray png;
+        QByteArray bytes;
     };
     QMutex m_mutex;
     QHash<QString, Entry> m_entries;
     qint64 m_bytes = 0;
 };
 
-PngCache &pngCache()
+BytesCache &bytesCache()
 {
-    static PngCache cache;
+    static BytesCache cache;
     return cache;
 }
 
@@ -95,27 +95,32 @@ PhotoFile::Prepared PhotoFile::prepare(const QString &path)
 
     Prepared prepared;
     prepared.image = fitted(decoded);
-    prepared.png = pngCache().find(path, info);
-    if (prepared.png.isEmpty()) {
-        const bool keepBytes = format == "png" && prepared.image.size() == decoded.size();
-        prepared.png = keepBytes ? bytes : PhotoFile::encodePng(prepared.image);
-        if (prepared.png.isEmpty())
-            return failure(QStringLiteral("it cannot be stored as PNG"));
-        pngCache().insert(path, info, prepared.png);
+    prepared.bytes = bytesCache().find(path, info);
+    if (prepared.bytes.isEmpty()) {
+        const bool scaled = prepared.image.size() != decoded.size();
+        if (scaled)
+            prepared.bytes = PhotoFile::encode(prepared.image);
+        else if (format == "png" || format == "jpeg")
+            prepared.bytes = bytes;
+        else
+            prepared.bytes = PhotoFile::encodePng(prepared.image);   // as it is shown, without loss
+        if (prepared.bytes.isEmpty())
+            return failure(QStringLiteral("it cannot be stored as JPEG or PNG"));
+        bytesCache().insert(path, info, prepared.bytes);
     }
     return prepared;
 }
 
-QByteArray PhotoFile::png(const QString &path, QString &why)
+QByteArray PhotoFile::storedBytes(const QString &path, QString &why)
 {
     const QFileInfo info(path);
-    if (const QByteArray cached = pngCache().find(path, info); !cached.isEmpty()) {
+    if (const QByteArray cached = bytesCache().find(path, info); !cached.isEmpty()) {
         why.clear();
         return cached;
     }
     const Prepared prepared = prepare(path);
     why = prepared.error;
-    return prepared.png;
+    return prepared.bytes;
 }
 
 QByteArray PhotoFile::encodePng(const QImage &image)
@@ -126,4 +131,16 @@ QByteArray PhotoFile::encodePng(const QImage &image)
     if (!image.save(&buffer, "PNG"))
         return {};
     return png;
+}
+
+QByteArray PhotoFile::encode(const QImage &image)
+{
+    if (image.hasAlphaChannel())
+        return encodePng(image);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", kJpegQuality))
+        return {};
+    return jpeg;
 }

@@ -4,6 +4,7 @@
 #include "document/OutlineModel.h"
 #include "storage/OutlineFiles.h"
 #include "document/OutlineRecordWriter.h"
+#include "document/OutlineSnapshot.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 namespace {
 
@@ -68,6 +71,67 @@ void removeFile(const QString &path)
         QFile::remove(file);
 }
 
+// What a write puts on disk, taken on the window's thread and written on a worker thread.
+struct CopyJob
+{
+    OutlineSnapshot tree;
+    QString folder;
+    QString treePath;
+    QString aboutPath;
+    bool dropOtherCopy = false;   // the About on disk may describe another outline
+    QString outline;
+    bool fingerprintKnown = false;
+    FileFingerprint fingerprint;
+    QDateTime written;
+};
+
+void writeAbout(const CopyJob &job)
+{
+    RecordTable about;
+    about.setFieldDefs(aboutFields());
+    about.setFileName(job.aboutPath);
+    about.createDataSet();
+    about.append();
+    about.setValue(kOutline, job.outline.isEmpty() ? QVariant() : QVariant(job.outline));
+    about.setValue(kWritten, job.written);
+    about.setValue(kFileKnown, job.fingerprintKnown ? 1 : 0);
+    if (job.fingerprintKnown) {
+        about.setValue(kFileExists, job.fingerprint.exists() ? 1 : 0);
+        about.setValue(kFileSize, job.fingerprint.size());
+        about.setValue(kFileModified, job.fingerprint.modifiedMs());
+        about.setValue(kFileHash, job.fingerprint.hash());
+    }
+    about.post();
+    about.saveToFile();
+    about.discard();
+}
+
+// Writes the tree, then its About. Returns why it failed, "" when it did not.
+QString writeCopy(const CopyJob &job)
+{
+    try {
+        RecordTable tree;
+        tree.setFieldDefs(OutlineSchema::fields());
+        tree.setFileName(job.treePath);
+        tree.createDataSet();
+        OutlineRecordWriter(tree, job.written, OutlineRecordWriter::Photos::AsShown).write(job.tree);
+        if (!QDir().mkpath(job.folder))
+            throw RecordTableError(
+                QStringLiteral("Cannot create the folder \"%1\".").arg(QDir::toNativeSeparators(job.folder)));
+        // An About that describes another outline goes before the tree beside it changes.
+        if (job.dropOtherCopy) {
+            removeFile(job.aboutPath);
+            removeFile(job.treePath);
+        }
+        tree.saveToFile();
+        tree.discard();
+        writeAbout(job);
+        return {};
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
 } // namespace
 
 RecoveryCopy::RecoveryCopy(OutlineDocument &document, const QString &rootPath, QObject *parent)
@@ -79,6 +143,7 @@ RecoveryCopy::RecoveryCopy(OutlineDocument &document, const QString &rootPath, Q
     m_later->setSingleShot(true);
     m_later->setInterval(interval() * 5 / 6);
     connect(m_soon, &QTimer::timeout, this, &RecoveryCopy::update);
+    connect(&m_writing, &QFutureWatcherBase::finished, this, &RecoveryCopy::finishWrite);
     connect(m_later, &QTimer::timeout, this, &RecoveryCopy::update);
 
     OutlineModel *model = document.model();
@@ -92,7 +157,11 @@ RecoveryCopy::RecoveryCopy(OutlineDocument &document, const QString &rootPath, Q
     connect(&document, &OutlineDocument::needsSaveChanged, this, &RecoveryCopy::stateChanged);
 }
 
-RecoveryCopy::~RecoveryCopy() = default;
+RecoveryCopy::~RecoveryCopy()
+{
+    // A copy being written is finished: the program does not quit halfway through a file.
+    m_writing.waitForFinished();
+}
 
 std::chrono::milliseconds RecoveryCopy::interval()
 {
@@ -111,8 +180,9 @@ QString RecoveryCopy::aboutPath() const
     return QDir(m_folder).filePath(QStringLiteral("About.recovery"));
 }
 
-std::optional<RecoveryCopy::Found> RecoveryCopy::find() const
+std::optional<RecoveryCopy::Found> RecoveryCopy::find()
 {
+    waitForWrite();
     if (!QFileInfo::exists(aboutPath()) || !QFileInfo::exists(treePath()))
         return std::nullopt;
     const About about = readAbout(aboutPath());
@@ -121,6 +191,7 @@ std::optional<RecoveryCopy::Found> RecoveryCopy::find() const
 
 void RecoveryCopy::recover()
 {
+    waitForWrite();
     const About about = readAbout(aboutPath());
     m_document.restore(treePath(), about.outline, about.fingerprint);
     // The pair on disk belongs to the outline now shown: it is brought up to date, never dropped first.
@@ -136,6 +207,7 @@ void RecoveryCopy::discard()
 
 void RecoveryCopy::removeFiles()
 {
+    waitForWrite();
     removeFile(aboutPath());
     m_aboutFor.reset();
     removeFile(treePath());
@@ -187,55 +259,61 @@ void RecoveryCopy::update()
         removeFiles();
         return;
     }
-    try {
-        m_sinceWrite.start();
-        write();
-    } catch (const std::exception &error) {
-        emit writeFailed(QString::fromUtf8(error.what()));
-    }
+    m_sinceWrite.start();
+    write();
 }
 
 void RecoveryCopy::write()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    RecordTable tree;
-    tree.setFieldDefs(OutlineSchema::fields());
-    tree.setFileName(treePath());
-    tree.createDataSet();
-    OutlineRecordWriter(tree, now).write(*m_document.model()->root());
-    if (!QDir().mkpath(m_folder))
-        throw RecordTableError(
-            QStringLiteral("Cannot create the folder \"%1\".").arg(QDir::toNativeSeparators(m_folder)));
-    // An About that describes another outline goes before the tree beside it changes.
-    if (m_aboutFor != m_document.fileName())
-        removeFiles();
-    tree.saveToFile();
-    tree.discard();
-    writeAbout(now);
+    if (m_pending) {
+        m_writeAgain = true;   // the tree changed while it was written: once more when it is done
+        return;
+    }
+    const QString outline = m_document.fileName();
+    CopyJob job;
+    job.tree = OutlineSnapshot::of(*m_document.model()->root());
+    job.folder = m_folder;
+    job.treePath = treePath();
+    job.aboutPath = aboutPath();
+    job.dropOtherCopy = m_aboutFor != outline;
+    job.outline = outline;
+    job.fingerprintKnown = !outline.isEmpty() && OutlineFiles::samePath(outline, m_document.fingerprintPath()) &&
+                           !m_document.fileFingerprint().isNull();
+    job.fingerprint = m_document.fileFingerprint();
+    job.written = QDateTime::currentDateTime();
+    m_pending = true;
+    m_writingFor = outline;
+    m_droppingOther = job.dropOtherCopy;
+    m_writing.setFuture(QtConcurrent::run(&writeCopy, std::move(job)));
 }
 
-void RecoveryCopy::writeAbout(const QDateTime &written)
+void RecoveryCopy::waitForWrite()
 {
-    const QString outline = m_document.fileName();
-    const bool known = !outline.isEmpty() && OutlineFiles::samePath(outline, m_document.fingerprintPath()) &&
-                       !m_document.fileFingerprint().isNull();
-    const FileFingerprint &fingerprint = m_document.fileFingerprint();
-    RecordTable about;
-    about.setFieldDefs(aboutFields());
-    about.setFileName(aboutPath());
-    about.createDataSet();
-    about.append();
-    about.setValue(kOutline, outline.isEmpty() ? QVariant() : QVariant(outline));
-    about.setValue(kWritten, written);
-    about.setValue(kFileKnown, known ? 1 : 0);
-    if (known) {
-        about.setValue(kFileExists, fingerprint.exists() ? 1 : 0);
-        about.setValue(kFileSize, fingerprint.size());
-        about.setValue(kFileModified, fingerprint.modifiedMs());
-        about.setValue(kFileHash, fingerprint.hash());
+    while (m_pending) {
+        m_writing.waitForFinished();
+        const bool again = std::exchange(m_writeAgain, false);
+        finishWrite();
+        // The outline changed while the copy was written: the copy on disk is brought up to date.
+        if (again && m_started && m_document.needsSave())
+            write();
     }
-    about.post();
-    about.saveToFile();
-    about.discard();
-    m_aboutFor = outline;
+}
+
+void RecoveryCopy::finishWrite()
+{
+    if (!m_pending)
+        return;   // already handled by waitForWrite()
+    m_pending = false;
+    const QString error = m_writing.result();
+    if (error.isEmpty())
+        m_aboutFor = m_writingFor;
+    else if (m_droppingOther)
+        m_aboutFor.reset();
+    if (!error.isEmpty())
+        emit writeFailed(error);
+    if (m_writeAgain) {
+        m_writeAgain = false;
+        if (m_started && m_document.needsSave())
+            writeSoon();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <chrono>
@@ -28,8 +29,8 @@ class RecoveryCopy : public QObject
 {
     Q_OBJECT
 public:
-    // A copy of a large outline takes a while to write, on the window's thread: after a
-    // structural change it is written at once, but not twice within MinGapMs.
+    // A copy of a large outline takes a while to write (on a worker thread): after a structural
+    // change it is written at once, but not twice within MinGapMs.
     static constexpr int MinGapMs = 1000;
     struct Found
     {
@@ -49,7 +50,7 @@ public:
 
     // The copy a run that did not end properly left behind, if any. Throws RecordTableError
     // naming the file when one is there but cannot be read.
-    std::optional<Found> find() const;
+    std::optional<Found> find();
     // Shows the copy as the document's unsaved state (OutlineDocument::restore). The copy stays
     // until the outline is saved or refreshed, and is kept up to date from then on.
     void recover();
@@ -60,8 +61,11 @@ public:
     // nothing is written or removed).
     void start();
     bool started() const { return m_started; }
-    // Writes the copy now when the document has unsaved changes; otherwise removes it.
+    // Writes the copy when the document has unsaved changes; otherwise removes it. The window's
+    // thread only takes a snapshot of the items; the files are written on a worker thread.
     void update();
+    // Waits until the copy being written, if any, is on disk and holds the outline as it is now.
+    void waitForWrite();
 
 signals:
     // A write failed; the next change tries again.
@@ -72,7 +76,7 @@ private:
     void contentChanged();
     void stateChanged();
     void write();
-    void writeAbout(const QDateTime &written);
+    void finishWrite();
     void removeFiles();
 
     OutlineDocument &m_document;
@@ -84,4 +88,9 @@ private:
     QElapsedTimer m_sinceWrite;
     QTimer *m_soon;  // at once (or at the end of the gap), after the current turn of the event loop
     QTimer *m_later; // at the latest 5/6 of the interval after the first change the copy lacks
+    QFutureWatcher<QString> m_writing;   // the write on a worker thread: "" or why it failed
+    bool m_pending = false;              // a write has started and is not yet handled
+    bool m_writeAgain = false;           // the outline changed while it was written
+    QString m_writingFor;                // the outline file the write's About names
+    bool m_droppingOther = false;        // the write removes an About of another outline first
 };

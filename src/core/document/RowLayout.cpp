@@ -1,7 +1,6 @@
 #include "document/RowLayout.h"
 
 #include "document/ItemGeometry.h"
-#include "document/ItemParts.h"
 #include "document/OutlineItem.h"
 
 #include <QTextLayout>
@@ -20,21 +19,6 @@ constexpr int kDescriptionChars = 8;
 constexpr int kBoxChars = 20;      // a comments box that has room is at least this wide
 constexpr int kFewWordsChars = 12;
 constexpr int kFewChars = 4;
-
-QRect storedPlace(const OutlineItem &item, ItemPart::Kind kind, const QRect &fallback)
-{
-    for (const ItemPart &part : item.parts) {
-        if (part.kind == kind)
-            return part.geometry;
-    }
-    return fallback;
-}
-
-bool hasComments(const OutlineItem &item)
-{
-    return std::any_of(item.parts.begin(), item.parts.end(),
-                       [](const ItemPart &part) { return part.kind == ItemPart::CommentsBox && part.visible; });
-}
 
 // Takes up to `wanted` pixels from `width`, never below `least`; returns what was taken.
 int giveWay(int &width, int least, int wanted)
@@ -63,7 +47,7 @@ QString shownLine(const QString &text)
 } // namespace
 
 RowLayout::RowLayout(const OutlineItem &item, const QFont &font, int rowWidth)
-    : m_item(item), m_font(font), m_metrics(font), m_lineHeight(m_metrics.height()), m_hasComments(hasComments(item))
+    : m_item(item), m_font(font), m_metrics(font), m_lineHeight(m_metrics.height()), m_hasComments(!item.comments.isEmpty())
 {
     placeColumns(rowWidth);
     placeRows();
@@ -79,9 +63,9 @@ QFont RowLayout::fontOf(const OutlineItem &item, const QFont &viewFont)
     return font;
 }
 
-int RowLayout::firstLineBand(const OutlineItem &item, const QFont &font)
+int RowLayout::firstLineBand(const OutlineItem &, const QFont &font)
 {
-    return 2 * storedPlace(item, ItemPart::NameLabel, ItemGeometry::name()).top() + QFontMetrics(font).height();
+    return 2 * ItemGeometry::name().top() + QFontMetrics(font).height();
 }
 
 QStringList RowLayout::wrap(const QString &text, const QFont &font, int width, int maxLines)
@@ -123,18 +107,18 @@ QStringList RowLayout::wrap(const QString &text, const QFont &font, int width, i
 void RowLayout::placeColumns(int rowWidth)
 {
     const int average = m_metrics.averageCharWidth();
-    QRect storedName = storedPlace(m_item, ItemPart::NameLabel, ItemGeometry::name());
-    const QRect storedDescription = storedPlace(m_item, ItemPart::DescriptionLabel, ItemGeometry::description());
-    const QRect storedPhoto = storedPlace(m_item, ItemPart::PhotoThumbnail, ItemGeometry::photo(m_item.height));
-    const QRect storedBox = storedPlace(m_item, ItemPart::CommentsBox, ItemGeometry::comments(m_item.height, 0));
+    QRect storedName = ItemGeometry::name();
+    const QRect storedDescription = ItemGeometry::description();
+    const QRect storedPhoto = ItemGeometry::photo(m_item.height);
+    const QRect storedBox = ItemGeometry::comments(m_item.height, 0);
 
     // The icon grows with the font, to the height of a text line, and the texts make room for it.
-    m_icon = storedPlace(m_item, ItemPart::IconImage, ItemGeometry::icon());
+    m_icon = ItemGeometry::icon();
     const int iconSide = qMax(m_icon.height(), m_lineHeight);
     storedName.translate(qMax(0, m_icon.left() + iconSide + kIconGap - storedName.left()), 0);
     m_icon.setSize(QSize(iconSide, iconSide));
     // The name takes the width it needs on one line, up to a share of the row.
-    const int wholeName = m_metrics.horizontalAdvance(ItemParts::name(m_item)) + 2;
+    const int wholeName = m_metrics.horizontalAdvance(m_item.name) + 2;
     const int nameShare = (rowWidth - storedName.left()) * kNameSharePercent / 100;
     int nameWidth = std::max({storedName.width(), kNameChars * average, qMin(wholeName, nameShare)});
     int descriptionWidth = storedDescription.width();
@@ -181,7 +165,7 @@ void RowLayout::placeRows()
     m_icon.moveTop(qMax(m_icon.top(), m_name.top() + (m_lineHeight - m_icon.height()) / 2));
     int height = std::max({m_item.height, 2 * m_name.top() + m_lineHeight, m_photo.bottom() + 1 + m_photo.top()});
     if (m_hasComments) {
-        const int lines = int(wrap(ItemParts::comments(m_item), m_font, commentsText().width(), MaxCommentLines).size());
+        const int lines = int(wrap(m_item.comments, m_font, commentsText().width(), MaxCommentLines).size());
         const int textHeight = lines > 0 ? (lines - 1) * lineSpacing() + m_lineHeight : 0;
         m_comments.setHeight(qMax(m_comments.height(), textHeight + 4));
         height = qMax(height, m_comments.bottom() + 1 + kBottomMargin);
@@ -199,16 +183,16 @@ int RowLayout::linesIn(int height) const
 
 QStringList RowLayout::nameLines() const
 {
-    return wrap(ItemParts::name(m_item), m_font, m_name.width(), linesIn(m_name.height()));
+    return wrap(m_item.name, m_font, m_name.width(), linesIn(m_name.height()));
 }
 
 QStringList RowLayout::descriptionLines() const
 {
-    return wrap(ItemParts::description(m_item), m_font, m_description.width(), linesIn(m_description.height()));
+    return wrap(m_item.description, m_font, m_description.width(), linesIn(m_description.height()));
 }
 
 QStringList RowLayout::commentsLines() const
 {
-    return wrap(ItemParts::comments(m_item), m_font, commentsText().width(),
+    return wrap(m_item.comments, m_font, commentsText().width(),
                 qMin(MaxCommentLines, linesIn(commentsText().height())));
 }

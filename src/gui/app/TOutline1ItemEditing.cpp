@@ -83,7 +83,7 @@ void TOutline1::PhotoChosen(const QString &path, int filterIndex, const PhotoFil
     if (!photo.ok())
         throw RecordTableError(
             QStringLiteral("The file %1 cannot be read as a picture: %2").arg(QDir::toNativeSeparators(path), photo.error));
-    setPanelPhoto(ItemPicture::fromDecoded(photo.image, photo.png));
+    setPanelPhoto(ItemPicture::fromDecoded(photo.image, photo.bytes));
     const int p = InStrRev(path, m_settings.FILE_DELIM2);
     m_settings.HLDFOLDER = p > 0 ? path.left(p) : QString();
     m_settings.HLDFILTER_INDEX = filterIndex;

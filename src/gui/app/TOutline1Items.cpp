@@ -150,7 +150,7 @@ void TOutline1::showItemInPanel(OutlineItem *item)
     Edit2->setText(ItemParts::description(*item));
     Memo1->setPlainText(ItemParts::comments(*item));
     setPanelPhoto(ItemParts::photo(*item));
-    m_panelPhotoPath = item->TagString;
+    m_panelPhotoPath = item->photoPath;
     Label3->setText(ItemFullPath::of(*item));
     SKIP_FLG = true;
     ICON_TYPE = ItemParts::iconType(*item);

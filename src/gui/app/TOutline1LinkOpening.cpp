@@ -18,11 +18,11 @@ void TOutline1::LoadBtnClick()
         return;
     }
     // The item's own link: the tree always holds what its record holds.
-    const QString link = ItemParts::link(*selected);
+    const QString link = selected->link;
     if (link.trimmed().isEmpty()) {
         Dialogs::instance().warning(this, QStringLiteral("The item \"%1\" has no link to open. Give it one with "
                                                          "\"Edit Link…\" in its context menu.")
-                                              .arg(ItemParts::name(*selected)));
+                                              .arg(selected->name));
         return;
     }
     RunBrowser(link);

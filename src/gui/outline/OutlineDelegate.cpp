@@ -1,7 +1,6 @@
 #include "outline/OutlineDelegate.h"
 
 #include "document/ItemLink.h"
-#include "document/ItemParts.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
 #include "document/RowLayout.h"
@@ -58,8 +57,7 @@ QColor colorOf(const OutlineItem &item, const QColor &background, const QColor &
     return TextContrast::readableOn(chosen, background, styleText);
 }
 
-// Scaled pictures are kept in Qt's pixmap cache, so a thumbnail is decoded and scaled
-// when it is first painted, not when the item is built.
+// Scaled pictures are kept in Qt's pixmap cache, so an icon is scaled once for a size.
 QPixmap scaledPixmap(const ItemPicture &picture, const QSize &size)
 {
     const QImage image = picture.image();
@@ -75,6 +73,27 @@ QPixmap scaledPixmap(const ItemPicture &picture, const QSize &size)
     return pixmap;
 }
 
+// A photo is kept as its stored bytes; it is decoded and scaled only when a row that shows it is
+// painted. The thumbnails go to Qt's pixmap cache (least recently used first out), under the
+// bytes' hash: items with the same photo share one, and a changed photo is never shown stale.
+QPixmap thumbnail(const QByteArray &photo, const QSize &size)
+{
+    const QString key = QStringLiteral("vantrel-photo-%1-%2-%3x%4")
+                            .arg(qHash(photo))
+                            .arg(photo.size())
+                            .arg(size.width())
+                            .arg(size.height());
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    QImage image;
+    if (!image.loadFromData(photo))
+        return {};
+    pixmap = QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+
 void paintLines(QPainter *painter, const QRect &rect, const QStringList &lines, const QFontMetrics &metrics)
 {
     int baseline = rect.top() + metrics.ascent();
@@ -84,51 +103,46 @@ void paintLines(QPainter *painter, const QRect &rect, const QStringList &lines, 
     }
 }
 
-void paintPicture(QPainter *painter, const ItemPicture &picture, const QRect &rect)
+bool fits(const QRect &rect)
 {
-    if (picture.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
-        return;
-    const QPixmap pixmap = scaledPixmap(picture, rect.size());
+    return rect.width() > 0 && rect.height() > 0;
+}
+
+void paintPixmap(QPainter *painter, const QPixmap &pixmap, const QRect &rect)
+{
     if (!pixmap.isNull())
         painter->drawPixmap(rect.topLeft(), pixmap);
 }
 
-void paintPart(QPainter *painter, const OutlineItem &item, const ItemPart &part, const RowLayout &layout,
-               const QPoint &origin, const RowColors &colors)
+void paintComments(QPainter *painter, const OutlineItem &item, const RowLayout &layout, const QPoint &origin,
+                   const RowColors &colors)
 {
-    if (!part.visible)
+    const QRect box = layout.comments().translated(origin);
+    if (!fits(box))
         return;
+    painter->setPen(colors.boxBorder);
+    painter->setBrush(colors.boxBackground);
+    painter->drawRect(box.adjusted(0, 0, -1, -1));
+    painter->setPen(colorOf(item, colors.boxBackground, colors.boxText));
+    paintLines(painter, layout.commentsText().translated(origin), layout.commentsLines(), QFontMetrics(layout.font()));
+}
+
+// The icon, the name, the description, the photo thumbnail and the comments box, where the
+// row's layout places them.
+void paintRow(QPainter *painter, const OutlineItem &item, const ItemPicture &icon, const RowLayout &layout,
+              const QPoint &origin, const RowColors &colors)
+{
     const QFontMetrics metrics(layout.font());
     painter->setFont(layout.font());
-    switch (part.kind) {
-    case ItemPart::IconImage:
-        paintPicture(painter, part.picture, layout.icon().translated(origin));
-        break;
-    case ItemPart::PhotoThumbnail:
-        paintPicture(painter, part.picture, layout.photo().translated(origin));
-        break;
-    case ItemPart::NameLabel:
-        painter->setPen(colorOf(item, colors.background, colors.styleText));
-        paintLines(painter, layout.name().translated(origin), layout.nameLines(), metrics);
-        break;
-    case ItemPart::DescriptionLabel:
-        painter->setPen(colorOf(item, colors.background, colors.styleText));
-        paintLines(painter, layout.description().translated(origin), layout.descriptionLines(), metrics);
-        break;
-    case ItemPart::CommentsBox: {
-        const QRect box = layout.comments().translated(origin);
-        if (box.width() <= 0 || box.height() <= 0)
-            break;
-        painter->setPen(colors.boxBorder);
-        painter->setBrush(colors.boxBackground);
-        painter->drawRect(box.adjusted(0, 0, -1, -1));
-        painter->setPen(colorOf(item, colors.boxBackground, colors.boxText));
-        paintLines(painter, layout.commentsText().translated(origin), layout.commentsLines(), metrics);
-        break;
-    }
-    default:
-        break;
-    }
+    if (const QRect rect = layout.icon().translated(origin); fits(rect) && !icon.isEmpty())
+        paintPixmap(painter, scaledPixmap(icon, rect.size()), rect);
+    painter->setPen(colorOf(item, colors.background, colors.styleText));
+    paintLines(painter, layout.name().translated(origin), layout.nameLines(), metrics);
+    paintLines(painter, layout.description().translated(origin), layout.descriptionLines(), metrics);
+    if (const QRect rect = layout.photo().translated(origin); fits(rect) && !item.photo.isEmpty())
+        paintPixmap(painter, thumbnail(item.photo, rect.size()), rect);
+    if (!item.comments.isEmpty())
+        paintComments(painter, item, layout, origin, colors);
 }
 
 // The width a row has from its indentation to the view's right edge. Worked out from the
@@ -192,9 +206,9 @@ void OutlineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->fillRect(option.rect, QColor(255, 214, 64, 110));
     const RowLayout layout = layoutOf(*item, option, index);
     const RowColors colors = rowColors(background);
-    for (const ItemPart &part : item->parts)
-        paintPart(painter, *item, part, layout, option.rect.topLeft(), colors);
-    if (const ItemLink::Kind link = ItemLink::kind(ItemParts::link(*item)); link != ItemLink::Kind::None)
+    const auto *model = qobject_cast<const OutlineModel *>(index.model());
+    paintRow(painter, *item, model ? model->iconOf(*item) : ItemPicture(), layout, option.rect.topLeft(), colors);
+    if (const ItemLink::Kind link = ItemLink::kind(item->link); link != ItemLink::Kind::None)
         paintLinkMark(painter, layout.icon().translated(option.rect.topLeft()), link, colors);
     painter->restore();
 }
