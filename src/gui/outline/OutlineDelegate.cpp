@@ -4,6 +4,7 @@
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
 #include "document/RowLayout.h"
+#include "outline/OutlineTreeView.h"
 #include "platform/TextContrast.h"
 
 #include "document/ItemTransfer.h"
@@ -150,13 +151,13 @@ void paintRow(QPainter *painter, const OutlineItem &item, const ItemPicture &ico
 // and the painting lay the row out alike.
 int rowWidth(const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    const auto *view = qobject_cast<const QTreeView *>(option.widget);
+    const auto *view = qobject_cast<const OutlineTreeView *>(option.widget);
     if (!view)
         return option.rect.width();
     int depth = view->rootIsDecorated() ? 1 : 0;
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         ++depth;
-    return view->viewport()->width() - depth * view->indentation();
+    return view->rowsWidth() - depth * view->indentation();
 }
 
 RowLayout layoutOf(const OutlineItem &item, const QStyleOptionViewItem &option, const QModelIndex &index)

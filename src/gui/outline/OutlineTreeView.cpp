@@ -4,6 +4,7 @@
 #include "document/OutlineModel.h"
 #include "document/RowLayout.h"
 
+#include <QAccessible>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QMimeData>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent)
 {
@@ -73,7 +75,7 @@ void OutlineTreeView::expandInsertedBranches(const QModelIndex &parent, int firs
         if (!item->expanded || item->count() == 0)
             continue;
         if (!layoutPending) {
-            scheduleDelayedItemsLayout();   // each expand then only records the item
+            scheduleRowsLayout();   // each expand then only records the item
             layoutPending = true;
         }
         setExpanded(m_model->indexFromItem(item), true);
@@ -124,7 +126,7 @@ void OutlineTreeView::ExpandAll()
 {
     // Only items with sub-items are expanded: an item added later under a leaf then costs the
     // view no new layout of every row. With a layout pending, each expand only records the item.
-    scheduleDelayedItemsLayout();
+    scheduleRowsLayout();
     std::vector<OutlineItem *> stack{m_model->root()};
     while (!stack.empty()) {
         OutlineItem *node = stack.back();
@@ -138,6 +140,22 @@ void OutlineTreeView::ExpandAll()
             }
         }
     }
+}
+
+void OutlineTreeView::CollapseAll()
+{
+    std::vector<OutlineItem *> stack{m_model->root()};
+    while (!stack.empty()) {
+        OutlineItem *node = stack.back();
+        stack.pop_back();
+        for (int i = 0; i < node->count(); ++i) {
+            node->child(i)->expanded = false;
+            stack.push_back(node->child(i));
+        }
+    }
+    collapseAll();   // lays the rows out at once, past doItemsLayout
+    m_layoutPending = false;
+    m_laidOutWidth = rowsWidth();
 }
 
 void OutlineTreeView::setExpandedItem(OutlineItem *item, bool expanded)
@@ -266,12 +284,79 @@ void OutlineTreeView::paintEvent(QPaintEvent *event)
 
 void OutlineTreeView::resizeEvent(QResizeEvent *event)
 {
+    // The comments wrap to the row's width, so a row's height follows the view's width. Asked
+    // for before the base class updates its geometry, which then lays the rows out once.
+    if (rowsWidth() != m_laidOutWidth)
+        scheduleRowsLayout();
     QTreeView::resizeEvent(event);
-    // The comments wrap to the row's width, so a row's height follows the view's width.
-    if (viewport()->width() != m_laidOutWidth) {
-        m_laidOutWidth = viewport()->width();
-        scheduleDelayedItemsLayout();
+}
+
+int OutlineTreeView::rowsWidth() const
+{
+    const QScrollBar *bar = verticalScrollBar();
+    if (bar->isVisibleTo(this) || verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ||
+        style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this))
+        return viewport()->width();
+    return viewport()->width() - bar->sizeHint().width();
+}
+
+void OutlineTreeView::scheduleRowsLayout()
+{
+    m_layoutPending = true;
+    scheduleDelayedItemsLayout();
+}
+
+void OutlineTreeView::reset()
+{
+    QTreeView::reset();   // lays the rows out before the next paint
+    m_layoutPending = true;
+}
+
+void OutlineTreeView::doItemsLayout()
+{
+    m_layoutPending = false;
+    m_laidOutWidth = rowsWidth();
+    QTreeView::doItemsLayout();
+    if (m_scrollTarget.isValid()) {
+        const QModelIndex target = m_scrollTarget;
+        m_scrollTarget = QPersistentModelIndex();
+        QTreeView::scrollTo(target, m_scrollHint);
     }
+}
+
+// With the rows still to be laid out, what a change of the selection or a scroll needs of them
+// waits for that layout: the whole viewport is painted after it anyway. Not while an editor is
+// open (it is closed by the base class) nor for assistive technology, which is told at once.
+bool OutlineTreeView::canWaitForLayout() const
+{
+    return m_layoutPending && state() != EditingState && !QAccessible::isActive();
+}
+
+void OutlineTreeView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!canWaitForLayout()) {
+        QTreeView::scrollTo(index, hint);
+        return;
+    }
+    m_scrollTarget = index;
+    m_scrollHint = hint;
+}
+
+void OutlineTreeView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (!canWaitForLayout()) {
+        QTreeView::currentChanged(current, previous);
+        return;
+    }
+    if (current.isValid() && hasAutoScroll())
+        scrollTo(current);
+    setAttribute(Qt::WA_InputMethodEnabled, current.isValid() && (current.flags() & Qt::ItemIsEditable));
+}
+
+void OutlineTreeView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (!canWaitForLayout())
+        QTreeView::selectionChanged(selected, deselected);
 }
 
 void OutlineTreeView::drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const

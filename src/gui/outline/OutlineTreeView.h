@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
 
 class OutlineItem;
@@ -9,6 +10,10 @@ class QMimeData;
 // The tree view of the outline: one column, single selection, rows as high as their items' laid
 // out parts (so a change of width lays the rows out again), the branch arrow level with the
 // name's first line, items moved by drag and drop once dragging has been enabled.
+//
+// Laying out the rows walks every shown row, so it is done once when it is due (a load, a change
+// of width): a selection or a scroll asked for before it is carried out with it instead of laying
+// the rows out at once.
 class OutlineTreeView : public QTreeView
 {
     Q_OBJECT
@@ -24,8 +29,16 @@ public:
     OutlineItem *Selected() const;
     void select(OutlineItem *item);     // nullptr deselects
     void ExpandAll();
+    void CollapseAll();
     void setExpandedItem(OutlineItem *item, bool expanded);
     OutlineItem *itemAt(const QPoint &viewportPos) const;
+    // The width the rows are laid out for: the viewport's with its vertical scroll bar shown,
+    // so that the scroll bar coming or going does not lay every row out again.
+    int rowsWidth() const;
+
+    void reset() override;
+    void doItemsLayout() override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     // Where a drop lands relative to the row under it: the upper and lower quarters put the
     // dragged item before or after that row, the middle makes it a sub-item.
     enum class DropZone { Before, On, After };
@@ -49,6 +62,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void resizeEvent(QResizeEvent *event) override;
     void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -68,10 +83,15 @@ private:
     void clearDropIndicator();
     void setHovered(OutlineItem *item);
     void expandInsertedBranches(const QModelIndex &parent, int first, int last);
+    void scheduleRowsLayout();
+    bool canWaitForLayout() const;
 
     OutlineModel *m_model = nullptr;
     OutlineItem *m_hovered = nullptr;
-    int m_laidOutWidth = -1;    // the viewport width the rows' heights were worked out for
+    int m_laidOutWidth = -1;    // the width the rows' heights were worked out for
+    bool m_layoutPending = false;   // every row is laid out again before the next paint
+    QPersistentModelIndex m_scrollTarget;   // scrolled to once the rows are laid out
+    ScrollHint m_scrollHint = EnsureVisible;
     QRect m_dropRow;            // the row a drag is over (empty: none)
     DropZone m_dropZone = DropZone::On;
 };
