@@ -183,6 +183,14 @@ int OutlineModel::rowCount(const QModelIndex &parent) const
     return node->count();
 }
 
+bool OutlineModel::hasChildren(const QModelIndex &parent) const
+{
+    if (parent.column() > 0)
+        return false;
+    const OutlineItem *node = parent.isValid() ? itemFromIndex(parent) : m_root.get();
+    return node->count() > 0;
+}
+
 int OutlineModel::columnCount(const QModelIndex &) const
 {
     return 1;

@@ -2,6 +2,7 @@
 
 #include "document/OutlineItem.h"
 
+#include <utility>
 #include <vector>
 
 namespace OutlineViewState {
@@ -14,12 +15,12 @@ QString pathOf(const OutlineItem &item)
     return rows.join(QLatin1Char('/'));
 }
 
-OutlineItem *itemAt(OutlineItem &root, const QString &path)
+OutlineItem *itemAt(OutlineItem &root, QStringView path)
 {
     if (path.isEmpty())
         return nullptr;
     OutlineItem *node = &root;
-    for (const QString &part : path.split(QLatin1Char('/'))) {
+    for (const QStringView part : path.tokenize(u'/')) {
         bool ok = false;
         const int row = part.toInt(&ok);
         if (!ok || row < 0 || row >= node->count())
@@ -31,18 +32,23 @@ OutlineItem *itemAt(OutlineItem &root, const QString &path)
 
 QStringList expandedPaths(const OutlineItem &root)
 {
+    // Each path is its parent's path and its own position, so no path is worked out twice.
     QStringList paths;
-    std::vector<const OutlineItem *> stack;
-    for (int i = root.count() - 1; i >= 0; --i)
-        stack.push_back(root.child(i));
+    std::vector<std::pair<const OutlineItem *, QString>> stack;
+    const auto pushChildren = [&stack](const OutlineItem &parent, const QString &parentPath) {
+        const QString prefix = parentPath.isEmpty() ? QString() : parentPath + QLatin1Char('/');
+        for (int i = parent.count() - 1; i >= 0; --i) {
+            const OutlineItem *child = parent.child(i);
+            if (child->count() > 0 && child->expanded)
+                stack.emplace_back(child, prefix + QString::number(i));
+        }
+    };
+    pushChildren(root, QString());
     while (!stack.empty()) {
-        const OutlineItem *item = stack.back();
+        auto [item, path] = std::move(stack.back());
         stack.pop_back();
-        if (item->count() == 0 || !item->expanded)
-            continue;
-        paths << pathOf(*item);
-        for (int i = item->count() - 1; i >= 0; --i)
-            stack.push_back(item->child(i));
+        pushChildren(*item, path);
+        paths << std::move(path);
     }
     return paths;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class OutlineItem;
 
@@ -12,7 +13,7 @@ namespace OutlineViewState {
 
 QString pathOf(const OutlineItem &item);
 // The item at a position path under root, nullptr when the outline has no such item.
-OutlineItem *itemAt(OutlineItem &root, const QString &path);
+OutlineItem *itemAt(OutlineItem &root, QStringView path);
 // The paths of the expanded items that have sub-items, in outline order.
 QStringList expandedPaths(const OutlineItem &root);
 

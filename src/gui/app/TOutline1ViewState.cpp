@@ -57,7 +57,7 @@ bool TOutline1::restoreViewState()
         return false;   // reported when the outline's display options are read
     }
     OutlineItem &root = *m_document.model()->root();
-    for (const QString &path : expanded.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QStringView path : QStringView(expanded).tokenize(u'\n', Qt::SkipEmptyParts)) {
         if (OutlineItem *item = OutlineViewState::itemAt(root, path); item && item->count() > 0)
             TreeView1->setExpandedItem(item, true);
     }
