@@ -153,7 +153,7 @@ void TestDocument::refusedFileLeavesDocument()
     QVERIFY_THROWS_EXCEPTION(RecordTableError, f.document.load(bad));
     QCOMPARE(f.tree(), QStringLiteral("A(B(D),C),E"));
     QCOMPARE(f.document.fileName(), f.file);
-    QVERIFY(f.document.table().active());
+    QVERIFY(f.document.fileRecords().active());
 }
 
 void TestDocument::roundTripKeepsEveryField()
@@ -207,7 +207,7 @@ void TestDocument::saveRenumbersAndBinds()
     QCOMPARE(f.item("B")->Tag, 2);
     QCOMPARE(added->Tag, 3);
     QVERIFY(f.document.hasRecord(added));
-    QCOMPARE(f.document.table().recordCount(), 3);
+    QCOMPARE(f.document.fileRecords().recordCount(), 3);
     QCOMPARE(f.document.nextFreeRecNo(), 4);
     QVERIFY(!f.document.needsSave());
 }
@@ -476,7 +476,7 @@ void TestDocument::recordsOfTheOutlineAsShown()
     QCOMPARE(snapshot(f.document.model()->root()), before);
     QCOMPARE(f.item("Unsaved")->photoPath, photoPathTag);
     QVERIFY(f.document.needsSave());
-    QCOMPARE(f.document.table().recordCount(), 1);   // the file as read, not the report's records
+    QCOMPARE(f.document.fileRecords().recordCount(), 1);   // the file as read, not the report's records
 }
 
 // Qt's model tester checks every signal and answer of the model (it fails the test on the first
@@ -538,7 +538,7 @@ void TestDocument::clearForgetsFileAndTable()
     QCOMPARE(f.document.undoStack()->count(), 0);
     QVERIFY(f.document.fileName().isEmpty());
     QVERIFY(!f.document.needsSave());
-    QVERIFY(!f.document.table().active());
+    QVERIFY(!f.document.fileRecords().active());
     QCOMPARE(f.document.model()->Count(), 0);
     QCOMPARE(f.document.nextFreeRecNo(), 1);
 }

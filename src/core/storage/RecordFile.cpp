@@ -225,6 +225,37 @@ std::vector<RecordColumn> readRecords(SqliteDatabase &db, const Schema &schema, 
     return columns;
 }
 
+// Every record ordered by `orderBy` (nulls first, ties in rowid order), `batchRows` at a time.
+void readOrderedBatches(SqliteDatabase &db, const Schema &schema, const QString &orderBy, int batchRows,
+                        const QString &rowIdName, const std::function<void(const RecordFile::Batch &)> &take)
+{
+    QStringList names;
+    for (const FieldDef &field : schema)
+        names.append(quoted(field.name));
+    QString order = quoted(orderBy);
+    if (!rowIdName.isEmpty())
+        order += QStringLiteral(", ") + rowIdName;
+    SqliteStatement query(db, QStringLiteral("SELECT %1 FROM records ORDER BY %2").arg(names.join(u", "), order));
+    const int fieldCount = int(schema.size());
+    int record = 0;
+    bool more = query.step();
+    while (more) {
+        std::vector<RecordColumn> columns;
+        for (const FieldDef &field : schema) {
+            columns.emplace_back(field.type);
+            columns.back().reserve(batchRows);
+        }
+        int count = 0;
+        for (; more && count < batchRows; more = query.step()) {
+            ++record;
+            ++count;
+            for (int i = 0; i < fieldCount; ++i)
+                readCell(query, i, schema[i], columns[i], record, db.displayName());
+        }
+        take(RecordFile::Batch{columns, count});
+    }
+}
+
 // --- writing -------------------------------------------------------------------------------
 
 void bindCell(SqliteStatement &statement, int index, const RecordColumn &column, int row)
@@ -367,6 +398,23 @@ RecordFile::Contents RecordFile::read(const QString &path)
     }
     contents.mirror.stamp = stamp;
     return contents;
+}
+
+void RecordFile::readInBatches(const QString &path, const QString &orderBy, int batchRows,
+                               const std::function<void(const Schema &)> &accept,
+                               const std::function<void(const Batch &)> &take)
+{
+    if (const QString why = RegularFile::problem(path); !why.isEmpty())
+        failRead(path, why);
+    if (QFileInfo(path).size() == 0)
+        failRead(path, QStringLiteral("the file is empty"));
+    SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+    requireTable(db, QStringLiteral("fields"));
+    requireTable(db, QStringLiteral("records"));
+    const Schema schema = readSchema(db);
+    const QString rowId = rowIdName(requireColumns(db, schema));
+    accept(schema);
+    readOrderedBatches(db, schema, orderBy, qMax(1, batchRows), rowId, take);
 }
 
 RecordFile::Mirror RecordFile::write(const QString &path, const Schema &schema,
