@@ -126,6 +126,19 @@ void TestDocument::loadPlacesByPositionPath_data()
                                                    << "A,Deep,Zero";
     QTest::newRow("no level: top level") << QList<OutlineRow>{{"A", 1, {0}}, {"None", QVariant(), {0}}} << "A,None";
     QTest::newRow("missing position: top level") << QList<OutlineRow>{{"A", 1, {0}}, {"Gap", 3, {0}}} << "A,Gap";
+    const auto id = [](int number) { return QVariantMap{{QStringLiteral("ID"), number}}; };
+    QTest::newRow("records read in the order of their ID")
+        << QList<OutlineRow>{{"B", 1, {1}, "1", {}, id(2)}, {"A", 1, {0}, "1", {}, id(1)}, {"A1", 2, {0, 0}, "1", {}, id(3)}}
+        << "A(A1),B";
+    // Past the first batch of records read, the file turns out not to be in ID order.
+    QList<OutlineRow> late;
+    QStringList lateShape{QStringLiteral("First")};
+    for (int i = 0; i < 1500; ++i) {
+        late.append({QStringLiteral("N%1").arg(i), 1, {i + 1}, "1", {}, id(i + 2)});
+        lateShape.append(QStringLiteral("N%1").arg(i));
+    }
+    late.append({"First", 1, {0}, "1", {}, id(1)});
+    QTest::newRow("out of ID order late in a large file") << late << lateShape.join(QLatin1Char(','));
 }
 
 void TestDocument::loadPlacesByPositionPath()

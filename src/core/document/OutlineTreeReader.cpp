@@ -52,7 +52,11 @@ void OutlineTreeReader::read(const QString &path)
                                                       "are not those of an outline).")
                                            .arg(QDir::toNativeSeparators(path)));
         },
-        [this](const RecordFile::Batch &batch) { takeBatch(batch); });
+        [this](const RecordFile::Batch &batch) { takeBatch(batch); },
+        [this] {
+            m_root = std::make_unique<OutlineItem>();
+            m_recNos.clear();
+        });
     // Records without an ID come first in the order read; the numbers are looked up in order.
     std::sort(m_recNos.begin(), m_recNos.end());
 }
