@@ -12,37 +12,14 @@
 #include "document/OutlineRecordWriter.h"
 #include "document/OutlineSnapshot.h"
 #include "storage/OutlineSchema.h"
+#include "document/OutlineTreeReader.h"
 #include "document/OutlineWalk.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <array>
+#include <numeric>
 
 namespace F = OutlineFieldPos;
-
-namespace {
-
-const QString kID = QStringLiteral("ID");
-
-int intValue(const RecordTable &table, int position)
-{
-    return int(table.value(position).toLongLong());
-}
-
-// Fills the model inside one update bracket however the filling ends.
-class ModelFilling
-{
-public:
-    explicit ModelFilling(OutlineModel &model) : m_model(model) { m_model.beginUpdate(); }
-    ~ModelFilling() { m_model.endUpdate(); }
-    ModelFilling(const ModelFilling &) = delete;
-    ModelFilling &operator=(const ModelFilling &) = delete;
-
-private:
-    OutlineModel &m_model;
-};
-
-} // namespace
 
 OutlineDocument::OutlineDocument(QObject *parent) : QObject(parent), m_model(new OutlineModel(this))
 {
@@ -99,95 +76,43 @@ void OutlineDocument::load(const QString &path)
 {
     // Taken before the read: a change made while the file is read shows as a change later.
     const FileFingerprint before = FileFingerprint::of(path);
-    RecordTable incoming;
-    OutlineFiles::read(path, incoming);
-    m_table.discard();
-    m_table.swap(incoming);
+    OutlineTreeReader reader(m_style);
+    if (QFileInfo::exists(path))
+        reader.read(path);
     forgetSteps();
-    buildTreeFromTable();
+    showTree(reader.takeRoot());
+    m_fileRecords.bind(path, reader.recordNumbers());
     takeFingerprint(path, before);
     setFileName(path);
     updateNeedsSave();
     emit loaded();
 }
 
-void OutlineDocument::buildTreeFromTable()
+void OutlineDocument::showTree(std::unique_ptr<OutlineItem> root)
 {
-    int highest = 0;
-    {
-        ModelFilling filling(*m_model);
-        m_model->clear();
-        m_table.setIndexFieldNames(kID);
-        for (m_table.first(); !m_table.eof(); m_table.next()) {
-            OutlineItem *parent = parentOfCurrentRecord();
-            std::unique_ptr<OutlineItem> item = itemOfCurrentRecord();
-            item->TagFloat = parent ? float(parent->Index()) : 0;
-            highest = qMax(highest, item->Tag);
-            m_model->appendItem(parent, std::move(item));
-        }
-    }
-    m_highestRecNo = highest;
-}
-
-// The record's values as they are: texts shared with nothing decoded beyond the texts, the photo
-// as its stored bytes.
-std::unique_ptr<OutlineItem> OutlineDocument::itemOfCurrentRecord() const
-{
-    auto item = std::make_unique<OutlineItem>();
-    item->height = m_style.height;
-    item->font = m_style.font;
-    item->name = m_table.text(F::Name);
-    item->description = m_table.text(F::Description);
-    item->comments = m_table.text(F::Comments);
-    item->link = m_table.text(F::UrlPath);
-    item->photoPath = m_table.text(F::FullPath);
-    item->photo = m_table.value(F::Photo).toByteArray();
-    item->iconType = ItemStyle::shownIconType(m_table.text(F::Type).trimmed().toInt());
-    item->Tag = intValue(m_table, F::ID);
-    item->created = m_table.value(F::DateCreated).toDateTime();
-    return item;
-}
-
-// A record of level 2 to 12 goes under the item its position path names. A record of level 1,
-// of a level outside 1 to 12, or whose parent cannot be found goes to the top level.
-OutlineItem *OutlineDocument::parentOfCurrentRecord() const
-{
-    const QVariant levelValue = m_table.value(F::Level);
-    const qint64 level = levelValue.isValid() ? levelValue.toLongLong() : 0;
-    if (level < 2 || level > OutlineWalk::MaxDepth)
-        return nullptr;
-    std::array<int, OutlineWalk::MaxDepth> positions{};
-    for (int depth = 0; depth < level - 1; ++depth) {
-        const QVariant position = m_table.value(F::Index1 + depth);
-        if (!position.isValid())
-            return nullptr;
-        positions[depth] = int(position.toLongLong());
-    }
-    return OutlineWalk::itemAtPath(*m_model->root(), positions.data(), int(level) - 1);
+    m_highestRecNo = 0;
+    OutlineWalk::visit(*root, [this](OutlineItem &item, int, const OutlineWalk::Path &) {
+        m_highestRecNo = qMax(m_highestRecNo, item.Tag);
+    });
+    m_model->replaceRoot(std::move(root));
 }
 
 void OutlineDocument::save(const QString &path)
 {
-    RecordTable previous;
-    previous.swap(m_table);
-    try {
-        m_table.setFieldDefs(OutlineSchema::fields());
-        m_table.setFileName(path);
-        m_table.createDataSet();
-        m_table.setIndexFieldNames(QStringLiteral("Level;FullPath"));
-        const QDateTime now = QDateTime::currentDateTime();
-        const std::vector<QString> fullPaths =
-            OutlineRecordWriter(m_table, now).write(OutlineSnapshot::of(*m_model->root()));
-        m_table.saveToFile();
-        takeWrittenValues(fullPaths, now);
-    } catch (...) {
-        m_table.discard();
-        m_table.swap(previous);
-        throw;
-    }
-    previous.discard();
+    RecordTable table;
+    table.setFieldDefs(OutlineSchema::fields());
+    table.setFileName(path);
+    table.createDataSet();
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::vector<QString> fullPaths = OutlineRecordWriter(table, now).write(OutlineSnapshot::of(*m_model->root()));
+    table.saveToFile();
+    table.discard();
+    takeWrittenValues(fullPaths, now);
     // Every written item is bound to its own record in the new file.
     m_highestRecNo = OutlineWalk::renumber(*m_model->root());
+    std::vector<int> written(fullPaths.size());
+    std::iota(written.begin(), written.end(), 1);
+    m_fileRecords.bind(path, std::move(written));
     ++m_recordEpoch;
     takeFingerprint(path);
     setFileName(path);
@@ -196,13 +121,16 @@ void OutlineDocument::save(const QString &path)
     emit saved();
 }
 
-// The items take what a load of the written file would give them: the FullPath as their photo
+// The items take what a load of the written file would give them: the photo file as their photo
 // path and, when they had none, the time of the save as their creation time.
 void OutlineDocument::takeWrittenValues(const std::vector<QString> &fullPaths, const QDateTime &now)
 {
     size_t next = 0;
     OutlineWalk::visit(*m_model->root(), [&](OutlineItem &item, int, const OutlineWalk::Path &) {
-        item.photoPath = fullPaths.at(next++);
+        // A FullPath that is the item's name path says nothing the tree does not: it is not kept.
+        const QString &written = fullPaths.at(next++);
+        if (written != item.photoPath)
+            item.photoPath.clear();
         if (!item.created.isValid())
             item.created = now;
     });
@@ -223,7 +151,7 @@ void OutlineDocument::revert()
         return;
     }
     emptyTree();
-    m_table.discard();
+    m_fileRecords.release();
     updateNeedsSave();
     emit cleared();
 }
@@ -240,13 +168,11 @@ void OutlineDocument::emptyTree()
 
 void OutlineDocument::restore(const QString &copyPath, const QString &fileName, const FileFingerprint &known)
 {
-    RecordTable incoming;
-    OutlineFiles::read(copyPath, incoming);
+    OutlineTreeReader reader(m_style);
+    reader.read(copyPath);
     forgetSteps();
-    m_table.discard();
-    m_table.swap(incoming);
-    buildTreeFromTable();
-    m_table.discard();
+    showTree(reader.takeRoot());
+    m_fileRecords.release();
     takeFingerprint(fileName, known);
     setFileName(fileName);
     // Nothing of it is saved: no undo brings the outline back to a saved state.
@@ -276,7 +202,7 @@ bool OutlineDocument::fileChangedElsewhere(const QString &path, FileFingerprint:
 void OutlineDocument::clear()
 {
     emptyTree();
-    m_table.discard();
+    m_fileRecords.release();
     takeFingerprint(QString(), FileFingerprint());
     setFileName(QString());
     updateNeedsSave();
@@ -287,7 +213,7 @@ void OutlineDocument::clear()
 
 bool OutlineDocument::hasRecord(const OutlineItem *item) const
 {
-    return item && m_table.active() && item->Tag > 0 && m_table.findText(kID, QString::number(item->Tag)) > 0;
+    return item && item->Tag > 0 && m_fileRecords.holds(item->Tag);
 }
 
 void OutlineDocument::changed(OutlineItem *item)
