@@ -173,6 +173,7 @@ private slots:
     void plainTextCopyCarriesDescriptionsAndLinks();
     void removePhotoUndoText();
     void reopensAsLeft();
+    void reopensScrolledToTheSelection();
 };
 
 void TestFlow::newSubItemStartsEmpty_data()
@@ -577,6 +578,27 @@ void TestFlow::reopensAsLeft()
     QVERIFY(!f.window.TreeView1->isExpanded(f.model()->indexFromItem(f.top(0))));
     f.window.OpenDataFile(other);
     QCOMPARE(f.window.TreeView1->Selected(), f.named(QStringLiteral("Toys")));
+}
+
+// An item far down the outline, selected when the outline was left, is in sight when it opens again.
+void TestFlow::reopensScrolledToTheSelection()
+{
+    Fixture f;
+    const QString other = f.root.file(QStringLiteral("Files/Long.cds"));
+    QList<Record> records;
+    for (int i = 0; i < 80; ++i)
+        records << Record(QStringLiteral("Row %1").arg(i), {i});
+    writeItems(other, records);
+    f.window.OpenDataFile(other);
+    OutlineTreeView *tree = f.window.TreeView1;
+    tree->select(f.top(70));
+    f.window.OpenDataFile(f.file);
+    f.window.OpenDataFile(other);
+    QCOMPARE(tree->Selected(), f.top(70));
+    QCOMPARE(f.window.Edit1->text(), QStringLiteral("Row 70"));
+    QCoreApplication::processEvents();
+    const QRect row = tree->visualRect(f.model()->indexFromItem(f.top(70)));
+    QVERIFY(tree->viewport()->rect().contains(row));
 }
 
 QTEST_MAIN(TestFlow)

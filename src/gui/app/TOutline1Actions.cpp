@@ -179,7 +179,7 @@ QMenu *TOutline1::buildContextMenu(OutlineItem *item)
     } else {
         add(QStringLiteral("Add Item"), [this] { TAddItmBtnClick(); });
         add(QStringLiteral("Expand All"), [this] { TreeView1->ExpandAll(); });
-        add(QStringLiteral("Collapse All"), [this] { TreeView1->CollapseAll(); });
+        add(QStringLiteral("Collapse All"), [this] { TreeView1->collapseAll(); });
         add(QStringLiteral("Paste"), [this] { pasteItems(); });
     }
     menu->addSeparator();

@@ -142,22 +142,6 @@ void OutlineTreeView::ExpandAll()
     }
 }
 
-void OutlineTreeView::CollapseAll()
-{
-    std::vector<OutlineItem *> stack{m_model->root()};
-    while (!stack.empty()) {
-        OutlineItem *node = stack.back();
-        stack.pop_back();
-        for (int i = 0; i < node->count(); ++i) {
-            node->child(i)->expanded = false;
-            stack.push_back(node->child(i));
-        }
-    }
-    collapseAll();   // lays the rows out at once, past doItemsLayout
-    m_layoutPending = false;
-    m_laidOutWidth = rowsWidth();
-}
-
 void OutlineTreeView::setExpandedItem(OutlineItem *item, bool expanded)
 {
     if (!item)

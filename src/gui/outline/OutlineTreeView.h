@@ -29,7 +29,6 @@ public:
     OutlineItem *Selected() const;
     void select(OutlineItem *item);     // nullptr deselects
     void ExpandAll();
-    void CollapseAll();
     void setExpandedItem(OutlineItem *item, bool expanded);
     OutlineItem *itemAt(const QPoint &viewportPos) const;
     // The width the rows are laid out for: the viewport's with its vertical scroll bar shown,
