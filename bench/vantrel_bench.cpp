@@ -533,6 +533,22 @@ int main(int argc, char *argv[])
         dropChanges(window);
         return 0;
     }
+    if (args.size() == 3 && args[1] == QStringLiteral("--select")) {   // selecting items of a loaded outline, to profile
+        Root root;
+        TOutline1 window;
+        window.show();
+        window.FormShow();
+        window.OpenDataFile(args[2]);
+        paintOnce(window);
+        OutlineTreeView *tree = window.TreeView1;
+        const double each = medianMs(60, [&, next = 0]() mutable {
+            tree->select(tree->outline()->topItem(next++ * (tree->Count() / 9) % tree->Count()));
+            paintOnce(window);
+        });
+        out << each << " ms" << Qt::endl;
+        dropChanges(window);
+        return 0;
+    }
     if (args.size() == 2 && args[1] == QStringLiteral("--wide")) {   // "Add Item" under 5,000 sub-items, to profile
         Root root;
         out << measureAddUnderWideItem(5000) << " ms" << Qt::endl;

@@ -150,6 +150,22 @@ void OutlineTreeView::setExpandedItem(OutlineItem *item, bool expanded)
     setExpanded(m_model->indexFromItem(item), expanded);
 }
 
+QRegion OutlineTreeView::visualRegionForSelection(const QItemSelection &selection) const
+{
+    QRegion region;
+    if (selection.isEmpty())
+        return region;
+    const int height = viewport()->height();
+    for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
+        const QRect rect = visualRect(row);
+        if (rect.top() >= height)
+            break;
+        if (selection.contains(row))
+            region += QRect(0, rect.top(), viewport()->width(), rect.height());
+    }
+    return region;
+}
+
 OutlineItem *OutlineTreeView::itemAt(const QPoint &viewportPos) const
 {
     return m_model->itemFromIndex(indexAt(viewportPos));
