@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <algorithm>
 #include <numeric>
 
 namespace F = OutlineFieldPos;
@@ -24,6 +25,7 @@ namespace F = OutlineFieldPos;
 OutlineDocument::OutlineDocument(QObject *parent) : QObject(parent), m_model(new OutlineModel(this))
 {
     m_undoStack.setUndoLimit(UndoLimit);
+    m_fonts.push_back(m_style.font);
     connect(&m_undoStack, &QUndoStack::cleanChanged, this, &OutlineDocument::updateNeedsSave);
 }
 
@@ -67,6 +69,10 @@ void OutlineDocument::endMacro()
 void OutlineDocument::setStyle(const ItemStyle &style)
 {
     m_style = style;
+    // Items point to the font they were made with, in the tree or in an undo step, for as long
+    // as the document lives.
+    if (style.font && std::find(m_fonts.cbegin(), m_fonts.cend(), style.font) == m_fonts.cend())
+        m_fonts.push_back(style.font);
     m_model->setIcons(style.icon1, style.icon2);
 }
 
