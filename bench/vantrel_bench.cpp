@@ -147,6 +147,16 @@ void measureRecovery(TOutline1 &window, SizeFigures &figures)
     figures.recoveryWritten = written[written.size() / 2];
 }
 
+// A save of the window's outline to path, and plain SQLite writing the same rows.
+void measureSave(TOutline1 &window, const QString &path, int items, SizeFigures &figures, int runs = 3)
+{
+    figures.save = medianMs(runs, [&] { window.SaveOutlineFile(path); });
+
+    const RawSqlite::Rows rows = RawSqlite::readAll(path);
+    const QString refPath = QFileInfo(path).absolutePath() + QStringLiteral("/Reference%1.sqlite").arg(items);
+    figures.saveRef = medianMs(runs, [&] { RawSqlite::writeAll(refPath, rows); });
+}
+
 SizeFigures measureSize(int items, const QStringList &photos, const QString &folder)
 {
     SizeFigures figures;
@@ -155,11 +165,7 @@ SizeFigures measureSize(int items, const QStringList &photos, const QString &fol
     window.FormShow();
     SyntheticOutline::build(window, items, photos);
     const QString path = folder + QStringLiteral("/Bench%1.cds").arg(items);
-    figures.save = medianMs(3, [&] { window.SaveOutlineFile(path); });
-
-    const RawSqlite::Rows rows = RawSqlite::readAll(path);
-    const QString refPath = folder + QStringLiteral("/Reference%1.sqlite").arg(items);
-    figures.saveRef = medianMs(3, [&] { RawSqlite::writeAll(refPath, rows); });
+    measureSave(window, path, items, figures);
 
     figures.load = medianMs(3, [&] {
         window.OpenDataFile(path);
@@ -575,6 +581,18 @@ int main(int argc, char *argv[])
     const QString files = root.file(QStringLiteral("Files"));
     QDir().mkpath(files);
     out << "Vantrel benchmark, " << QThread::idealThreadCount() << " cores; medians of several runs" << Qt::endl;
+    if (args.size() == 3 && args[1] == QStringLiteral("--save")) {   // only the save figures, to profile
+        const int items = args[2].toInt();
+        TOutline1 window;
+        window.show();
+        window.FormShow();
+        SyntheticOutline::build(window, items, photos);
+        SizeFigures figures;
+        measureSave(window, files + QStringLiteral("/Bench%1.cds").arg(items), items, figures, 9);
+        report(QStringLiteral("save %1 items").arg(items), figures.save, QStringLiteral("ms"), figures.saveRef);
+        dropChanges(window);
+        return 0;
+    }
     if (args.size() == 2 && args[1] == QStringLiteral("--start")) {   // only the start-up figures
         measureLaunches(root.file(QStringLiteral("launch")), photos);
         return 0;

@@ -110,6 +110,11 @@ void SqliteStatement::bindBlob(int index, const QByteArray &value)
         check(sqlite3_bind_blob64(m_stmt, index, value.constData(), sqlite3_uint64(value.size()), SQLITE_TRANSIENT));
 }
 
+void SqliteStatement::clearBindings()
+{
+    check(sqlite3_clear_bindings(m_stmt));
+}
+
 bool SqliteStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);

@@ -49,6 +49,8 @@ public:
     void bindUtf8(int index, QByteArrayView utf8);
     void bindBlob(int index, const QByteArray &value); // an empty array is stored as an empty blob, not NULL
 
+    void clearBindings(); // every parameter NULL again
+
     bool step(); // true while a row is available
     void reset();
 
