@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringConverter>
 #include <QStringList>
 #include <atomic>
 #include <filesystem>
@@ -276,7 +277,7 @@ bool holdsBytes(FieldType type)
 class BoundRow final : public RecordRow
 {
 public:
-    explicit BoundRow(const Schema &schema) : m_schema(schema) {}
+    explicit BoundRow(const Schema &schema) : m_schema(schema), m_utf8(schema.size()) {}
 
     // Every field null, AutoInc fields numbered as a new table numbers its records.
     void start(SqliteStatement &insert, int record)
@@ -292,10 +293,16 @@ public:
     void setText(int position, const QString &text) override
     {
         const FieldDef &field = fieldFor(position, &RecordColumn::storesTexts);
-        if (text.isNull())
+        if (text.isNull()) {
             m_insert->bindNull(position + 1);
-        else
-            m_insert->bindText(position + 1, field.type == FieldType::String ? cutToWidth(text, field.size) : text);
+            return;
+        }
+        // Into the field's own buffer, which the next record reuses: no allocation per text.
+        const QString cut = field.type == FieldType::String ? cutToWidth(text, field.size) : text;
+        QByteArray &utf8 = m_utf8[position];
+        utf8.resize(cut.size() * 3);
+        const char *end = m_encoder.appendToBuffer(utf8.data(), cut);
+        m_insert->bindUtf8InPlace(position + 1, QByteArrayView(utf8.constData(), end - utf8.constData()));
     }
 
     void setNumber(int position, qint64 number) override
@@ -317,7 +324,12 @@ public:
         const auto packed = RecordColumn::packDateTime(when);
         if (!packed)
             throw RecordTableError(invalidValueText(field, when.toString(Qt::ISODate)));
-        m_insert->bindUtf8(position + 1, RecordColumn::dateTimeText(*packed));
+        // Records written together often share their time.
+        if (*packed != m_lastPacked) {
+            m_lastPacked = *packed;
+            m_lastDateTimeText = RecordColumn::dateTimeText(*packed);
+        }
+        m_insert->bindUtf8(position + 1, m_lastDateTimeText);
     }
 
     void setBytes(int position, const QByteArray &bytes) override
@@ -344,6 +356,10 @@ private:
 
     const Schema &m_schema;
     SqliteStatement *m_insert = nullptr;
+    std::vector<QByteArray> m_utf8;   // the text bound to each field, until the record is stepped
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    qint64 m_lastPacked = -1;
+    QByteArray m_lastDateTimeText;
 };
 
 void writeRecords(SqliteDatabase &db, const Schema &schema, int count,
@@ -568,8 +584,9 @@ void RecordFile::writeChangedRecords(SqliteDatabase &db, const Schema &schema,
 
 void RecordFile::writeDatabase(SqliteDatabase &db, const Schema &schema, int count, const RowBinder &bindRow)
 {
-    // No journal: a write that fails only ever leaves the temporary file, which is removed.
-    db.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = NORMAL; BEGIN"));
+    // No journal: a write that fails only ever leaves the temporary file, which is removed. A page
+    // cache that holds the file until the commit writes each page once, in order.
+    db.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -32768; BEGIN"));
     db.exec(
         QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2").arg(applicationId).arg(layoutVersion));
     db.exec(QStringLiteral("CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT, type TEXT, size INTEGER)"));

@@ -102,6 +102,12 @@ void SqliteStatement::bindUtf8(int index, QByteArrayView utf8)
     check(sqlite3_bind_text64(m_stmt, index, data, sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
+void SqliteStatement::bindUtf8InPlace(int index, QByteArrayView utf8)
+{
+    const char *data = utf8.data() ? utf8.data() : "";
+    check(sqlite3_bind_text64(m_stmt, index, data, sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8));
+}
+
 void SqliteStatement::bindBlob(int index, const QByteArray &value)
 {
     if (value.isEmpty())
