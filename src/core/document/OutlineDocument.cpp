@@ -277,18 +277,17 @@ void OutlineDocument::takeSaved(const OutlineSaveJob &job)
     emit saved();
 }
 
-// The items take what a load of the written file would give them: the photo file as their photo
-// path (a FullPath that is the item's name path says nothing the tree does not: it is not kept;
-// a photo chosen while the file was written stays) and, when they had none, the time of the save
-// as their creation time.
+// The items take what a load of the written file would give them: the FullPath as their photo
+// path (unless another photo was chosen while the file was written) and, when they had none, the
+// time of the save as their creation time.
 void OutlineDocument::takeWrittenValues(const OutlineSaveJob &job)
 {
     const std::vector<OutlineSnapshot::Row> &rows = job.snapshot.rows();
     size_t next = 0;
     OutlineWalk::visit(*m_model->root(), [&](OutlineItem &item, int, const OutlineWalk::Path &) {
         const size_t row = next++;
-        if (item.photoPath == rows[row].photoPath && job.fullPaths[row] != item.photoPath)
-            item.photoPath.clear();
+        if (item.photoPath == rows[row].photoPath)
+            item.photoPath = job.fullPaths[row];
         if (!item.created.isValid())
             item.created = job.now;
     });
