@@ -517,6 +517,11 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QStringLiteral("--memory"))
         return measureMemory(args[2]);
+    if (args.size() == 3 && args[1] == QStringLiteral("--load")) {   // the document's load alone, to profile
+        OutlineDocument document;
+        out << medianMs(9, [&] { document.load(args[2]); }) << " ms" << Qt::endl;
+        return 0;
+    }
     if (args.size() == 3 && args[1] == QStringLiteral("--add")) {   // "Add Item" in a loaded outline, to profile
         Root root;
         TOutline1 window;

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int itemsBefore = tree.totalCount();
     const OutlineItem *firstBefore = tree.Count() > 0 ? tree.topItem(0) : nullptr;
     const QString fileBefore = document.fileName();
-    const int recordsBefore = document.table().active() ? document.table().recordCount() : -1;
+    const int recordsBefore = document.fileRecords().active() ? document.fileRecords().recordCount() : -1;
     try {
         document.load(session->input);
     } catch (const RecordTableError &) {
@@ -97,13 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (tree.totalCount() != itemsBefore || (tree.Count() > 0 ? tree.topItem(0) : nullptr) != firstBefore)
             fail("a refused file changed the tree");
         if (document.fileName() != fileBefore ||
-            (document.table().active() ? document.table().recordCount() : -1) != recordsBefore)
+            (document.fileRecords().active() ? document.fileRecords().recordCount() : -1) != recordsBefore)
             fail("a refused file changed the open outline");
         return 0;
     }
     if (QDir(session->files).entryList(QDir::Files | QDir::Hidden) != QStringList{QStringLiteral("Input.cds")})
         fail("reading the file left other files in its folder");
-    if (tree.totalCount() != document.table().recordCount())
+    if (tree.totalCount() != document.fileRecords().recordCount())
         fail("the tree does not hold one item per record");
     if (document.fileName() != session->input || document.needsSave())
         fail("a loaded file is not the open outline");

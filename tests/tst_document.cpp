@@ -126,6 +126,19 @@ void TestDocument::loadPlacesByPositionPath_data()
                                                    << "A,Deep,Zero";
     QTest::newRow("no level: top level") << QList<OutlineRow>{{"A", 1, {0}}, {"None", QVariant(), {0}}} << "A,None";
     QTest::newRow("missing position: top level") << QList<OutlineRow>{{"A", 1, {0}}, {"Gap", 3, {0}}} << "A,Gap";
+    const auto id = [](int number) { return QVariantMap{{QStringLiteral("ID"), number}}; };
+    QTest::newRow("records read in the order of their ID")
+        << QList<OutlineRow>{{"B", 1, {1}, "1", {}, id(2)}, {"A", 1, {0}, "1", {}, id(1)}, {"A1", 2, {0, 0}, "1", {}, id(3)}}
+        << "A(A1),B";
+    // Past the first batch of records read, the file turns out not to be in ID order.
+    QList<OutlineRow> late;
+    QStringList lateShape{QStringLiteral("First")};
+    for (int i = 0; i < 1500; ++i) {
+        late.append({QStringLiteral("N%1").arg(i), 1, {i + 1}, "1", {}, id(i + 2)});
+        lateShape.append(QStringLiteral("N%1").arg(i));
+    }
+    late.append({"First", 1, {0}, "1", {}, id(1)});
+    QTest::newRow("out of ID order late in a large file") << late << lateShape.join(QLatin1Char(','));
 }
 
 void TestDocument::loadPlacesByPositionPath()
@@ -153,7 +166,7 @@ void TestDocument::refusedFileLeavesDocument()
     QVERIFY_THROWS_EXCEPTION(RecordTableError, f.document.load(bad));
     QCOMPARE(f.tree(), QStringLiteral("A(B(D),C),E"));
     QCOMPARE(f.document.fileName(), f.file);
-    QVERIFY(f.document.table().active());
+    QVERIFY(f.document.fileRecords().active());
 }
 
 void TestDocument::roundTripKeepsEveryField()
@@ -207,7 +220,7 @@ void TestDocument::saveRenumbersAndBinds()
     QCOMPARE(f.item("B")->Tag, 2);
     QCOMPARE(added->Tag, 3);
     QVERIFY(f.document.hasRecord(added));
-    QCOMPARE(f.document.table().recordCount(), 3);
+    QCOMPARE(f.document.fileRecords().recordCount(), 3);
     QCOMPARE(f.document.nextFreeRecNo(), 4);
     QVERIFY(!f.document.needsSave());
 }
@@ -476,7 +489,7 @@ void TestDocument::recordsOfTheOutlineAsShown()
     QCOMPARE(snapshot(f.document.model()->root()), before);
     QCOMPARE(f.item("Unsaved")->photoPath, photoPathTag);
     QVERIFY(f.document.needsSave());
-    QCOMPARE(f.document.table().recordCount(), 1);   // the file as read, not the report's records
+    QCOMPARE(f.document.fileRecords().recordCount(), 1);   // the file as read, not the report's records
 }
 
 // Qt's model tester checks every signal and answer of the model (it fails the test on the first
@@ -538,7 +551,7 @@ void TestDocument::clearForgetsFileAndTable()
     QCOMPARE(f.document.undoStack()->count(), 0);
     QVERIFY(f.document.fileName().isEmpty());
     QVERIFY(!f.document.needsSave());
-    QVERIFY(!f.document.table().active());
+    QVERIFY(!f.document.fileRecords().active());
     QCOMPARE(f.document.model()->Count(), 0);
     QCOMPARE(f.document.nextFreeRecNo(), 1);
 }

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "app/TOutline1.h"
+#include "document/ItemFullPath.h"
 #include "document/ItemParts.h"
 #include "document/OutlineDocument.h"
 #include "document/OutlineModel.h"
@@ -150,7 +151,6 @@ void TestOutlineFiles::exampleRoundTrip()
     QCOMPARE(f.window.CMBTITLE->findText("Example.cds"), 0);
     QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("Example.cds"));
     QCOMPARE(f.window.ClientDataSet1.fileName(), file);
-    QCOMPARE(f.window.ClientDataSet1.indexFieldNames(), QStringLiteral("Level;FullPath"));
 
     const QList<QVariantMap> records = readRecords(file);
     QCOMPARE(records.size(), 4);
@@ -195,7 +195,9 @@ void TestOutlineFiles::exampleRoundTrip()
     QVERIFY(!f.window.NEEDSAVE_FLG);
     QVERIFY(!f.window.SKIP_FLG2);
     QCOMPARE(f.top(0)->child(0)->child(0)->Tag, 3);
-    QCOMPARE(f.top(0)->child(0)->child(0)->photoPath, QStringLiteral("A^B^D"));
+    // The FullPath read is the name path the item shows; it is not kept beside the names.
+    QVERIFY(f.top(0)->child(0)->child(0)->photoPath.isEmpty());
+    QCOMPARE(ItemFullPath::of(*f.top(0)->child(0)->child(0)), QStringLiteral("A^B^D"));
     QCOMPARE(f.window.nextFreeRecNo(), 5);
 
     // Saving again writes the same records.
@@ -750,7 +752,7 @@ void TestOutlineFiles::startupReadsTheOutlineOnce()
                            QString::number(w.settings().TREEITEM_HEIGHT), w.CURRFILE_NAME, w.windowTitle(),
                            w.CMBTITLE->currentText(), QString::number(w.CMBTITLE->currentIndex()),
                            name(w.TreeView1->Selected()), w.Edit1->text(), QString::number(w.WKRECNO),
-                           QString::number(w.ClientDataSet1.recNo()), QString::number(int(w.ClientDataSet1.state())),
+                           QString::number(w.ClientDataSet1.recordCount()), QString::number(w.ClientDataSet1.active()),
                            QString::number(w.NEEDSAVE_FLG), QString::number(w.TREEITEM_COUNT)};
     };
     QStringList state;

@@ -12,39 +12,16 @@
 #include "document/OutlineRecordWriter.h"
 #include "document/OutlineSnapshot.h"
 #include "storage/OutlineSchema.h"
+#include "document/OutlineTreeReader.h"
 #include "document/OutlineWalk.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
-#include <array>
+#include <numeric>
 #include <utility>
 
 namespace F = OutlineFieldPos;
-
-namespace {
-
-const QString kID = QStringLiteral("ID");
-
-int intValue(const RecordTable &table, int position)
-{
-    return int(table.value(position).toLongLong());
-}
-
-// Fills the model inside one update bracket however the filling ends.
-class ModelFilling
-{
-public:
-    explicit ModelFilling(OutlineModel &model) : m_model(model) { m_model.beginUpdate(); }
-    ~ModelFilling() { m_model.endUpdate(); }
-    ModelFilling(const ModelFilling &) = delete;
-    ModelFilling &operator=(const ModelFilling &) = delete;
-
-private:
-    OutlineModel &m_model;
-};
-
-} // namespace
 
 // A save: the rows of the tree as they were when it began, and what writing them gave. It holds
 // nothing of the document, so it can be written on any thread.
@@ -130,71 +107,26 @@ void OutlineDocument::load(const QString &path)
     waitForSave();
     // Taken before the read: a change made while the file is read shows as a change later.
     const FileFingerprint before = FileFingerprint::of(path);
-    RecordTable incoming;
-    OutlineFiles::read(path, incoming);
-    m_table.discard();
-    m_table.swap(incoming);
+    OutlineTreeReader reader(m_style);
+    if (QFileInfo::exists(path))
+        reader.read(path);
     forgetSteps();
-    buildTreeFromTable();
+    showTree(reader.takeRoot());
+    m_fileRecords.bind(path, reader.recordNumbers());
     takeFingerprint(path, before);
     setFileName(path);
     updateNeedsSave();
     emit loaded();
 }
 
-void OutlineDocument::buildTreeFromTable()
+void OutlineDocument::showTree(std::unique_ptr<OutlineItem> root)
 {
-    int highest = 0;
-    {
-        ModelFilling filling(*m_model);
-        m_model->clear();
-        m_table.setIndexFieldNames(kID);
-        for (m_table.first(); !m_table.eof(); m_table.next()) {
-            OutlineItem *parent = parentOfCurrentRecord();
-            std::unique_ptr<OutlineItem> item = itemOfCurrentRecord();
-            item->TagFloat = parent ? float(parent->Index()) : 0;
-            highest = qMax(highest, item->Tag);
-            m_model->appendItem(parent, std::move(item));
-        }
-    }
-    m_highestRecNo = highest;
-}
-
-// The record's values as they are: texts shared with nothing decoded beyond the texts, the photo
-// as its stored bytes.
-std::unique_ptr<OutlineItem> OutlineDocument::itemOfCurrentRecord() const
-{
-    auto item = std::make_unique<OutlineItem>();
-    item->height = m_style.height;
-    item->font = m_style.font;
-    item->name = m_table.text(F::Name);
-    item->description = m_table.text(F::Description);
-    item->comments = m_table.text(F::Comments);
-    item->link = m_table.text(F::UrlPath);
-    item->photoPath = m_table.text(F::FullPath);
-    item->photo = m_table.value(F::Photo).toByteArray();
-    item->iconType = ItemStyle::shownIconType(m_table.text(F::Type).trimmed().toInt());
-    item->Tag = intValue(m_table, F::ID);
-    item->created = m_table.value(F::DateCreated).toDateTime();
-    return item;
-}
-
-// A record of level 2 to 12 goes under the item its position path names. A record of level 1,
-// of a level outside 1 to 12, or whose parent cannot be found goes to the top level.
-OutlineItem *OutlineDocument::parentOfCurrentRecord() const
-{
-    const QVariant levelValue = m_table.value(F::Level);
-    const qint64 level = levelValue.isValid() ? levelValue.toLongLong() : 0;
-    if (level < 2 || level > OutlineWalk::MaxDepth)
-        return nullptr;
-    std::array<int, OutlineWalk::MaxDepth> positions{};
-    for (int depth = 0; depth < level - 1; ++depth) {
-        const QVariant position = m_table.value(F::Index1 + depth);
-        if (!position.isValid())
-            return nullptr;
-        positions[depth] = int(position.toLongLong());
-    }
-    return OutlineWalk::itemAtPath(*m_model->root(), positions.data(), int(level) - 1);
+    m_highestRecNo = 0;
+    OutlineWalk::visit(*root, [this](OutlineItem &item, int, const OutlineWalk::Path &) {
+        m_highestRecNo = qMax(m_highestRecNo, item.Tag);
+    });
+    m_model->replaceRoot(std::move(root));
+    ++m_structureChanges;
 }
 
 std::shared_ptr<OutlineSaveJob> OutlineDocument::newSaveJob(const QString &path) const
@@ -268,8 +200,9 @@ void OutlineDocument::takeSaved(const OutlineSaveJob &job)
         for (int i = 0; i < root->count(); ++i)
             numberAfresh(*root->child(i));
     }
-    // The document keeps no records: the file holds the ones just written, and the tree is the copy.
-    m_table.discard();
+    std::vector<int> written(job.snapshot.rows().size());
+    std::iota(written.begin(), written.end(), 1);
+    m_fileRecords.bind(job.path, std::move(written));
     ++m_recordEpoch;
     takeFingerprint(job.path, job.written);
     setFileName(job.path);
@@ -277,17 +210,18 @@ void OutlineDocument::takeSaved(const OutlineSaveJob &job)
     emit saved();
 }
 
-// The items take what a load of the written file would give them: the FullPath as their photo
-// path (unless another photo was chosen while the file was written) and, when they had none, the
-// time of the save as their creation time.
+// The items take what a load of the written file would give them: the photo file as their photo
+// path (a FullPath that is the item's name path says nothing the tree does not: it is not kept;
+// a photo chosen while the file was written stays) and, when they had none, the time of the save
+// as their creation time.
 void OutlineDocument::takeWrittenValues(const OutlineSaveJob &job)
 {
     const std::vector<OutlineSnapshot::Row> &rows = job.snapshot.rows();
     size_t next = 0;
     OutlineWalk::visit(*m_model->root(), [&](OutlineItem &item, int, const OutlineWalk::Path &) {
         const size_t row = next++;
-        if (item.photoPath == rows[row].photoPath)
-            item.photoPath = job.fullPaths[row];
+        if (item.photoPath == rows[row].photoPath && job.fullPaths[row] != item.photoPath)
+            item.photoPath.clear();
         if (!item.created.isValid())
             item.created = job.now;
     });
@@ -309,7 +243,7 @@ void OutlineDocument::revert()
         return;
     }
     emptyTree();
-    m_table.discard();
+    m_fileRecords.release();
     updateNeedsSave();
     emit cleared();
 }
@@ -328,13 +262,11 @@ void OutlineDocument::emptyTree()
 void OutlineDocument::restore(const QString &copyPath, const QString &fileName, const FileFingerprint &known)
 {
     waitForSave();
-    RecordTable incoming;
-    OutlineFiles::read(copyPath, incoming);
+    OutlineTreeReader reader(m_style);
+    reader.read(copyPath);
     forgetSteps();
-    m_table.discard();
-    m_table.swap(incoming);
-    buildTreeFromTable();
-    m_table.discard();
+    showTree(reader.takeRoot());
+    m_fileRecords.release();
     takeFingerprint(fileName, known);
     setFileName(fileName);
     // Nothing of it is saved: no undo brings the outline back to a saved state.
@@ -368,7 +300,7 @@ void OutlineDocument::clear()
 {
     waitForSave();
     emptyTree();
-    m_table.discard();
+    m_fileRecords.release();
     takeFingerprint(QString(), FileFingerprint());
     setFileName(QString());
     updateNeedsSave();
@@ -379,7 +311,7 @@ void OutlineDocument::clear()
 
 bool OutlineDocument::hasRecord(const OutlineItem *item) const
 {
-    return item && m_table.active() && item->Tag > 0 && m_table.findText(kID, QString::number(item->Tag)) > 0;
+    return item && item->Tag > 0 && m_fileRecords.holds(item->Tag);
 }
 
 void OutlineDocument::changed(OutlineItem *item)

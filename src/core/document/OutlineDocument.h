@@ -4,6 +4,7 @@
 #include "document/ItemStyle.h"
 #include "document/ItemValue.h"
 #include "storage/FileFingerprint.h"
+#include "document/OutlineFileRecords.h"
 #include "storage/RecordTable.h"
 
 #include <QFutureWatcher>
@@ -27,10 +28,11 @@ struct OutlineSaveJob;
 // recovered outline is never clean until saved). Every path that empties or replaces the tree
 // clears the stack.
 //
-// The record table: a load reads the file into it and a save writes it from the tree; between
-// the two it is the outline file as last read or written, never edited (ClientDataSet1 is a
-// read-only view of it). Items read from or written to the file carry the number of their
-// record in Tag; an item added since has a number that no record and no other item has.
+// The file: a load reads its records straight into the tree, a batch at a time, and a save
+// writes them from the tree; no copy of the records is kept beside the tree (fileRecords() says
+// which file was last read or written and which record numbers it held). Items read from or
+// written to the file carry the number of their record in Tag; an item added since has a
+// number that no record and no other item has.
 //
 // Another program's changes: the document keeps the fingerprint of the file it last read or
 // wrote, so a save asked for by the user can ask first when another program changed it since.
@@ -46,7 +48,7 @@ public:
 
     OutlineModel *model() const { return m_model; }
     // The outline file as last read or written (inactive when there is none).
-    const RecordTable &table() const { return m_table; }
+    const OutlineFileRecords &fileRecords() const { return m_fileRecords; }
 
     // References, so the window's established names can read them as they change.
     const QString &fileName() const { return m_fileName; }
@@ -163,7 +165,8 @@ private:
 
     void takeFingerprint(const QString &path);
     void takeFingerprint(const QString &path, const FileFingerprint &fingerprint);
-    void buildTreeFromTable();
+    // Shows the tree read from a file in place of the one shown.
+    void showTree(std::unique_ptr<OutlineItem> root);
     // Empties the tree and the undo stack (the commands hold items of the tree).
     void emptyTree();
     // Clears the undo stack, which is then clean.
@@ -174,15 +177,13 @@ private:
     // were added, removed or moved while the file was written, numbers of no record of it.
     void takeSaved(const OutlineSaveJob &job);
     void takeWrittenValues(const OutlineSaveJob &job);
-    OutlineItem *parentOfCurrentRecord() const;
-    std::unique_ptr<OutlineItem> itemOfCurrentRecord() const;
     void changed(OutlineItem *item);
     void setFileName(const QString &path);
     // needsSave follows the undo stack: true while it is away from its clean state (or in a macro).
     void updateNeedsSave();
 
     OutlineModel *m_model;
-    RecordTable m_table;
+    OutlineFileRecords m_fileRecords;
     QString m_fileName;
     bool m_needsSave = false;
     int m_highestRecNo = 0;

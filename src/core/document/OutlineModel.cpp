@@ -118,6 +118,16 @@ void OutlineModel::clear()
     endResetModel();
 }
 
+void OutlineModel::replaceRoot(std::unique_ptr<OutlineItem> root)
+{
+    if (!m_resetting)
+        beginResetModel();
+    m_root = std::move(root);
+    m_dragged = nullptr;
+    if (!m_resetting)
+        endResetModel();
+}
+
 void OutlineModel::itemChanged(OutlineItem *item)
 {
     if (m_resetting)

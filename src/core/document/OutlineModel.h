@@ -68,6 +68,8 @@ private:
     // Moves item to position row among newParent's sub-items (nullptr: top level; -1: the end).
     void moveItem(OutlineItem *item, OutlineItem *newParent, int row = -1);
     void clear();
+    // Shows the tree under `root` (an invisible root like root()) in place of the one shown.
+    void replaceRoot(std::unique_ptr<OutlineItem> root);
     // The view must repaint the item (its parts changed) and re-ask its height.
     void itemChanged(OutlineItem *item);
     void setIcons(const ItemPicture &icon1, const ItemPicture &icon2);

@@ -304,6 +304,16 @@ void RecordColumn::reserve(int rows)
         m_bytes.reserve(rows);
 }
 
+void RecordColumn::clear()
+{
+    m_nulls.clear();
+    m_numbers.clear();
+    m_texts.resize(0);
+    m_spans.clear();
+    m_bytes.clear();
+    m_unusedTextBytes = 0;
+}
+
 void RecordColumn::appendNull()
 {
     m_nulls.push_back(true);

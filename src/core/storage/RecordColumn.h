@@ -38,6 +38,8 @@ public:
     void set(int row, const QVariant &stored);
 
     void reserve(int rows);
+    // Drops every row, keeping the room reserved (a reader reuses the column batch after batch).
+    void clear();
     void appendNull();
     void appendNumber(qint64 number);
     void appendText(const QString &text);

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <algorithm>
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
@@ -225,6 +227,66 @@ std::vector<RecordColumn> readRecords(SqliteDatabase &db, const Schema &schema, 
             readCell(query, first + i, schema[i], columns[i], count, db.displayName());
     }
     return columns;
+}
+
+// Whether the integer column's values of the batch keep on in order after `last` (nulls first);
+// `last` becomes the batch's last value (std::nullopt for null).
+bool staysInOrder(const RecordColumn &column, int count, std::optional<qint64> &last, bool &seenAny)
+{
+    for (int row = 0; row < count; ++row) {
+        const std::optional<qint64> value =
+            column.isNull(row) ? std::nullopt : std::optional<qint64>(column.number(row));
+        if (seenAny && ((last && !value) || (last && value && *value < *last)))
+            return false;
+        last = value;
+        seenAny = true;
+    }
+    return true;
+}
+
+// Every record, `batchRows` at a time: in rowid order while `orderBy` keeps ascending in it (as in
+// every file a save wrote), otherwise ordered by `orderBy`, ties in rowid order. Returns false,
+// having stopped before handing out the batch out of order, when the records must be read again sorted.
+bool readOrderedBatches(SqliteDatabase &db, const Schema &schema, int orderField, bool sorted, int batchRows,
+                        const QString &rowIdName, const std::function<void(const RecordFile::Batch &)> &take)
+{
+    QStringList names;
+    for (const FieldDef &field : schema)
+        names.append(quoted(field.name));
+    QStringList order;
+    if (sorted)
+        order.append(quoted(schema[orderField].name));
+    if (!rowIdName.isEmpty())
+        order.append(rowIdName);
+    QString sql = QStringLiteral("SELECT %1 FROM records").arg(names.join(u", "));
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(u", ");
+    SqliteStatement query(db, sql);
+    const int fieldCount = int(schema.size());
+    std::vector<RecordColumn> columns;
+    for (const FieldDef &field : schema) {
+        columns.emplace_back(field.type);
+        columns.back().reserve(batchRows);
+    }
+    std::optional<qint64> last;
+    bool seenAny = false;
+    int record = 0;
+    bool more = query.step();
+    while (more) {
+        for (RecordColumn &column : columns)
+            column.clear();
+        int count = 0;
+        for (; more && count < batchRows; more = query.step()) {
+            ++record;
+            ++count;
+            for (int i = 0; i < fieldCount; ++i)
+                readCell(query, i, schema[i], columns[i], record, db.displayName());
+        }
+        if (!sorted && !staysInOrder(columns[orderField], count, last, seenAny))
+            return false;
+        take(RecordFile::Batch{columns, count});
+    }
+    return true;
 }
 
 // --- writing -------------------------------------------------------------------------------
@@ -467,6 +529,37 @@ RecordFile::Contents RecordFile::read(const QString &path)
     }
     contents.mirror.stamp = stamp;
     return contents;
+}
+
+void RecordFile::readInBatches(const QString &path, const QString &orderBy, int batchRows,
+                               const std::function<void(const Schema &)> &accept,
+                               const std::function<void(const Batch &)> &take,
+                               const std::function<void()> &restart)
+{
+    if (const QString why = RegularFile::problem(path); !why.isEmpty())
+        failRead(path, why);
+    if (QFileInfo(path).size() == 0)
+        failRead(path, QStringLiteral("the file is empty"));
+    SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+    requireTable(db, QStringLiteral("fields"));
+    requireTable(db, QStringLiteral("records"));
+    const Schema schema = readSchema(db);
+    const QString rowId = rowIdName(requireColumns(db, schema));
+    accept(schema);
+    const int orderField = int(std::find_if(schema.cbegin(), schema.cend(),
+                                            [&orderBy](const FieldDef &field) {
+                                                return field.name.compare(orderBy, Qt::CaseInsensitive) == 0;
+                                            }) -
+                               schema.cbegin());
+    if (orderField == int(schema.size()))
+        failRead(path, QStringLiteral("the file has no field \"%1\"").arg(orderBy));
+    const int rows = qMax(1, batchRows);
+    const bool inFileOrder = isIntegerType(schema[orderField].type) &&
+                             readOrderedBatches(db, schema, orderField, false, rows, rowId, take);
+    if (!inFileOrder) {
+        restart();
+        readOrderedBatches(db, schema, orderField, true, rows, rowId, take);
+    }
 }
 
 RecordFile::Mirror RecordFile::write(const QString &path, const Schema &schema,

@@ -48,6 +48,23 @@ public:
 
     // Reads a file of any list of fields; a file that is not such a database, or is damaged, throws.
     static Contents read(const QString &path);
+    // One stretch of a file's records, as readInBatches() hands them out.
+    struct Batch
+    {
+        const std::vector<RecordColumn> &columns; // one per field of the schema
+        int count;
+    };
+    // Reads the file's records `batchRows` at a time, ordered by the integer field `orderBy` as a
+    // record table orders (nulls first, then ascending, ties in record order), so a large file is
+    // never held whole in memory. `accept` sees the schema before any record and may refuse it by
+    // throwing; `take` gets each batch (its columns are valid until it returns). The records are
+    // read in file order while that is the order asked for; when they turn out not to be,
+    // `restart` is called and the batches come again from the first, sorted. A file that is not
+    // such a database, or is damaged, throws as read() does, possibly after some batches were taken.
+    static void readInBatches(const QString &path, const QString &orderBy, int batchRows,
+                              const std::function<void(const Schema &)> &accept,
+                              const std::function<void(const Batch &)> &take,
+                              const std::function<void()> &restart);
     // Writes "<path>.saving" in the same folder and renames it over the file, so a write that
     // fails anywhere leaves the file as it was and no temporary file behind. Returns the mirror
     // of the file written.

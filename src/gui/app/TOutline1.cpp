@@ -52,7 +52,7 @@ constexpr int kMinimumHeight = 420;
 
 TOutline1::TOutline1(QWidget *parent)
     : QMainWindow(parent), CURRFILE_NAME(m_document.fileName()), NEEDSAVE_FLG(m_document.needsSave()),
-      ClientDataSet1(m_document.table())
+      ClientDataSet1(m_document.fileRecords())
 {
     setObjectName(QStringLiteral("Outline1"));
     showCaption(QStringLiteral("Vantrel Organizer"));

@@ -80,7 +80,7 @@ public:
     bool FRMOPTIONS_FLG = false;
 
     // The open outline's file as last read or written (the document's, read-only).
-    const RecordTable &ClientDataSet1;
+    const OutlineFileRecords &ClientDataSet1;
 
     // ---- Controls ----
     QWidget *ToolBar1 = nullptr;

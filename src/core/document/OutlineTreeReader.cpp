@@ -1,0 +1,117 @@
+#include "document/OutlineTreeReader.h"
+
+#include "document/OutlineItem.h"
+#include "document/OutlineWalk.h"
+#include "storage/OutlineFieldPos.h"
+#include "storage/OutlineSchema.h"
+#include "storage/RecordTableError.h"
+
+#include <QDir>
+#include <algorithm>
+#include <array>
+
+namespace F = OutlineFieldPos;
+
+namespace {
+
+constexpr int kBatchRows = 1024;
+
+// Whether `fullPath` is the item's names from the top down joined by "^", as a save writes it for
+// an item without a photo file. Such a path says nothing the tree does not, so it is not kept.
+bool isNamePath(QStringView fullPath, const QString &name, const OutlineItem *parent)
+{
+    if (!fullPath.endsWith(name))
+        return false;
+    fullPath.chop(name.size());
+    for (const OutlineItem *above = parent; above; above = above->parent()) {
+        if (!fullPath.endsWith(QLatin1Char('^')))
+            return false;
+        fullPath.chop(1);
+        if (!fullPath.endsWith(above->name))
+            return false;
+        fullPath.chop(above->name.size());
+    }
+    return fullPath.isEmpty();
+}
+
+} // namespace
+
+OutlineTreeReader::OutlineTreeReader(const ItemStyle &style) : m_style(style), m_root(std::make_unique<OutlineItem>())
+{
+}
+
+OutlineTreeReader::~OutlineTreeReader() = default;
+
+void OutlineTreeReader::read(const QString &path)
+{
+    RecordFile::readInBatches(
+        path, QStringLiteral("ID"), kBatchRows,
+        [&path](const Schema &schema) {
+            if (!OutlineSchema::fits(schema))
+                throw RecordTableError(QStringLiteral("Cannot read \"%1\": it is not an outline file (its fields "
+                                                      "are not those of an outline).")
+                                           .arg(QDir::toNativeSeparators(path)));
+        },
+        [this](const RecordFile::Batch &batch) { takeBatch(batch); },
+        [this] {
+            m_root = std::make_unique<OutlineItem>();
+            m_recNos.clear();
+        });
+    // Records without an ID come first in the order read; the numbers are looked up in order.
+    std::sort(m_recNos.begin(), m_recNos.end());
+}
+
+std::unique_ptr<OutlineItem> OutlineTreeReader::takeRoot()
+{
+    return std::exchange(m_root, std::make_unique<OutlineItem>());
+}
+
+void OutlineTreeReader::takeBatch(const RecordFile::Batch &batch)
+{
+    for (int row = 0; row < batch.count; ++row)
+        addRecord(batch.columns, row);
+}
+
+void OutlineTreeReader::addRecord(const std::vector<RecordColumn> &columns, int row)
+{
+    OutlineItem *parent = parentOf(columns, row);
+    auto item = std::make_unique<OutlineItem>();
+    item->height = m_style.height;
+    item->font = m_style.font;
+    item->name = columns[F::Name].text(row);
+    item->description = columns[F::Description].text(row);
+    item->comments = columns[F::Comments].text(row);
+    item->link = columns[F::UrlPath].text(row);
+    if (!columns[F::FullPath].isNull(row)) {
+        const QByteArrayView fullPath = columns[F::FullPath].utf8(row);
+        const QString text = QString::fromUtf8(fullPath);
+        if (!isNamePath(text, item->name, parent))
+            item->photoPath = text;
+    }
+    if (!columns[F::Photo].isNull(row))
+        item->photo = columns[F::Photo].bytes(row);
+    const QString type = columns[F::Type].text(row);
+    item->iconType = ItemStyle::shownIconType(type.trimmed().toInt());
+    item->Tag = columns[F::ID].isNull(row) ? 0 : int(columns[F::ID].number(row));
+    if (!columns[F::DateCreated].isNull(row))
+        item->created = RecordColumn::unpackDateTime(columns[F::DateCreated].number(row));
+    item->TagFloat = parent ? float(parent->Index()) : 0;
+    m_recNos.push_back(item->Tag);
+    (parent ? parent : m_root.get())->appendChild(std::move(item));
+}
+
+OutlineItem *OutlineTreeReader::parentOf(const std::vector<RecordColumn> &columns, int row) const
+{
+    const RecordColumn &levelColumn = columns[F::Level];
+    const qint64 level = levelColumn.isNull(row) ? 0 : levelColumn.number(row);
+    if (level < 2 || level > OutlineWalk::MaxDepth)
+        return nullptr;
+    std::array<int, OutlineWalk::MaxDepth> positions{};
+    for (int depth = 0; depth < level - 1; ++depth) {
+        const RecordColumn &position = columns[F::Index1 + depth];
+        if (position.isNull(row))
+            return nullptr;
+        positions[depth] = int(position.number(row));
+    }
+    return OutlineWalk::itemAtPath(*m_root, positions.data(), int(level) - 1);
+}
