@@ -122,7 +122,8 @@ void dropChanges(TOutline1 &window)
 
 struct SizeFigures
 {
-    double save = 0, saveRef = 0, load = 0, loadRef = 0, add = 0, select = 0, recovery = 0, recoveryWritten = 0;
+    double save = 0, saveHeld = 0, saveRef = 0, load = 0, loadRef = 0, add = 0, select = 0, recovery = 0,
+           recoveryWritten = 0;
 };
 
 // The recovery copy the unsaved changes are kept in (written after structural changes, at most
@@ -151,6 +152,11 @@ void measureRecovery(TOutline1 &window, SizeFigures &figures)
 void measureSave(TOutline1 &window, const QString &path, int items, SizeFigures &figures, int runs = 3)
 {
     figures.save = medianMs(runs, [&] { window.SaveOutlineFile(path); });
+    // Save and Ctrl+S write a large outline on a worker thread: the window is held while the
+    // state to write is taken.
+    OutlineDocument &document = window.document();
+    figures.saveHeld = medianMs(runs, [&] { document.saveInBackground(path); }, [&] { document.waitForSave(); });
+    document.waitForSave();
 
     const RawSqlite::Rows rows = RawSqlite::readAll(path);
     const QString refPath = QFileInfo(path).absolutePath() + QStringLiteral("/Reference%1.sqlite").arg(items);
@@ -595,6 +601,7 @@ int main(int argc, char *argv[])
         SizeFigures figures;
         measureSave(window, files + QStringLiteral("/Bench%1.cds").arg(items), items, figures, 9);
         report(QStringLiteral("save %1 items").arg(items), figures.save, QStringLiteral("ms"), figures.saveRef);
+        report(QStringLiteral("save %1 items, window held").arg(items), figures.saveHeld, QStringLiteral("ms"));
         dropChanges(window);
         return 0;
     }
@@ -613,6 +620,7 @@ int main(int argc, char *argv[])
         report(QStringLiteral("load %1 items").arg(sizes[i]), at[i].load, QStringLiteral("ms"), at[i].loadRef,
                i == 2 ? 2 : -1);
     }
+    report(QStringLiteral("save 32000 items, window held"), at[2].saveHeld, QStringLiteral("ms"));
     report(QStringLiteral("add at 1000 items"), at[0].add, QStringLiteral("ms"));
     report(QStringLiteral("recovery copy of 1000 items, window held"), at[0].recovery, QStringLiteral("ms"));
     reportAbsolute(QStringLiteral("recovery copy of 32000 items, window held"), at[2].recovery, QStringLiteral("ms"),

@@ -68,7 +68,7 @@ public:
     // and leaves the document as it was. A path without a file gives an empty outline bound to it.
     void load(const QString &path);
     // Writes the tree to path atomically and binds the items to their new records; the document
-    // then belongs to path. A failed save leaves the old file, the table and needsSave as they were.
+    // then belongs to path. A failed save leaves the old file and needsSave as they were.
     // A save on a worker thread under way is finished first.
     void save(const QString &path);
     // The same, with the file written on a worker thread: the tree's state is taken now, and

@@ -679,7 +679,8 @@ void RecordFile::writeDatabase(SqliteDatabase &db, const Schema &schema, int cou
 {
     // No journal: a write that fails only ever leaves the temporary file, which is removed. A page
     // cache that holds the file until the commit writes each page once, in order.
-    db.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -32768; BEGIN"));
+    db.exec(QStringLiteral(
+        "PRAGMA journal_mode = OFF; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -32768; BEGIN"));
     db.exec(
         QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2").arg(applicationId).arg(layoutVersion));
     db.exec(QStringLiteral("CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT, type TEXT, size INTEGER)"));
