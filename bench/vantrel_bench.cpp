@@ -148,19 +148,28 @@ void measureRecovery(TOutline1 &window, SizeFigures &figures)
     figures.recoveryWritten = written[written.size() / 2];
 }
 
-// A save of the window's outline to path, and plain SQLite writing the same rows.
+// A save of the window's outline to path, and plain SQLite writing the same rows. The two take
+// turns, so that a machine busy with other work weighs on both alike.
 void measureSave(TOutline1 &window, const QString &path, int items, SizeFigures &figures, int runs = 3)
 {
-    figures.save = medianMs(runs, [&] { window.SaveOutlineFile(path); });
+    window.SaveOutlineFile(path);
+    const RawSqlite::Rows rows = RawSqlite::readAll(path);
+    const QString refPath = QFileInfo(path).absolutePath() + QStringLiteral("/Reference%1.sqlite").arg(items);
+    std::vector<double> saves, references;
+    for (int i = 0; i < runs; ++i) {
+        saves.push_back(medianMs(1, [&] { window.SaveOutlineFile(path); }));
+        references.push_back(medianMs(1, [&] { RawSqlite::writeAll(refPath, rows); }));
+    }
+    std::sort(saves.begin(), saves.end());
+    std::sort(references.begin(), references.end());
+    figures.save = saves[saves.size() / 2];
+    figures.saveRef = references[references.size() / 2];
+
     // Save and Ctrl+S write a large outline on a worker thread: the window is held while the
     // state to write is taken.
     OutlineDocument &document = window.document();
     figures.saveHeld = medianMs(runs, [&] { document.saveInBackground(path); }, [&] { document.waitForSave(); });
     document.waitForSave();
-
-    const RawSqlite::Rows rows = RawSqlite::readAll(path);
-    const QString refPath = QFileInfo(path).absolutePath() + QStringLiteral("/Reference%1.sqlite").arg(items);
-    figures.saveRef = medianMs(runs, [&] { RawSqlite::writeAll(refPath, rows); });
 }
 
 SizeFigures measureSize(int items, const QStringList &photos, const QString &folder)

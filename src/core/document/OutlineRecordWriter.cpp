@@ -79,11 +79,15 @@ QString OutlineRecordWriter::writeFields(const OutlineSnapshot::Row &row, Record
     namespace F = OutlineFieldPos;
     QString fullPath;
     QByteArray photo = row.photo;
-    if (Paths::isExistingFile(row.photoPath)) {
+    PhotoFileState *file = row.photoPath.isEmpty() ? nullptr : &photoFile(row.photoPath);
+    if (file && file->exists) {
         fullPath = row.photoPath;
         // A save stores the picture its file holds now; a report shows what the item shows.
-        if (m_photos == Photos::FromFiles)
-            photo = pictureFileBytes(row.photoPath, row.name);
+        if (m_photos == Photos::FromFiles) {
+            if (file->bytes.isEmpty())
+                file->bytes = pictureFileBytes(row.photoPath, row.name);
+            photo = file->bytes;
+        }
     } else {
         fullPath = namePath(row);
     }
@@ -103,6 +107,14 @@ QString OutlineRecordWriter::writeFields(const OutlineSnapshot::Row &row, Record
         record.setNumber(F::Index1 + depth, row.path[depth]);
     record.setDateTime(F::DateCreated, row.created.isValid() ? row.created : m_now);
     return fullPath;
+}
+
+OutlineRecordWriter::PhotoFileState &OutlineRecordWriter::photoFile(const QString &path)
+{
+    auto found = m_photoFiles.find(path);
+    if (found == m_photoFiles.end())
+        found = m_photoFiles.insert(path, PhotoFileState{Paths::isExistingFile(path), {}});
+    return *found;
 }
 
 // The names from the top level down to the row's own, joined by "^".

@@ -2,7 +2,9 @@
 
 #include "document/OutlineSnapshot.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <array>
 #include <vector>
@@ -36,8 +38,16 @@ private:
     QString writeRecord(const OutlineSnapshot::Row &row, RecordRow &record);
     QString writeFields(const OutlineSnapshot::Row &row, RecordRow &record);
     QString namePath(const OutlineSnapshot::Row &row) const;
+    // A photo file as this write found it: many items may show one picture file.
+    struct PhotoFileState
+    {
+        bool exists = false;
+        QByteArray bytes;   // its stored bytes, read when first needed
+    };
+    PhotoFileState &photoFile(const QString &path);
 
     QDateTime m_now;
     Photos m_photos;
     std::array<QString, OutlineWalk::MaxDepth> m_names;   // the name remembered for each depth
+    QHash<QString, PhotoFileState> m_photoFiles;
 };
