@@ -18,6 +18,7 @@ constexpr int kIndentation = 20;   // the tree view's indentation per level
 
 struct Row
 {
+    std::shared_ptr<const ItemFont> itemFont;   // the item points to it
     std::unique_ptr<OutlineItem> item;
     QFont font;
 };
@@ -41,6 +42,7 @@ Row makeRow(int itemHeight, int fontSize, const QString &name, const QString &de
         value.photo = ItemPicture::fromImage(image);
     }
     Row row;
+    row.itemFont = style.font;
     row.item = ItemParts::build(value, style);
     row.font = RowLayout::fontOf(*row.item, QFont());
     return row;

@@ -9,7 +9,7 @@ std::unique_ptr<OutlineItem> build(const ItemValue &value, const ItemStyle &styl
 {
     auto item = std::make_unique<OutlineItem>();
     item->height = style.height;
-    item->font = style.font;
+    item->font = style.font.get();
     item->Tag = value.recNo;
     item->photoPath = value.photoPath;
     item->created = value.created;

@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <numeric>
 #include <utility>
 
@@ -51,6 +52,7 @@ struct OutlineSaveJob
 OutlineDocument::OutlineDocument(QObject *parent) : QObject(parent), m_model(new OutlineModel(this))
 {
     m_undoStack.setUndoLimit(UndoLimit);
+    m_fonts.push_back(m_style.font);
     connect(&m_undoStack, &QUndoStack::cleanChanged, this, &OutlineDocument::updateNeedsSave);
     connect(&m_saveWatcher, &QFutureWatcherBase::finished, this, &OutlineDocument::finishSave);
 }
@@ -97,6 +99,10 @@ void OutlineDocument::endMacro()
 void OutlineDocument::setStyle(const ItemStyle &style)
 {
     m_style = style;
+    // Items point to the font they were made with, in the tree or in an undo step, for as long
+    // as the document lives.
+    if (style.font && std::find(m_fonts.cbegin(), m_fonts.cend(), style.font) == m_fonts.cend())
+        m_fonts.push_back(style.font);
     m_model->setIcons(style.icon1, style.icon2);
 }
 

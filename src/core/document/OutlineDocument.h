@@ -189,6 +189,7 @@ private:
     int m_highestRecNo = 0;
     int m_recordEpoch = 0;
     ItemStyle m_style;
+    std::vector<std::shared_ptr<const ItemFont>> m_fonts;   // every font items were made with
     QUndoStack m_undoStack;
     QString m_fingerprintPath;
     FileFingerprint m_fingerprint;

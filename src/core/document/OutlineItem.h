@@ -29,8 +29,9 @@ public:
     int iconType = 1;         // 1 or 2: which of the two icons the row shows
     float TagFloat = 0;       // Index of the item it was added under
     int height = 70;
+    // The font of the style the item was made with, shared by its items; the document keeps it.
+    const ItemFont *font = nullptr;
     bool expanded = false;
-    std::shared_ptr<const ItemFont> font;
 
     // The item it is a sub-item of; nullptr for a top-level item.
     OutlineItem *parent() const { return m_parent && m_parent->m_parent ? m_parent : nullptr; }
@@ -52,7 +53,8 @@ public:
 private:
     void renumberFrom(int index);
 
-    OutlineItem *m_parent = nullptr;
+    // Ordered so the item packs without gaps: a loaded outline holds tens of thousands.
     int m_index = 0;
+    OutlineItem *m_parent = nullptr;
     std::vector<std::unique_ptr<OutlineItem>> m_children;
 };

@@ -77,7 +77,7 @@ void OutlineTreeReader::addRecord(const std::vector<RecordColumn> &columns, int 
     OutlineItem *parent = parentOf(columns, row);
     auto item = std::make_unique<OutlineItem>();
     item->height = m_style.height;
-    item->font = m_style.font;
+    item->font = m_style.font.get();
     item->name = columns[F::Name].text(row);
     item->description = columns[F::Description].text(row);
     item->comments = columns[F::Comments].text(row);

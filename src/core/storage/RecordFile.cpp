@@ -541,6 +541,8 @@ void RecordFile::readInBatches(const QString &path, const QString &orderBy, int 
     if (QFileInfo(path).size() == 0)
         failRead(path, QStringLiteral("the file is empty"));
     SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+    // The records are read once, front to back: a small page cache does as well as a large one.
+    db.exec(QStringLiteral("PRAGMA cache_size = -256"));
     requireTable(db, QStringLiteral("fields"));
     requireTable(db, QStringLiteral("records"));
     const Schema schema = readSchema(db);

@@ -242,10 +242,10 @@ QSize OutlineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModel
     const int width = rowWidth(option, index);
     const auto kept = m_heights.constFind(item);
     if (kept != m_heights.cend() && kept->rowWidth == width && kept->itemHeight == item->height &&
-        kept->font == item->font.get())
+        kept->font == item->font)
         return QSize(600, kept->height);
     const int height = RowLayout(*item, RowLayout::fontOf(*item, option.font), width).height();
-    m_heights.insert(item, {width, item->height, item->font.get(), height});
+    m_heights.insert(item, {width, item->height, item->font, height});
     return QSize(600, height);
 }
 
