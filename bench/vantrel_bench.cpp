@@ -122,7 +122,8 @@ void dropChanges(TOutline1 &window)
 
 struct SizeFigures
 {
-    double save = 0, saveRef = 0, load = 0, loadRef = 0, add = 0, select = 0, recovery = 0, recoveryWritten = 0;
+    double save = 0, saveHeld = 0, saveRef = 0, load = 0, loadRef = 0, add = 0, select = 0, recovery = 0,
+           recoveryWritten = 0;
 };
 
 // The recovery copy the unsaved changes are kept in (written after structural changes, at most
@@ -147,6 +148,30 @@ void measureRecovery(TOutline1 &window, SizeFigures &figures)
     figures.recoveryWritten = written[written.size() / 2];
 }
 
+// A save of the window's outline to path, and plain SQLite writing the same rows. The two take
+// turns, so that a machine busy with other work weighs on both alike.
+void measureSave(TOutline1 &window, const QString &path, int items, SizeFigures &figures, int runs = 3)
+{
+    window.SaveOutlineFile(path);
+    const RawSqlite::Rows rows = RawSqlite::readAll(path);
+    const QString refPath = QFileInfo(path).absolutePath() + QStringLiteral("/Reference%1.sqlite").arg(items);
+    std::vector<double> saves, references;
+    for (int i = 0; i < runs; ++i) {
+        saves.push_back(medianMs(1, [&] { window.SaveOutlineFile(path); }));
+        references.push_back(medianMs(1, [&] { RawSqlite::writeAll(refPath, rows); }));
+    }
+    std::sort(saves.begin(), saves.end());
+    std::sort(references.begin(), references.end());
+    figures.save = saves[saves.size() / 2];
+    figures.saveRef = references[references.size() / 2];
+
+    // Save and Ctrl+S write a large outline on a worker thread: the window is held while the
+    // state to write is taken.
+    OutlineDocument &document = window.document();
+    figures.saveHeld = medianMs(runs, [&] { document.saveInBackground(path); }, [&] { document.waitForSave(); });
+    document.waitForSave();
+}
+
 SizeFigures measureSize(int items, const QStringList &photos, const QString &folder)
 {
     SizeFigures figures;
@@ -155,11 +180,7 @@ SizeFigures measureSize(int items, const QStringList &photos, const QString &fol
     window.FormShow();
     SyntheticOutline::build(window, items, photos);
     const QString path = folder + QStringLiteral("/Bench%1.cds").arg(items);
-    figures.save = medianMs(3, [&] { window.SaveOutlineFile(path); });
-
-    const RawSqlite::Rows rows = RawSqlite::readAll(path);
-    const QString refPath = folder + QStringLiteral("/Reference%1.sqlite").arg(items);
-    figures.saveRef = medianMs(3, [&] { RawSqlite::writeAll(refPath, rows); });
+    measureSave(window, path, items, figures);
 
     figures.load = medianMs(3, [&] {
         window.OpenDataFile(path);
@@ -610,6 +631,19 @@ int main(int argc, char *argv[])
     const QString files = root.file(QStringLiteral("Files"));
     QDir().mkpath(files);
     out << "Vantrel benchmark, " << QThread::idealThreadCount() << " cores; medians of several runs" << Qt::endl;
+    if (args.size() == 3 && args[1] == QStringLiteral("--save")) {   // only the save figures, to profile
+        const int items = args[2].toInt();
+        TOutline1 window;
+        window.show();
+        window.FormShow();
+        SyntheticOutline::build(window, items, photos);
+        SizeFigures figures;
+        measureSave(window, files + QStringLiteral("/Bench%1.cds").arg(items), items, figures, 9);
+        report(QStringLiteral("save %1 items").arg(items), figures.save, QStringLiteral("ms"), figures.saveRef);
+        report(QStringLiteral("save %1 items, window held").arg(items), figures.saveHeld, QStringLiteral("ms"));
+        dropChanges(window);
+        return 0;
+    }
     if (args.size() == 2 && args[1] == QStringLiteral("--start")) {   // only the start-up figures
         measureLaunches(root.file(QStringLiteral("launch")), photos);
         return 0;
@@ -625,6 +659,7 @@ int main(int argc, char *argv[])
         report(QStringLiteral("load %1 items").arg(sizes[i]), at[i].load, QStringLiteral("ms"), at[i].loadRef,
                i == 2 ? 2 : -1);
     }
+    report(QStringLiteral("save 32000 items, window held"), at[2].saveHeld, QStringLiteral("ms"));
     report(QStringLiteral("add at 1000 items"), at[0].add, QStringLiteral("ms"));
     report(QStringLiteral("recovery copy of 1000 items, window held"), at[0].recovery, QStringLiteral("ms"));
     reportAbsolute(QStringLiteral("recovery copy of 32000 items, window held"), at[2].recovery, QStringLiteral("ms"),

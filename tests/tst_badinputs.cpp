@@ -437,6 +437,7 @@ void TestBadInputs::moreItemsThanPositions()
     const Unchanged before(f);
 
     f.save(file);
+    f.window.document().waitForSave();   // an outline this large is written in the background
     before.verifyRefused("Huge.cds");
     QVERIFY2(f.dialogs.warnings().last().contains("range"), qPrintable(f.dialogs.warnings().last()));
     QCOMPARE(f.tree()->outline()->totalCount(), total);

@@ -17,20 +17,50 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace F = OutlineFieldPos;
+
+// A save: the rows of the tree as they were when it began, and what writing them gave. It holds
+// nothing of the document, so it can be written on any thread.
+struct OutlineSaveJob
+{
+    QString path;
+    OutlineSnapshot snapshot;
+    QDateTime now;
+    quint64 structureChanges = 0;   // the document's count when the rows were taken
+    std::vector<QString> fullPaths;
+    FileFingerprint written;
+    QString error;   // why the write failed; "" when it did not
+
+    void run()
+    {
+        try {
+            fullPaths = OutlineRecordWriter(now).writeFile(snapshot, path);
+            written = FileFingerprint::of(path);
+        } catch (const std::exception &failure) {
+            error = QString::fromUtf8(failure.what());
+            if (error.isEmpty())
+                error = QStringLiteral("Cannot write \"%1\".").arg(path);
+        }
+    }
+};
 
 OutlineDocument::OutlineDocument(QObject *parent) : QObject(parent), m_model(new OutlineModel(this))
 {
     m_undoStack.setUndoLimit(UndoLimit);
     m_fonts.push_back(m_style.font);
     connect(&m_undoStack, &QUndoStack::cleanChanged, this, &OutlineDocument::updateNeedsSave);
+    connect(&m_saveWatcher, &QFutureWatcherBase::finished, this, &OutlineDocument::finishSave);
 }
 
 OutlineDocument::~OutlineDocument()
 {
+    // A file being written is finished: the program does not quit halfway through it.
+    m_saveWatcher.waitForFinished();
     // The commands keep removed branches; they go before the tree they point into.
     m_undoStack.clear();
 }
@@ -46,7 +76,7 @@ void OutlineDocument::setFileName(const QString &path)
 void OutlineDocument::updateNeedsSave()
 {
     // Inside a macro the stack is not clean; its steps count as changes at once.
-    const bool needsSave = !m_undoStack.isClean();
+    const bool needsSave = !m_undoStack.isClean() || m_unsavedUntilWritten;
     if (m_needsSave == needsSave)
         return;
     m_needsSave = needsSave;
@@ -80,6 +110,7 @@ void OutlineDocument::setStyle(const ItemStyle &style)
 
 void OutlineDocument::load(const QString &path)
 {
+    waitForSave();
     // Taken before the read: a change made while the file is read shows as a change later.
     const FileFingerprint before = FileFingerprint::of(path);
     OutlineTreeReader reader(m_style);
@@ -101,44 +132,104 @@ void OutlineDocument::showTree(std::unique_ptr<OutlineItem> root)
         m_highestRecNo = qMax(m_highestRecNo, item.Tag);
     });
     m_model->replaceRoot(std::move(root));
+    ++m_structureChanges;
+}
+
+std::shared_ptr<OutlineSaveJob> OutlineDocument::newSaveJob(const QString &path) const
+{
+    auto job = std::make_shared<OutlineSaveJob>();
+    job->path = path;
+    job->snapshot = OutlineSnapshot::of(*m_model->root());
+    job->now = QDateTime::currentDateTime();
+    job->structureChanges = m_structureChanges;
+    return job;
 }
 
 void OutlineDocument::save(const QString &path)
 {
-    RecordTable table;
-    table.setFieldDefs(OutlineSchema::fields());
-    table.setFileName(path);
-    table.createDataSet();
-    const QDateTime now = QDateTime::currentDateTime();
-    const std::vector<QString> fullPaths = OutlineRecordWriter(table, now).write(OutlineSnapshot::of(*m_model->root()));
-    table.saveToFile();
-    table.discard();
-    takeWrittenValues(fullPaths, now);
-    // Every written item is bound to its own record in the new file.
-    m_highestRecNo = OutlineWalk::renumber(*m_model->root());
-    std::vector<int> written(fullPaths.size());
-    std::iota(written.begin(), written.end(), 1);
-    m_fileRecords.bind(path, std::move(written));
-    ++m_recordEpoch;
-    takeFingerprint(path);
-    setFileName(path);
+    waitForSave();
+    const std::shared_ptr<OutlineSaveJob> job = newSaveJob(path);
+    job->run();
+    if (!job->error.isEmpty())
+        throw RecordTableError(job->error);
     m_undoStack.setClean();
+    takeSaved(*job);
+}
+
+void OutlineDocument::saveInBackground(const QString &path)
+{
+    waitForSave();
+    m_saveJob = newSaveJob(path);
+    m_cleanBeforeSave = m_undoStack.isClean();
+    m_unsavedUntilWritten = !m_cleanBeforeSave;
+    m_undoStack.setClean();
+    m_saveWatcher.setFuture(QtConcurrent::run([job = m_saveJob] { job->run(); }));
+}
+
+void OutlineDocument::waitForSave()
+{
+    if (!m_saveJob)
+        return;
+    m_saveWatcher.waitForFinished();
+    finishSave();
+}
+
+void OutlineDocument::finishSave()
+{
+    // Already finished by waitForSave(), or the signal of a write before the one under way.
+    if (!m_saveJob || !m_saveWatcher.isFinished())
+        return;
+    const std::shared_ptr<OutlineSaveJob> job = std::exchange(m_saveJob, nullptr);
+    m_unsavedUntilWritten = false;
+    if (job->error.isEmpty()) {
+        takeSaved(*job);
+    } else {
+        // The file holds what it held before the save; which state of the undo stack that is, is
+        // known only when it was the clean one (still so). Otherwise none is: nothing reads as saved.
+        if (!m_cleanBeforeSave)
+            m_undoStack.resetClean();
+        updateNeedsSave();
+    }
+    emit saveFinished(job->path, job->error);
+}
+
+void OutlineDocument::takeSaved(const OutlineSaveJob &job)
+{
+    if (job.structureChanges == m_structureChanges) {
+        takeWrittenValues(job);
+        // Every written item is bound to its own record in the new file.
+        m_highestRecNo = OutlineWalk::renumber(*m_model->root());
+    } else {
+        // Which item each record stands for is not known: no item takes the number of one.
+        m_highestRecNo = job.snapshot.size();
+        OutlineItem *root = m_model->root();
+        for (int i = 0; i < root->count(); ++i)
+            numberAfresh(*root->child(i));
+    }
+    std::vector<int> written(job.snapshot.rows().size());
+    std::iota(written.begin(), written.end(), 1);
+    m_fileRecords.bind(job.path, std::move(written));
+    ++m_recordEpoch;
+    takeFingerprint(job.path, job.written);
+    setFileName(job.path);
     updateNeedsSave();
     emit saved();
 }
 
 // The items take what a load of the written file would give them: the photo file as their photo
-// path and, when they had none, the time of the save as their creation time.
-void OutlineDocument::takeWrittenValues(const std::vector<QString> &fullPaths, const QDateTime &now)
+// path (a FullPath that is the item's name path says nothing the tree does not: it is not kept;
+// a photo chosen while the file was written stays) and, when they had none, the time of the save
+// as their creation time.
+void OutlineDocument::takeWrittenValues(const OutlineSaveJob &job)
 {
+    const std::vector<OutlineSnapshot::Row> &rows = job.snapshot.rows();
     size_t next = 0;
     OutlineWalk::visit(*m_model->root(), [&](OutlineItem &item, int, const OutlineWalk::Path &) {
-        // A FullPath that is the item's name path says nothing the tree does not: it is not kept.
-        const QString &written = fullPaths.at(next++);
-        if (written != item.photoPath)
+        const size_t row = next++;
+        if (item.photoPath == rows[row].photoPath && job.fullPaths[row] != item.photoPath)
             item.photoPath.clear();
         if (!item.created.isValid())
-            item.created = now;
+            item.created = job.now;
     });
 }
 
@@ -146,12 +237,13 @@ void OutlineDocument::writeRecords(RecordTable &into) const
 {
     into.setFieldDefs(OutlineSchema::fields());
     into.createDataSet();
-    OutlineRecordWriter writer(into, QDateTime::currentDateTime(), OutlineRecordWriter::Photos::AsShown);
-    writer.write(OutlineSnapshot::of(*m_model->root()));
+    OutlineRecordWriter writer(QDateTime::currentDateTime(), OutlineRecordWriter::Photos::AsShown);
+    writer.writeTable(OutlineSnapshot::of(*m_model->root()), into);
 }
 
 void OutlineDocument::revert()
 {
+    waitForSave();
     if (!m_fileName.isEmpty() && QFileInfo(m_fileName).isFile()) {
         load(m_fileName);
         return;
@@ -169,11 +261,13 @@ void OutlineDocument::emptyTree()
     m_model->beginUpdate();
     m_model->clear();
     m_model->endUpdate();
+    ++m_structureChanges;
     m_highestRecNo = 0;
 }
 
 void OutlineDocument::restore(const QString &copyPath, const QString &fileName, const FileFingerprint &known)
 {
+    waitForSave();
     OutlineTreeReader reader(m_style);
     reader.read(copyPath);
     forgetSteps();
@@ -202,11 +296,15 @@ bool OutlineDocument::fileChangedElsewhere(const QString &path, FileFingerprint:
 {
     if (m_fingerprintPath.isEmpty() || !OutlineFiles::samePath(path, m_fingerprintPath) || !QFileInfo::exists(path))
         return false;
+    // The program's own save is replacing it: that is no other program's change.
+    if (m_saveJob && OutlineFiles::samePath(path, m_saveJob->path))
+        return false;
     return !m_fingerprint.matches(path, check);
 }
 
 void OutlineDocument::clear()
 {
+    waitForSave();
     emptyTree();
     m_fileRecords.release();
     takeFingerprint(QString(), FileFingerprint());
@@ -356,6 +454,7 @@ OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, Outl
         numberAfresh(*item);
     item->TagFloat = parent ? float(parent->Index()) : 0;
     OutlineItem *added = m_model->insertItem(parent, row, std::move(item));
+    ++m_structureChanges;
     updateNeedsSave();
     emit itemAdded(added);
     return added;
@@ -372,6 +471,7 @@ std::unique_ptr<OutlineItem> OutlineDocument::takeItem(OutlineItem *item)
 {
     emit aboutToRemoveItem(item);
     std::unique_ptr<OutlineItem> taken = m_model->removeItem(item);
+    ++m_structureChanges;
     updateNeedsSave();
     return taken;
 }
@@ -379,6 +479,7 @@ std::unique_ptr<OutlineItem> OutlineDocument::takeItem(OutlineItem *item)
 void OutlineDocument::relocate(OutlineItem *item, OutlineItem *parent, int row)
 {
     m_model->moveItem(item, parent, row);
+    ++m_structureChanges;
     updateNeedsSave();
     emit itemMoved(item);
 }

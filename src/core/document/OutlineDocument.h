@@ -7,6 +7,7 @@
 #include "document/OutlineFileRecords.h"
 #include "storage/RecordTable.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
@@ -15,6 +16,7 @@
 
 class OutlineItem;
 class OutlineModel;
+struct OutlineSaveJob;
 
 // One open outline: its item tree (the model the view shows), the file it belongs to and
 // whether it has changes a save must keep. The tree is the one copy of the open outline: every
@@ -66,8 +68,20 @@ public:
     // and leaves the document as it was. A path without a file gives an empty outline bound to it.
     void load(const QString &path);
     // Writes the tree to path atomically and binds the items to their new records; the document
-    // then belongs to path. A failed save leaves the old file, the table and needsSave as they were.
+    // then belongs to path. A failed save leaves the old file and needsSave as they were.
+    // A save on a worker thread under way is finished first.
     void save(const QString &path);
+    // The same, with the file written on a worker thread: the tree's state is taken now, and
+    // the tree can go on changing while the file is written; saveFinished() follows on this
+    // thread. The state taken is the saved state from then on: a change made while the file is
+    // written stays an unsaved change. A save that fails leaves the old file and the document
+    // unsaved. One at a time: a save under way is finished first. A load, New, Refresh or a
+    // restore waits for it.
+    void saveInBackground(const QString &path);
+    bool saving() const { return m_saveJob != nullptr; }
+    // Waits for the save on a worker thread, if any, and finishes it: saved() or nothing and
+    // then saveFinished() are emitted before this returns.
+    void waitForSave();
     // Back to the outline as last saved: its file is read again; with no file (a new outline,
     // or one whose file has gone) the tree is emptied. Writes nothing; the undo stack is cleared.
     void revert();
@@ -121,6 +135,8 @@ public:
 signals:
     void loaded();
     void saved();
+    // A save on a worker thread has ended: error is "" when path was written, otherwise why not.
+    void saveFinished(const QString &path, const QString &error);
     void cleared();
     void itemAdded(OutlineItem *item);
     // Before item and its sub-items go: a view or panel that holds one of them lets go.
@@ -155,7 +171,12 @@ private:
     void emptyTree();
     // Clears the undo stack, which is then clean.
     void forgetSteps();
-    void takeWrittenValues(const std::vector<QString> &fullPaths, const QDateTime &now);
+    std::shared_ptr<OutlineSaveJob> newSaveJob(const QString &path) const;
+    void finishSave();
+    // After a save: the items take what a load of the written file gives them, or, when items
+    // were added, removed or moved while the file was written, numbers of no record of it.
+    void takeSaved(const OutlineSaveJob &job);
+    void takeWrittenValues(const OutlineSaveJob &job);
     void changed(OutlineItem *item);
     void setFileName(const QString &path);
     // needsSave follows the undo stack: true while it is away from its clean state (or in a macro).
@@ -172,4 +193,13 @@ private:
     QUndoStack m_undoStack;
     QString m_fingerprintPath;
     FileFingerprint m_fingerprint;
+    // Counts the items added, removed and moved, so a save can tell whether its rows still
+    // stand for the items in the same order.
+    quint64 m_structureChanges = 0;
+    // The save on a worker thread, while one is under way.
+    std::shared_ptr<OutlineSaveJob> m_saveJob;
+    QFutureWatcher<void> m_saveWatcher;
+    // While it is written, the state being saved counts as unsaved when it was so before.
+    bool m_unsavedUntilWritten = false;
+    bool m_cleanBeforeSave = false;
 };

@@ -3,13 +3,14 @@
 #include "document/PhotoFile.h"
 #include "platform/Paths.h"
 #include "storage/OutlineFieldPos.h"
+#include "storage/OutlineSchema.h"
+#include "storage/RecordFile.h"
 #include "storage/RecordTable.h"
+#include "storage/RecordTableRow.h"
 
 #include <QDir>
 
 namespace {
-
-const QString kPhotoField = QStringLiteral("Photo");
 
 [[noreturn]] void failPicture(const QString &file, const QString &item, const QString &reason)
 {
@@ -29,69 +30,107 @@ QByteArray pictureFileBytes(const QString &file, const QString &item)
 
 // An empty text is stored as the empty state, as a record table always has: an item without
 // comments must not come back with an empty comments box.
-QVariant textOrNull(const QString &text)
+QString textOrNull(const QString &text)
 {
-    return text.isEmpty() ? QVariant() : QVariant(text);
+    return text.isEmpty() ? QString() : text;
 }
 
 } // namespace
 
-OutlineRecordWriter::OutlineRecordWriter(RecordTable &table, const QDateTime &now, Photos photos)
-    : m_table(table), m_now(now), m_photos(photos)
+OutlineRecordWriter::OutlineRecordWriter(const QDateTime &now, Photos photos) : m_now(now), m_photos(photos)
 {
 }
 
-std::vector<QString> OutlineRecordWriter::write(const OutlineSnapshot &snapshot)
+std::vector<QString> OutlineRecordWriter::writeFile(const OutlineSnapshot &snapshot, const QString &path)
 {
-    std::vector<QString> fullPaths;
-    fullPaths.reserve(snapshot.rows().size());
-    for (const OutlineSnapshot::Row &row : snapshot.rows())
-        fullPaths.push_back(writeRecord(row));
+    const std::vector<OutlineSnapshot::Row> &rows = snapshot.rows();
+    std::vector<QString> fullPaths(rows.size());
+    RecordFile::write(path, OutlineSchema::fields(), snapshot.size(), [&](int record, RecordRow &values) {
+        fullPaths[record] = writeRecord(rows[record], values);
+    });
     return fullPaths;
 }
 
-QString OutlineRecordWriter::writeRecord(const OutlineSnapshot::Row &row)
+std::vector<QString> OutlineRecordWriter::writeTable(const OutlineSnapshot &snapshot, RecordTable &table)
+{
+    std::vector<QString> fullPaths;
+    fullPaths.reserve(snapshot.rows().size());
+    RecordTableRow values(table);
+    for (const OutlineSnapshot::Row &row : snapshot.rows()) {
+        table.append();
+        fullPaths.push_back(writeRecord(row, values));
+        table.post();
+    }
+    return fullPaths;
+}
+
+QString OutlineRecordWriter::writeRecord(const OutlineSnapshot::Row &row, RecordRow &record)
 {
     m_names[row.level - 1] = row.name;
-    m_table.append();
-    QString fullPath;
     try {
-        fullPath = writeFields(row);
+        return writeFields(row, record);
     } catch (const RangeError &error) {
         throw RecordTableError(QStringLiteral("The item \"%1\" cannot be saved: %2").arg(row.name, error.message()));
     }
-    m_table.post();
+}
+
+QString OutlineRecordWriter::writeFields(const OutlineSnapshot::Row &row, RecordRow &record)
+{
+    namespace F = OutlineFieldPos;
+    QString fullPath;
+    QByteArray photo = row.photo;
+    PhotoFileState *file = row.photoPath.isEmpty() ? nullptr : &photoFile(row.photoPath);
+    if (file && file->exists) {
+        fullPath = row.photoPath;
+        // A save stores the picture its file holds now; a report shows what the item shows.
+        if (m_photos == Photos::FromFiles) {
+            if (file->bytes.isEmpty())
+                file->bytes = pictureFileBytes(row.photoPath, row.name);
+            photo = file->bytes;
+        }
+    } else {
+        fullPath = namePath(row);
+    }
+
+    record.setText(F::Name, textOrNull(row.name));
+    record.setText(F::FullPath, textOrNull(fullPath));
+    record.setText(F::UrlPath, textOrNull(row.link));
+    record.setNumber(F::ParentFldrID, row.parentIndex);
+    record.setNumber(F::ParentRecNo, row.recNo);
+    record.setText(F::Description, textOrNull(row.description));
+    record.setText(F::Comments, textOrNull(row.comments));
+    record.setBytes(F::Photo, photo);
+    record.setText(F::Type, QString::number(row.iconType));
+    record.setNumber(F::Level, row.level);
+    record.setNumber(F::Index, row.path[row.level - 1]);
+    for (int depth = 0; depth < row.level; ++depth)
+        record.setNumber(F::Index1 + depth, row.path[depth]);
+    record.setDateTime(F::DateCreated, row.created.isValid() ? row.created : m_now);
     return fullPath;
 }
 
-QString OutlineRecordWriter::writeFields(const OutlineSnapshot::Row &row)
+OutlineRecordWriter::PhotoFileState &OutlineRecordWriter::photoFile(const QString &path)
 {
-    namespace F = OutlineFieldPos;
-    QString fullPath = row.name;
-    for (int depth = row.level - 2; depth >= 0; --depth)
-        fullPath.prepend(m_names[depth] + QLatin1Char('^'));
-    QByteArray photo = row.photo;
-    if (Paths::isExistingFile(row.photoPath)) {
-        fullPath = row.photoPath;
-        // A save stores the picture its file holds now; a report shows what the item shows.
-        if (m_photos == Photos::FromFiles)
-            photo = pictureFileBytes(row.photoPath, row.name);
-    }
+    auto found = m_photoFiles.find(path);
+    if (found == m_photoFiles.end())
+        found = m_photoFiles.insert(path, PhotoFileState{Paths::isExistingFile(path), {}});
+    return *found;
+}
 
-    m_table.setValue(F::Name, textOrNull(row.name));
-    m_table.setValue(F::FullPath, textOrNull(fullPath));
-    m_table.setValue(F::UrlPath, textOrNull(row.link));
-    m_table.setValue(F::ParentFldrID, row.parentIndex);
-    m_table.setValue(F::ParentRecNo, row.recNo);
-    m_table.setValue(F::Description, textOrNull(row.description));
-    m_table.setValue(F::Comments, textOrNull(row.comments));
-    if (!photo.isEmpty())
-        m_table.setPictureBytes(kPhotoField, photo);
-    m_table.setValue(F::Type, QString::number(row.iconType));
-    m_table.setValue(F::Level, row.level);
-    m_table.setValue(F::Index, row.path[row.level - 1]);
-    for (int depth = 0; depth < row.level; ++depth)
-        m_table.setValue(F::Index1 + depth, row.path[depth]);
-    m_table.setValue(F::DateCreated, row.created.isValid() ? row.created : m_now);
-    return fullPath;
+// The names from the top level down to the row's own, joined by "^".
+QString OutlineRecordWriter::namePath(const OutlineSnapshot::Row &row) const
+{
+    if (row.level == 1)
+        return row.name;
+    qsizetype size = row.name.size();
+    for (int depth = 0; depth < row.level - 1; ++depth)
+        size += m_names[depth].size() + 1;
+    QString path;
+    path.reserve(size);
+    for (int depth = 0; depth < row.level - 1; ++depth) {
+        path += m_names[depth];
+        path += QLatin1Char('^');
+    }
+    path += row.name;
+    return path;
 }

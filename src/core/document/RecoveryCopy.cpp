@@ -5,7 +5,6 @@
 #include "storage/OutlineFiles.h"
 #include "document/OutlineRecordWriter.h"
 #include "document/OutlineSnapshot.h"
-#include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
 #include <QDir>
@@ -110,11 +109,6 @@ void writeAbout(const CopyJob &job)
 QString writeCopy(const CopyJob &job)
 {
     try {
-        RecordTable tree;
-        tree.setFieldDefs(OutlineSchema::fields());
-        tree.setFileName(job.treePath);
-        tree.createDataSet();
-        OutlineRecordWriter(tree, job.written, OutlineRecordWriter::Photos::AsShown).write(job.tree);
         if (!QDir().mkpath(job.folder))
             throw RecordTableError(
                 QStringLiteral("Cannot create the folder \"%1\".").arg(QDir::toNativeSeparators(job.folder)));
@@ -123,8 +117,7 @@ QString writeCopy(const CopyJob &job)
             removeFile(job.aboutPath);
             removeFile(job.treePath);
         }
-        tree.saveToFile();
-        tree.discard();
+        OutlineRecordWriter(job.written, OutlineRecordWriter::Photos::AsShown).writeFile(job.tree, job.treePath);
         writeAbout(job);
         return {};
     } catch (const std::exception &error) {

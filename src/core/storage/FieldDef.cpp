@@ -77,6 +77,21 @@ QString valueKindName(FieldType type)
     }
 }
 
+QString outOfRangeText(const FieldDef &field, const QString &number)
+{
+    const auto [low, high] = integerRange(field.type);
+    return QStringLiteral("%1 is not a valid value for field \"%2\". The allowed range is %3 to %4.")
+        .arg(number, field.name)
+        .arg(low)
+        .arg(high);
+}
+
+QString invalidValueText(const FieldDef &field, const QString &value)
+{
+    return QStringLiteral("\"%1\" is not a valid value for field \"%2\", which holds %3.")
+        .arg(value, field.name, valueKindName(field.type));
+}
+
 QString cutToWidth(const QString &text, int width)
 {
     if (text.size() <= width)

@@ -28,6 +28,10 @@ bool isIntegerType(FieldType type);
 std::pair<qint64, qint64> integerRange(FieldType type);
 // What a field of the type holds, for messages: "a whole number", "a text", "a blob", "a date and time".
 QString valueKindName(FieldType type);
+// Why a number does not fit an integer field: its range, naming the field.
+QString outOfRangeText(const FieldDef &field, const QString &number);
+// Why a value does not fit a field at all, naming the field and what it holds.
+QString invalidValueText(const FieldDef &field, const QString &value);
 // The text cut to a String field's width, counted in characters (a surrogate pair is one).
 QString cutToWidth(const QString &text, int width);
 // Why the schema cannot make a table (a name missing or repeated in any letter case, a String

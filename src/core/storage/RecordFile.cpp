@@ -1,6 +1,7 @@
 #include "storage/RecordFile.h"
 
 #include "platform/RegularFile.h"
+#include "storage/RecordRow.h"
 #include "storage/RecordTableError.h"
 #include "storage/SqliteDatabase.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringConverter>
 #include <QStringList>
 #include <atomic>
 #include <filesystem>
@@ -323,15 +325,113 @@ void writeFields(SqliteDatabase &db, const Schema &schema)
     }
 }
 
-void writeRecords(SqliteDatabase &db, const std::vector<RecordColumn> &columns, int count)
+bool holdsDateTimes(FieldType type)
 {
-    const int fieldCount = int(columns.size());
-    const QStringList marks(fieldCount, QStringLiteral("?"));
+    return type == FieldType::DateTime;
+}
+
+bool holdsBytes(FieldType type)
+{
+    return type == FieldType::Blob;
+}
+
+// One record of a write from a RecordSource, bound straight to the insert statement.
+class BoundRow final : public RecordRow
+{
+public:
+    explicit BoundRow(const Schema &schema) : m_schema(schema), m_utf8(schema.size()) {}
+
+    // Every field null, AutoInc fields numbered as a new table numbers its records.
+    void start(SqliteStatement &insert, int record)
+    {
+        m_insert = &insert;
+        insert.clearBindings();
+        for (int i = 0; i < int(m_schema.size()); ++i) {
+            if (m_schema[i].type == FieldType::AutoInc)
+                insert.bindInt64(i + 1, record + 1);
+        }
+    }
+
+    void setText(int position, const QString &text) override
+    {
+        const FieldDef &field = fieldFor(position, &RecordColumn::storesTexts);
+        if (text.isNull()) {
+            m_insert->bindNull(position + 1);
+            return;
+        }
+        // Into the field's own buffer, which the next record reuses: no allocation per text.
+        const QString cut = field.type == FieldType::String ? cutToWidth(text, field.size) : text;
+        QByteArray &utf8 = m_utf8[position];
+        utf8.resize(cut.size() * 3);
+        const char *end = m_encoder.appendToBuffer(utf8.data(), cut);
+        m_insert->bindUtf8InPlace(position + 1, QByteArrayView(utf8.constData(), end - utf8.constData()));
+    }
+
+    void setNumber(int position, qint64 number) override
+    {
+        const FieldDef &field = fieldFor(position, &isIntegerType);
+        const auto [low, high] = integerRange(field.type);
+        if (number < low || number > high)
+            throw RangeError(outOfRangeText(field, QString::number(number)));
+        m_insert->bindInt64(position + 1, number);
+    }
+
+    void setDateTime(int position, const QDateTime &when) override
+    {
+        const FieldDef &field = fieldFor(position, &holdsDateTimes);
+        if (!when.isValid()) {
+            m_insert->bindNull(position + 1);
+            return;
+        }
+        const auto packed = RecordColumn::packDateTime(when);
+        if (!packed)
+            throw RecordTableError(invalidValueText(field, when.toString(Qt::ISODate)));
+        // Records written together often share their time.
+        if (*packed != m_lastPacked) {
+            m_lastPacked = *packed;
+            m_lastDateTimeText = RecordColumn::dateTimeText(*packed);
+        }
+        m_insert->bindUtf8(position + 1, m_lastDateTimeText);
+    }
+
+    void setBytes(int position, const QByteArray &bytes) override
+    {
+        fieldFor(position, &holdsBytes);
+        if (bytes.isEmpty())
+            m_insert->bindNull(position + 1);
+        else
+            m_insert->bindBlob(position + 1, bytes);
+    }
+
+private:
+    // The field at position, which must hold the kind of value being set.
+    const FieldDef &fieldFor(int position, bool (*holds)(FieldType)) const
+    {
+        if (position < 0 || position >= int(m_schema.size()))
+            throw RecordTableError(QStringLiteral("The table has no field at position %1.").arg(position));
+        const FieldDef &field = m_schema[position];
+        if (!holds(field.type))
+            throw RecordTableError(
+                QStringLiteral("The field \"%1\" holds %2.").arg(field.name, valueKindName(field.type)));
+        return field;
+    }
+
+    const Schema &m_schema;
+    SqliteStatement *m_insert = nullptr;
+    std::vector<QByteArray> m_utf8;   // the text bound to each field, until the record is stepped
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    qint64 m_lastPacked = -1;
+    QByteArray m_lastDateTimeText;
+};
+
+void writeRecords(SqliteDatabase &db, const Schema &schema, int count,
+                  const std::function<void(int row, SqliteStatement &insert)> &bindRow)
+{
+    const QStringList marks(schema.size(), QStringLiteral("?"));
     SqliteStatement insert(db, QStringLiteral("INSERT INTO records VALUES(%1)").arg(marks.join(u',')));
     for (int row = 0; row < count; ++row) {
         stopIfAsked(row, db.displayName());
-        for (int i = 0; i < fieldCount; ++i)
-            bindCell(insert, i + 1, columns[i], row);
+        bindRow(row, insert);
         insert.step();
         insert.reset();
     }
@@ -467,13 +567,32 @@ void RecordFile::readInBatches(const QString &path, const QString &orderBy, int 
 RecordFile::Mirror RecordFile::write(const QString &path, const Schema &schema,
                                      const std::vector<RecordColumn> &columns, int count)
 {
+    return writeRows(path, schema, count, [&columns](int row, SqliteStatement &insert) {
+        for (int i = 0; i < int(columns.size()); ++i)
+            bindCell(insert, i + 1, columns[i], row);
+    });
+}
+
+RecordFile::Mirror RecordFile::write(const QString &path, const Schema &schema, int count,
+                                     const RecordSource &source)
+{
+    BoundRow bound(schema);
+    return writeRows(path, schema, count, [&](int row, SqliteStatement &insert) {
+        bound.start(insert, row);
+        source(row, bound);
+    });
+}
+
+RecordFile::Mirror RecordFile::writeRows(const QString &path, const Schema &schema, int count,
+                                         const RowBinder &bindRow)
+{
     stopIfRefused(path);
     const QString temporary = temporaryFileName(path);
     removeTemporary(temporary);
     try {
         {
             SqliteDatabase db(temporary, SqliteDatabase::Mode::ReadWriteCreate, path);
-            writeDatabase(db, schema, columns, count);
+            writeDatabase(db, schema, count, bindRow);
         }
         replaceFile(temporary, path);
     } catch (...) {
@@ -558,11 +677,12 @@ void RecordFile::writeChangedRecords(SqliteDatabase &db, const Schema &schema,
     db.exec(QStringLiteral("COMMIT"));
 }
 
-void RecordFile::writeDatabase(SqliteDatabase &db, const Schema &schema, const std::vector<RecordColumn> &columns,
-                               int count)
+void RecordFile::writeDatabase(SqliteDatabase &db, const Schema &schema, int count, const RowBinder &bindRow)
 {
-    // No journal: a write that fails only ever leaves the temporary file, which is removed.
-    db.exec(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = NORMAL; BEGIN"));
+    // No journal: a write that fails only ever leaves the temporary file, which is removed. A page
+    // cache that holds the file until the commit writes each page once, in order.
+    db.exec(QStringLiteral(
+        "PRAGMA journal_mode = OFF; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -32768; BEGIN"));
     db.exec(
         QStringLiteral("PRAGMA application_id = %1; PRAGMA user_version = %2").arg(applicationId).arg(layoutVersion));
     db.exec(QStringLiteral("CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT, type TEXT, size INTEGER)"));
@@ -571,7 +691,7 @@ void RecordFile::writeDatabase(SqliteDatabase &db, const Schema &schema, const s
         definitions.append(quoted(field.name) + QLatin1Char(' ') + declaredType(field.type));
     db.exec(QStringLiteral("CREATE TABLE records(%1)").arg(definitions.join(u", ")));
     writeFields(db, schema);
-    writeRecords(db, columns, count);
+    writeRecords(db, schema, count, bindRow);
     db.exec(QStringLiteral("COMMIT"));
 }
 

@@ -7,7 +7,9 @@
 #include <functional>
 #include <vector>
 
+class RecordRow;
 class SqliteDatabase;
+class SqliteStatement;
 
 // The file of a record table: an SQLite database with the table `fields` (the schema, one row per
 // field from `pos` 0) and the table `records` (one column per field, named as the field, rows in
@@ -68,6 +70,12 @@ public:
     // of the file written.
     static Mirror write(const QString &path, const Schema &schema, const std::vector<RecordColumn> &columns,
                         int count);
+    // Fills record `record` (from 0) of a write.
+    using RecordSource = std::function<void(int record, RecordRow &row)>;
+    // The same, with `count` records that `source` gives one after another, straight into the file:
+    // a writer whose values are at hand in another form needs no table in between. An exception
+    // from the source ends the write as a failed write does.
+    static Mirror write(const QString &path, const Schema &schema, int count, const RecordSource &source);
     // The same for a file that mirror.matches(): "<path>.saving" is a copy of the file in which
     // only the changed records (rows below mirror.rowIds.size()) are rewritten and the records from
     // there to `count` appended. On success the mirror describes the file written.
@@ -87,8 +95,10 @@ public:
     static constexpr int layoutVersion = 1;
 
 private:
-    static void writeDatabase(SqliteDatabase &db, const Schema &schema, const std::vector<RecordColumn> &columns,
-                              int count);
+    // Binds the values of record `row` to the insert statement of `records`.
+    using RowBinder = std::function<void(int row, SqliteStatement &insert)>;
+    static Mirror writeRows(const QString &path, const Schema &schema, int count, const RowBinder &bindRow);
+    static void writeDatabase(SqliteDatabase &db, const Schema &schema, int count, const RowBinder &bindRow);
     static void writeChangedRecords(SqliteDatabase &db, const Schema &schema, const std::vector<RecordColumn> &columns,
                                     int count, const std::vector<int> &changedRows, const Mirror &mirror,
                                     std::vector<qint64> &appended);

@@ -22,11 +22,7 @@ QString shown(const QString &path)
 
 [[noreturn]] void failRange(const FieldDef &field, const QString &number)
 {
-    const auto [low, high] = integerRange(field.type);
-    throw RangeError(QStringLiteral("%1 is not a valid value for field \"%2\". The allowed range is %3 to %4.")
-                         .arg(number, field.name)
-                         .arg(low)
-                         .arg(high));
+    throw RangeError(outOfRangeText(field, number));
 }
 
 // A whole number for an integer field, rounding fractions; none when the value is not a number.
@@ -632,8 +628,7 @@ QVariant RecordTable::checked(int position, const QVariant &value) const
             return QVariant(*number);
         break;
     }
-    throw RecordTableError(QStringLiteral("\"%1\" is not a valid value for field \"%2\", which holds %3.")
-                               .arg(value.toString(), field.name, valueKindName(field.type)));
+    throw RecordTableError(invalidValueText(field, value.toString()));
 }
 
 void RecordTable::setValue(int position, const QVariant &value)

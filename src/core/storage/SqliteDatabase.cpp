@@ -102,12 +102,23 @@ void SqliteStatement::bindUtf8(int index, QByteArrayView utf8)
     check(sqlite3_bind_text64(m_stmt, index, data, sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
+void SqliteStatement::bindUtf8InPlace(int index, QByteArrayView utf8)
+{
+    const char *data = utf8.data() ? utf8.data() : "";
+    check(sqlite3_bind_text64(m_stmt, index, data, sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8));
+}
+
 void SqliteStatement::bindBlob(int index, const QByteArray &value)
 {
     if (value.isEmpty())
         check(sqlite3_bind_zeroblob(m_stmt, index, 0));
     else
         check(sqlite3_bind_blob64(m_stmt, index, value.constData(), sqlite3_uint64(value.size()), SQLITE_TRANSIENT));
+}
+
+void SqliteStatement::clearBindings()
+{
+    check(sqlite3_clear_bindings(m_stmt));
 }
 
 bool SqliteStatement::step()

@@ -47,7 +47,11 @@ public:
     void bindInt64(int index, qint64 value);
     void bindText(int index, const QString &value);
     void bindUtf8(int index, QByteArrayView utf8);
+    // Without a copy: the bytes must stay as they are until the statement is stepped.
+    void bindUtf8InPlace(int index, QByteArrayView utf8);
     void bindBlob(int index, const QByteArray &value); // an empty array is stored as an empty blob, not NULL
+
+    void clearBindings(); // every parameter NULL again
 
     bool step(); // true while a row is available
     void reset();

@@ -18,6 +18,7 @@
 #include "print/TPrntOutLne1.h"
 #include "settings/TSetOptions1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -119,6 +120,11 @@ TOutline1::TOutline1(QWidget *parent)
 
 TOutline1::~TOutline1()
 {
+    // A save under way is finished by the document, without this window.
+    if (m_document.saving()) {
+        disconnect(&m_document, &OutlineDocument::saveFinished, this, nullptr);
+        QApplication::restoreOverrideCursor();
+    }
     // The secondary windows refer to the document, the settings and this window.
     m_optionsWindow.reset();
     m_importWindow.reset();
@@ -282,6 +288,9 @@ void TOutline1::connectHandlers()
             });
     // The caption's mark shows unsaved changes.
     connect(&m_document, &OutlineDocument::needsSaveChanged, this, &QWidget::setWindowModified);
+    connect(&m_document, &OutlineDocument::saveFinished, this, [this](const QString &path, const QString &error) {
+        ErrorReport::guarded(QStringLiteral("Save"), [&] { backgroundSaveFinished(path, error); });
+    });
     connect(&m_document, &OutlineDocument::aboutToRemoveItem, this, [this](OutlineItem *item) {
         if (m_editedItem && item->isAncestorOf(m_editedItem))
             m_editedItem = nullptr;
@@ -385,8 +394,10 @@ void TOutline1::paintEvent(QPaintEvent *event)
 
 void TOutline1::closeEvent(QCloseEvent *event)
 {
-    // A photo still being prepared is stored first, as if it had been ready at once.
+    // A photo still being prepared is stored first, as if it had been ready at once; a save
+    // under way ends (and says how) before the question about unsaved changes.
     finishPhotoChoice();
+    m_document.waitForSave();
     bool CanClose = true;
     ErrorReport::guarded(QStringLiteral("Closing"), [&] { FormCloseQuery(CanClose); });
     if (!CanClose) {

@@ -143,6 +143,8 @@ public:
     void ReadOptionsFile();
     void OpenDataFileOptn(const QString &WrkPath);
     void SaveOutlineFile(const QString &WrkPath);
+    // Save and Ctrl+S write an outline of this many items or more on a worker thread.
+    static constexpr int BackgroundSaveItems = 5000;
     void LoadOutlineTitles();
     static bool IsOutlineFileExt(const QString &WrkName);
 
@@ -326,6 +328,10 @@ private:
     void showUndoneItem();
     bool yieldsUndoKeys(QObject *field, const QKeyEvent *event) const;
     void saveTo(const QString &path);
+    void saveInBackground(const QString &path);
+    void backgroundSaveFinished(const QString &path, const QString &error);
+    void showSaveFailure(const QString &path, const QString &reason);
+    void showSavedFile();
     // Carries out a drop: onto an item, the dragged item becomes its last sub-item; onto empty
     // space (target nullptr), the last top-level item; onto itself or below itself, nothing
     // moves; past the levels an outline holds, nothing moves and the user is told.

@@ -103,6 +103,8 @@ void TOutline1::CMBTITLEChangeTracking()
 
 bool TOutline1::resolveUnsavedChanges(const QString &text, bool revertOnDiscard)
 {
+    // A save under way ends first: what it leaves unsaved is what the question is about.
+    m_document.waitForSave();
     if (!NEEDSAVE_FLG)
         return true;
     enum { Save, Discard, Cancel };
@@ -114,6 +116,7 @@ bool TOutline1::resolveUnsavedChanges(const QString &text, bool revertOnDiscard)
     switch (Dialogs::instance().choose(this, choice)) {
     case Save:
         saveToOpenFile();
+        m_document.waitForSave();   // the command goes on once the file is written
         return !NEEDSAVE_FLG;   // not when the save was cancelled or failed
     case Discard:
         if (revertOnDiscard)
@@ -199,13 +202,27 @@ void TOutline1::saveToOpenFile()
 
 void TOutline1::saveTo(const QString &path)
 {
+    if (m_document.model()->totalCount() >= BackgroundSaveItems) {
+        saveInBackground(path);
+        return;
+    }
     try {
         SaveOutlineFile(path);
     } catch (const std::exception &error) {
-        Dialogs::instance().warning(this, QStringLiteral("The outline was not saved to \"%1\". %2")
-                                              .arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
+        showSaveFailure(path, QString::fromUtf8(error.what()));
         return;
     }
+    showSavedFile();
+}
+
+void TOutline1::showSaveFailure(const QString &path, const QString &reason)
+{
+    Dialogs::instance().warning(
+        this, QStringLiteral("The outline was not saved to \"%1\". %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+void TOutline1::showSavedFile()
+{
     // The file named is the file just written: caption, title box and Refresh follow it.
     showCaption(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
     LoadOutlineTitles();
@@ -215,6 +232,7 @@ void TOutline1::saveTo(const QString &path)
 // Back to the outline as last saved, after asking when that drops unsaved changes. Writes nothing.
 void TOutline1::RefreshBtnClick()
 {
+    m_document.waitForSave();
     if (NEEDSAVE_FLG) {
         Dialogs::Choice choice;
         const QString outline = CURRFILE_NAME.isEmpty() ? QStringLiteral("the new outline") : QFileInfo(CURRFILE_NAME).fileName();
