@@ -3,10 +3,8 @@
 #include "document/OutlineItem.h"
 #include "document/OutlineWalk.h"
 #include "storage/OutlineFieldPos.h"
-#include "storage/OutlineSchema.h"
-#include "storage/RecordTableError.h"
+#include "storage/OutlineFiles.h"
 
-#include <QDir>
 #include <algorithm>
 #include <array>
 
@@ -46,12 +44,7 @@ void OutlineTreeReader::read(const QString &path)
 {
     RecordFile::readInBatches(
         path, QStringLiteral("ID"), kBatchRows,
-        [&path](const Schema &schema) {
-            if (!OutlineSchema::fits(schema))
-                throw RecordTableError(QStringLiteral("Cannot read \"%1\": it is not an outline file (its fields "
-                                                      "are not those of an outline).")
-                                           .arg(QDir::toNativeSeparators(path)));
-        },
+        [&path](const Schema &schema) { OutlineFiles::requireOutlineSchema(schema, path); },
         [this](const RecordFile::Batch &batch) { takeBatch(batch); },
         [this] {
             m_root = std::make_unique<OutlineItem>();

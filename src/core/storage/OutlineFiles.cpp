@@ -18,12 +18,19 @@ void read(const QString &path, RecordTable &into)
     }
     into.open();
     if (!OutlineSchema::fits(into.fieldDefs())) {
+        const Schema read = into.fieldDefs();
         into.discard();
         into.setFieldDefs(OutlineSchema::fields());
+        requireOutlineSchema(read, path);
+    }
+}
+
+void requireOutlineSchema(const Schema &schema, const QString &path)
+{
+    if (!OutlineSchema::fits(schema))
         throw RecordTableError(QStringLiteral("Cannot read \"%1\": it is not an outline file (its fields are not "
                                               "those of an outline).")
                                    .arg(QDir::toNativeSeparators(path)));
-    }
 }
 
 bool samePath(const QString &a, const QString &b)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/FieldDef.h"
+
 #include <QString>
 
 class RecordTable;
@@ -11,6 +13,8 @@ namespace OutlineFiles {
 // file gives a new, empty outline bound to it. Throws RecordTableError naming the file when it
 // cannot be read or is not an outline file; `into` then stays closed.
 void read(const QString &path, RecordTable &into);
+// Throws RecordTableError naming the file at path when the schema is not that of an outline.
+void requireOutlineSchema(const Schema &schema, const QString &path);
 
 // Whether two paths name the same file.
 bool samePath(const QString &a, const QString &b);

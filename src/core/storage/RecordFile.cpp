@@ -148,6 +148,33 @@ bool inRollbackMode(const QString &path)
     return header.size() == 20 && header[18] == 1 && header[19] == 1;
 }
 
+// Refuses what is not a regular, non-empty file before SQLite opens it.
+void requireReadableFile(const QString &path)
+{
+    if (const QString why = RegularFile::problem(path); !why.isEmpty())
+        failRead(path, why);
+    if (QFileInfo(path).size() == 0)
+        failRead(path, QStringLiteral("the file is empty"));
+}
+
+// What a record file declares: its schema, checked against its `records` table, and the name
+// under which its rows' rowids can be read.
+struct Layout
+{
+    Schema schema;
+    QString rowIdName;
+};
+
+Layout readLayout(SqliteDatabase &db)
+{
+    requireTable(db, QStringLiteral("fields"));
+    requireTable(db, QStringLiteral("records"));
+    Layout layout;
+    layout.schema = readSchema(db);
+    layout.rowIdName = rowIdName(requireColumns(db, layout.schema));
+    return layout;
+}
+
 // Appends one value of the current row to its column; a value that does not fit the field is an error.
 void readCell(const SqliteStatement &query, int column, const FieldDef &field, RecordColumn &values, int record,
               const QString &path)
@@ -510,18 +537,14 @@ RecordFile::Stamp RecordFile::Stamp::of(const QString &path)
 // Everything is read into the returned contents, so a caller can take them over in one step.
 RecordFile::Contents RecordFile::read(const QString &path)
 {
-    if (const QString why = RegularFile::problem(path); !why.isEmpty())
-        failRead(path, why);
-    if (QFileInfo(path).size() == 0)
-        failRead(path, QStringLiteral("the file is empty"));
+    requireReadableFile(path);
     // Taken first: a change of the file while it is read leaves a stamp that no longer matches.
     const Stamp stamp = Stamp::of(path);
     SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
-    requireTable(db, QStringLiteral("fields"));
-    requireTable(db, QStringLiteral("records"));
+    Layout layout = readLayout(db);
     Contents contents;
-    contents.schema = readSchema(db);
-    contents.mirror.rowIdName = rowIdName(requireColumns(db, contents.schema));
+    contents.schema = std::move(layout.schema);
+    contents.mirror.rowIdName = layout.rowIdName;
     contents.columns = readRecords(db, contents.schema, contents.count, contents.mirror);
     if (!inRollbackMode(path)) {
         contents.mirror.rowIdName.clear();
@@ -536,17 +559,13 @@ void RecordFile::readInBatches(const QString &path, const QString &orderBy, int 
                                const std::function<void(const Batch &)> &take,
                                const std::function<void()> &restart)
 {
-    if (const QString why = RegularFile::problem(path); !why.isEmpty())
-        failRead(path, why);
-    if (QFileInfo(path).size() == 0)
-        failRead(path, QStringLiteral("the file is empty"));
+    requireReadableFile(path);
     SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
     // The records are read once, front to back: a small page cache does as well as a large one.
     db.exec(QStringLiteral("PRAGMA cache_size = -256"));
-    requireTable(db, QStringLiteral("fields"));
-    requireTable(db, QStringLiteral("records"));
-    const Schema schema = readSchema(db);
-    const QString rowId = rowIdName(requireColumns(db, schema));
+    const Layout layout = readLayout(db);
+    const Schema &schema = layout.schema;
+    const QString &rowId = layout.rowIdName;
     accept(schema);
     const int orderField = int(std::find_if(schema.cbegin(), schema.cend(),
                                             [&orderBy](const FieldDef &field) {
