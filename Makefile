@@ -4,7 +4,7 @@ ROOT ?= $(HOME)/Vantrel
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 600
 
-.PHONY: deps configure build run test bench reliability fuzz clean
+.PHONY: deps configure build run test tsan bench reliability fuzz clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -21,6 +21,14 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+# The save, recovery and operation tests under the thread sanitizer, in a build of their own.
+TSAN_BUILD ?= build-tsan
+TSAN_TESTS ?= tst_save|tst_recovery|tst_operations|tst_document|tst_editor
+tsan: deps
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_TSAN=ON -DVANTREL_BENCH=OFF -DVANTREL_SHOTS=OFF >/dev/null
+	@cmake --build $(TSAN_BUILD)
+	cd $(TSAN_BUILD) && QT_QPA_PLATFORM=offscreen TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest --output-on-failure -R '$(TSAN_TESTS)'
 
 bench: build
 	QT_QPA_PLATFORM=offscreen "$(BUILD)/bench/vantrel_bench"

@@ -105,9 +105,9 @@ struct Root
     QString file(const QString &name) const { return dir.filePath(name); }
 };
 
-OutlineItem *deepestLastItem(OutlineTreeView *tree)
+const OutlineItem *deepestLastItem(OutlineTreeView *tree)
 {
-    OutlineItem *item = tree->outline()->topItem(tree->Count() / 2);
+    const OutlineItem *item = tree->outline()->topItem(tree->Count() / 2);
     while (item->count() > 0)
         item = item->child(item->count() / 2);
     return item;
@@ -189,7 +189,7 @@ SizeFigures measureSize(int items, const QStringList &photos, const QString &fol
     figures.loadRef = medianMs(3, [&] { RawSqlite::readEveryValue(path); });
 
     OutlineTreeView *tree = window.TreeView1;
-    OutlineItem *target = deepestLastItem(tree);
+    const OutlineItem *target = deepestLastItem(tree);
     tree->select(target);
     paintOnce(window);
     window.Edit1->setText(QStringLiteral("Added"));
@@ -199,7 +199,7 @@ SizeFigures measureSize(int items, const QStringList &photos, const QString &fol
     });
     measureRecovery(window, figures);
 
-    std::vector<OutlineItem *> choices;
+    std::vector<const OutlineItem *> choices;
     for (int i = 0; i < tree->Count() && choices.size() < 9; i += qMax(1, tree->Count() / 9))
         choices.push_back(tree->outline()->topItem(i));
     size_t next = 0;
@@ -468,14 +468,14 @@ void measureLaunches(const QString &folder, const QStringList &photos)
 }
 
 // A top-level item with `subItems` described sub-items in the window's outline, expanded.
-OutlineItem *addBranch(TOutline1 &window, int subItems)
+const OutlineItem *addBranch(TOutline1 &window, int subItems)
 {
     OutlineDocument &document = window.document();
     window.updateItemStyle();
     document.model()->beginUpdate();
     ItemValue value;
     value.name = QStringLiteral("Branch");
-    OutlineItem *branch = document.addItem(value, nullptr);
+    const OutlineItem *branch = document.addItem(value, nullptr);
     for (int i = 0; i < subItems; ++i) {
         value.name = QStringLiteral("Sub-item %1").arg(i);
         value.description = QStringLiteral("Description %1").arg(i);
@@ -495,7 +495,7 @@ double measureAddUnderWideItem(int children, int items = 0)
     window.FormShow();
     if (items > 0)
         SyntheticOutline::build(window, items, {});
-    OutlineItem *parent = addBranch(window, children);
+    const OutlineItem *parent = addBranch(window, children);
     window.TreeView1->select(parent);
     paintOnce(window);
     window.Edit1->setText(QStringLiteral("Added"));
@@ -515,7 +515,7 @@ double measureUndoDelete(int items)
     window.show();
     window.FormShow();
     OutlineDocument &document = window.document();
-    OutlineItem *branch = addBranch(window, items - 1);
+    const OutlineItem *branch = addBranch(window, items - 1);
     paintOnce(window);
     const double ms = medianMs(
         5,

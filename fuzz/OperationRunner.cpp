@@ -236,14 +236,14 @@ QString OperationRunner::run(const uint8_t *data, size_t size)
     return {};
 }
 
-OutlineItem *OperationRunner::itemAt(int index) const
+const OutlineItem *OperationRunner::itemAt(int index) const
 {
-    std::function<OutlineItem *(OutlineItem *, int &)> find = [&](OutlineItem *node, int &left) -> OutlineItem * {
+    std::function<const OutlineItem *(const OutlineItem *, int &)> find = [&](const OutlineItem *node, int &left) -> const OutlineItem * {
         for (int i = 0; i < node->count(); ++i) {
             if (left == 0)
                 return node->child(i);
             --left;
-            if (OutlineItem *found = find(node->child(i), left))
+            if (const OutlineItem *found = find(node->child(i), left))
                 return found;
         }
         return nullptr;
@@ -442,7 +442,7 @@ void OperationRunner::addItems(ByteSource &source, int count)
             value.photo = ItemPicture::fromFile(value.photoPath);
             item.photo = value.photo.image();
         }
-        OutlineItem *under = parent < 0 ? nullptr : itemAt(parent);
+        const OutlineItem *under = parent < 0 ? nullptr : itemAt(parent);
         const bool added = m_document->addItem(value, under) != nullptr;
         if (added != m_shadow.add(parent < 0 ? std::nullopt : std::optional<int>(parent), item)) {
             m_problem = added ? QStringLiteral("an item past the twelfth level was added")
@@ -454,7 +454,7 @@ void OperationRunner::addItems(ByteSource &source, int count)
 
 void OperationRunner::changeField(ByteSource &source, int index, Field field)
 {
-    OutlineItem *item = itemAt(index);
+    const OutlineItem *item = itemAt(index);
     Item value;
     switch (field) {
     case Field::Name:
@@ -537,13 +537,13 @@ QString OperationRunner::compareWithShadow() const
                 const QString here = QStringLiteral("%1/%2").arg(where).arg(i);
                 if (level > OutlineShadow::MaxLevels)
                     problem = here + QStringLiteral(" lies deeper than 12 levels");
-                else if (tags.contains(item.Tag) || item.Tag <= 0)
-                    problem = here + QStringLiteral(" shares the record number %1").arg(item.Tag);
+                else if (tags.contains(item.Tag()) || item.Tag() <= 0)
+                    problem = here + QStringLiteral(" shares the record number %1").arg(item.Tag());
                 else if (describe(item) != describe(expected[i]))
                     problem = QStringLiteral("%1 is \"%2\" instead of \"%3\"").arg(here, describe(item), describe(expected[i]));
-                else if (item.Tag != expected[i].tag)
-                    problem = QStringLiteral("%1 has record number %2 instead of %3").arg(here).arg(item.Tag).arg(expected[i].tag);
-                tags.insert(item.Tag);
+                else if (item.Tag() != expected[i].tag)
+                    problem = QStringLiteral("%1 has record number %2 instead of %3").arg(here).arg(item.Tag()).arg(expected[i].tag);
+                tags.insert(item.Tag());
                 if (problem.isEmpty())
                     compare(item, expected[i].children, here, level + 1);
             }

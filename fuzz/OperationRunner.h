@@ -54,7 +54,7 @@ private:
     void restoreFromBackup(int slot);
     void print();
     QString backupFolder(int slot) const;
-    OutlineItem *itemAt(int index) const;
+    const OutlineItem *itemAt(int index) const;
     QString slotPath(int slot) const;
     void note(const QString &step) { m_steps << step; }
 

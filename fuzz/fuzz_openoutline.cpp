@@ -47,7 +47,7 @@ QString contents(const OutlineItem &node)
     QStringList items;
     for (int i = 0; i < node.count(); ++i) {
         const OutlineItem &item = *node.child(i);
-        items << QStringList{item.name, item.description, item.link, item.comments}.join(QChar(0x1F)) +
+        items << QStringList{item.name(), item.description(), item.link(), item.comments()}.join(QChar(0x1F)) +
                      QLatin1Char('(') + contents(item) + QLatin1Char(')');
     }
     return items.join(QChar(0x1E));

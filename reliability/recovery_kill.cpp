@@ -103,7 +103,7 @@ void prepareRoot(const QString &root)
         image.save(root + QStringLiteral("/Pictures/") + QLatin1String(name));
     }
     OutlineDocument document;
-    OutlineItem *parent = nullptr;
+    const OutlineItem *parent = nullptr;
     for (int i = 0; i < kStartItems; ++i) {
         ItemValue value;
         value.name = QStringLiteral("Item %1").arg(i);
@@ -153,20 +153,20 @@ private:
         });
     }
 
-    OutlineItem *anyItem()
+    const OutlineItem *anyItem()
     {
-        std::vector<OutlineItem *> items;
+        std::vector<const OutlineItem *> items;
         collect(model().root(), items);
         return items.empty() ? nullptr : items[random(int(items.size()))];
     }
-    static void collect(OutlineItem *node, std::vector<OutlineItem *> &items)
+    static void collect(const OutlineItem *node, std::vector<const OutlineItem *> &items)
     {
         for (int i = 0; i < node->count(); ++i) {
             items.push_back(node->child(i));
             collect(node->child(i), items);
         }
     }
-    void select(OutlineItem *item)
+    void select(const OutlineItem *item)
     {
         m_window.UndoBtnClick();
         if (item)
@@ -177,7 +177,7 @@ private:
     {
         const bool fieldsOnly = m_phase == 1;
         const int kind = fieldsOnly ? 4 + random(5) : random(10);
-        OutlineItem *item = anyItem();
+        const OutlineItem *item = anyItem();
         const int count = model().totalCount();
         if (!item || (kind == 0 && count < kMostItems)) {
             select(random(3) == 0 ? nullptr : item);

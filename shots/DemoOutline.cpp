@@ -53,7 +53,7 @@ struct Entry
     QImage photo;
 };
 
-OutlineItem *addEntry(TOutline1 &window, OutlineItem *parent, const Entry &entry)
+const OutlineItem *addEntry(TOutline1 &window, const OutlineItem *parent, const Entry &entry)
 {
     if (parent)
         window.TreeView1->select(parent);
@@ -65,7 +65,7 @@ OutlineItem *addEntry(TOutline1 &window, OutlineItem *parent, const Entry &entry
     window.setPanelPhoto(entry.photo.isNull() ? ItemPicture() : ItemPicture::fromImage(entry.photo));
     window.TAddItmBtnClick();
     OutlineModel *model = window.TreeView1->outline();
-    OutlineItem *added = parent ? parent->child(parent->count() - 1) : model->topItem(model->rowCount() - 1);
+    const OutlineItem *added = parent ? parent->child(parent->count() - 1) : model->topItem(model->rowCount() - 1);
     window.document().setLink(added, QString::fromUtf8(entry.link));
     return added;
 }
@@ -94,7 +94,7 @@ void build(TOutline1 &window, const QString &file)
         {1, "Reading list", "Autumn", "", "", {}},
         {2, "The Left Hand of Darkness", "Ursula K. Le Guin", "", "", {}},
     };
-    QList<OutlineItem *> parents(5, nullptr);
+    QList<const OutlineItem *> parents(5, nullptr);
     for (const Entry &entry : entries)
         parents[entry.level] = addEntry(window, parents[entry.level - 1], entry);
     window.SaveOutlineFile(file);
@@ -114,7 +114,7 @@ void buildDeep(TOutline1 &window, const QString &file)
         "A long note that goes on: measure the wall twice, order the fronts in oak, ask for the soft-close "
         "hinges, check the delivery date against the holiday, call the plumber about the sink, keep the old "
         "handles for the garden shed, and write down every serial number before the boxes go out."};
-    QList<OutlineItem *> parents(13, nullptr);
+    QList<const OutlineItem *> parents(13, nullptr);
     for (int level = 1; level <= 12; ++level) {
         const Entry entry{level, names[level - 1], "A description that is longer than its column on screen",
                           comments[level % 3], "", level % 2 ? fjord : dusk};

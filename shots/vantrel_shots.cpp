@@ -49,7 +49,6 @@ QImage shoot(TOutline1 &window)
 void prepare(TOutline1 &window, const QString &root)
 {
     window.show();
-    window.FormPaint();
     DemoOutline::build(window, root + QStringLiteral("/Files/Holidays and projects.cds"));
     window.LoadOutlineTitles();
     window.CMBTITLE->setCurrentIndex(window.CMBTITLE->findText(QStringLiteral("Holidays and projects.cds")));
@@ -94,7 +93,7 @@ int renderRows(TOutline1 &window, const QString &root, const QString &output)
         window.OpenDataFile(file);
         // The deepest items are the ones that run out of room.
         OutlineModel *model = window.TreeView1->outline();
-        OutlineItem *deepest = model->topItem(model->rowCount() - 1);
+        const OutlineItem *deepest = model->topItem(model->rowCount() - 1);
         while (deepest->count() > 0)
             deepest = deepest->child(0);
         for (int i = 0; i < 3; ++i)

@@ -44,8 +44,8 @@ struct Fixture
         window.TreeView1->setFocus();
     }
     OutlineModel *model() const { return window.document().model(); }
-    OutlineItem *top(int i) const { return model()->topItem(i); }
-    void select(OutlineItem *item) { window.TreeView1->select(item); }
+    const OutlineItem *top(int i) const { return model()->topItem(i); }
+    void select(const OutlineItem *item) { window.TreeView1->select(item); }
     void add(const char *name)
     {
         window.Edit1->setText(QString::fromLatin1(name));
@@ -104,6 +104,10 @@ private slots:
     void hintsNameShortcuts();
     void importExportFromTheWindow();
     void droppedLinkBecomesItem();
+    void commandsTakeWhatIsBeingTyped_data();
+    void commandsTakeWhatIsBeingTyped();
+    void typedTextShowsTheModifiedMark();
+    void oneActionPerCommand();
 };
 
 void TestActions::ctrlSSavesWithoutDialog()
@@ -196,7 +200,7 @@ void TestActions::altArrowsReorder()
     QFETCH(QString, expected);
     Fixture f;
     const QStringList path = start.split(QLatin1Char('/'));
-    OutlineItem *item = f.top(path[0].toInt());
+    const OutlineItem *item = f.top(path[0].toInt());
     if (path.size() > 1)
         item = item->child(path[1].toInt());
     f.select(item);
@@ -252,21 +256,22 @@ void TestActions::contextMenus()
     Fixture f;
     f.dialogs.answerQuestion(true);
     f.window.TDelBtnClick();   // something to undo
-    std::unique_ptr<QMenu> onItem(f.window.buildContextMenu(f.top(0)));
-    const QStringList itemTexts = actionTexts(onItem.get());
+    QMenu *onItem = f.window.contextMenuFor(f.top(0));
+    const QStringList itemTexts = actionTexts(onItem);
     for (const char *text : {"Add Sub-Item", "Rename", "Edit Link…", "Open Link", "Copy Link", "Delete", "Move Up", "Move Down",
                              "Expand All Below", "Collapse All Below"})
         QVERIFY2(itemTexts.contains(QString::fromUtf8(text)), text);
     QVERIFY(itemTexts.contains(QStringLiteral("Undo Delete \"A\"")));
-    std::unique_ptr<QMenu> onEmpty(f.window.buildContextMenu(nullptr));
-    const QStringList emptyTexts = actionTexts(onEmpty.get());
+    QMenu *onEmpty = f.window.contextMenuFor(nullptr);
+    const QStringList emptyTexts = actionTexts(onEmpty);
     for (const char *text : {"Add Item", "Expand All", "Collapse All", "Paste"})
         QVERIFY2(emptyTexts.contains(QString::fromUtf8(text)), text);
 
     // "Collapse All Below" on B's branch, through the menu itself.
     f.key(Qt::Key_Z, Qt::ControlModifier);
     f.window.TreeView1->ExpandAll();
-    std::unique_ptr<QMenu> menu(f.window.buildContextMenu(f.top(0)));
+    f.select(f.top(0));   // as the right click does
+    QMenu *menu = f.window.contextMenuFor(f.top(0));
     for (QAction *action : menu->actions()) {
         if (action->text() == QStringLiteral("Collapse All Below"))
             action->trigger();
@@ -323,6 +328,83 @@ void TestActions::droppedLinkBecomesItem()
     const OutlineItem *added = f.top(2)->child(0);
     QCOMPARE(ItemParts::name(*added), QStringLiteral("Good Recipes"));
     QCOMPARE(ItemParts::link(*added), link.toString());
+}
+
+void TestActions::commandsTakeWhatIsBeingTyped_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("description") << "Edit2";
+    QTest::newRow("comments") << "Memo1";
+    QTest::newRow("name typed in the tree") << "rename";
+}
+
+// A key pressed with the cursor still in a field takes what was typed first: Ctrl+S writes it,
+// and Ctrl+Q asks about it instead of quitting without it.
+void TestActions::commandsTakeWhatIsBeingTyped()
+{
+    QFETCH(QString, field);
+    Fixture f;
+    f.select(f.top(1));
+    const QString typed = QStringLiteral("typed, not yet left");
+    if (field == QLatin1String("rename")) {
+        f.window.command(QStringLiteral("RenameAction"))->trigger();
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+    } else {
+        QWidget *box = f.window.findChild<QWidget *>(field);
+        box->setFocus();
+        QTest::keyClicks(box, typed);
+    }
+    QVERIFY(!f.window.NEEDSAVE_FLG);
+
+    f.dialogs.answerChoice(QStringLiteral("Cancel"));
+    f.key(Qt::Key_Q, Qt::ControlModifier);   // asks, and Cancel keeps the window
+    QCOMPARE(f.dialogs.choices().size(), 1);
+    QVERIFY(f.window.isVisible());
+    QVERIFY(f.window.NEEDSAVE_FLG);
+
+    f.key(Qt::Key_S, Qt::ControlModifier);
+    const QVariantMap saved = readRecords(f.file).at(3);   // A, A1, A2, B
+    const QString column = field == QLatin1String("Edit2")   ? QStringLiteral("Description")
+                           : field == QLatin1String("Memo1") ? QStringLiteral("Comments")
+                                                             : QStringLiteral("Name");
+    QCOMPARE(saved[column].toString(), typed);
+    QVERIFY(!f.window.NEEDSAVE_FLG);
+}
+
+void TestActions::typedTextShowsTheModifiedMark()
+{
+    Fixture f;
+    f.select(f.top(1));
+    QVERIFY(!f.window.isWindowModified());
+    f.window.Edit2->setFocus();
+    QTest::keyClicks(f.window.Edit2, QStringLiteral("x"));
+    QVERIFY(f.window.isWindowModified());   // before the field is left
+    QTest::keyClick(f.window.Edit2, Qt::Key_Backspace);
+    QVERIFY(!f.window.isWindowModified());   // the same text again: nothing to save
+}
+
+// The button, the key and the context menu run one action, named as the button.
+void TestActions::oneActionPerCommand()
+{
+    Fixture f;
+    QAction *del = f.window.command(QStringLiteral("TDelBtn"));
+    QVERIFY(del);
+    QCOMPARE(del->shortcut(), QKeySequence(Qt::Key_Delete));
+    QVERIFY(f.window.contextMenuFor(f.top(0))->actions().contains(del));
+    QVERIFY(f.window.contextMenuFor(f.top(0)) == f.window.contextMenuFor(f.top(1)));   // built once
+    del->setEnabled(false);
+    QVERIFY(!f.window.TDelBtn->isEnabled());
+    del->setEnabled(true);
+    f.dialogs.answerQuestion(true);
+    QTest::mouseClick(f.window.TDelBtn, Qt::LeftButton);
+    QCOMPARE(f.tree(), QStringLiteral("B,C"));
+    // The menu shows Move Up disabled for the first item.
+    QVERIFY(!f.window.contextMenuFor(f.top(0))->actions().isEmpty());
+    QVERIFY(!f.window.command(QStringLiteral("MoveUpAction"))->isEnabled());
+    QVERIFY(f.window.contextMenuFor(f.top(1)) && f.window.command(QStringLiteral("MoveUpAction"))->isEnabled());
+    // Once the menu has closed, the keys work on whatever is selected.
+    emit f.window.contextMenuFor(f.top(0))->aboutToHide();
+    QVERIFY(f.window.command(QStringLiteral("MoveUpAction"))->isEnabled());
 }
 
 QTEST_MAIN(TestActions)

@@ -52,13 +52,13 @@ QMap<QString, QByteArray> folderContents(const QString &folder)
 
 QString itemName(const OutlineItem *item)
 {
-    return item->name;
+    return item->name();
 }
 
 // The picture of the item's photo thumbnail; a null picture when it has none.
 ItemPicture thumbnailOf(const OutlineItem *item)
 {
-    return ItemPicture::fromEncoded(item->photo);
+    return ItemPicture::fromEncoded(item->photo());
 }
 
 QImage colouredPicture(const QColor &color)
@@ -100,8 +100,8 @@ struct Fixture {
         return window.settings().ROOTPATH + window.settings().FILE_DELIM + QStringLiteral("Files") + window.settings().FILE_DELIM + title;
     }
     OutlineTreeView *tree() const { return window.TreeView1; }
-    OutlineItem *rootItem() const { return tree()->outline()->root(); }
-    OutlineItem *top(int i) const { return tree()->outline()->topItem(i); }
+    const OutlineItem *rootItem() const { return tree()->outline()->root(); }
+    const OutlineItem *top(int i) const { return tree()->outline()->topItem(i); }
 
     // The Save button, answering the save dialog with the path.
     void save(const QString &file)
@@ -321,16 +321,16 @@ void TestBadInputs::photoNotAPicture()
     const QString photo = f.root.file("Holiday.png");
     writeBytes(photo, "GIF? PNG? neither: just text");
     const OutlineItem *selected = f.tree()->Selected();
-    const QString photoTag = selected->photoPath;
-    const QByteArray itemPhoto = selected->photo;
+    const QString photoTag = selected->photoPath();
+    const QByteArray itemPhoto = selected->photo();
     const ItemPicture panelPhoto = f.window.panelPhoto();
     const Unchanged before(f);
 
     f.choosePhoto(photo);
     before.verifyRefused("Holiday.png");
     QVERIFY(f.window.panelPhoto() == panelPhoto);
-    QCOMPARE(selected->photoPath, photoTag);
-    QCOMPARE(selected->photo, itemPhoto);
+    QCOMPARE(selected->photoPath(), photoTag);
+    QCOMPARE(selected->photo(), itemPhoto);
 }
 
 void TestBadInputs::refusedSave_data()
@@ -464,7 +464,7 @@ void TestBadInputs::pictureGoneBeforeSave()
         f.window.Edit1->setText("New");
         f.window.TAddItmBtnClick();
     }
-    OutlineItem *item = loadedItem ? f.top(0)->child(1) : f.top(0)->child(2);
+    const OutlineItem *item = loadedItem ? f.top(0)->child(1) : f.top(0)->child(2);
     const QString name = itemName(item);
     f.tree()->select(item);
     const QString photo = f.root.file("Gone.png");

@@ -85,9 +85,9 @@ void treeLines(const OutlineItem *parent, int level, QStringList &lines)
         const OutlineItem *child = parent->child(i);
         lines << QStringLiteral("%1 %2 | %3 | %4 | %5 | icon %6 | photo %7")
                      .arg(level)
-                     .arg(child->name, child->description, child->link, child->comments)
-                     .arg(child->iconType)
-                     .arg(child->photo.isEmpty() ? "no" : "yes");
+                     .arg(child->name(), child->description(), child->link(), child->comments())
+                     .arg(child->iconType())
+                     .arg(child->photo().isEmpty() ? "no" : "yes");
         treeLines(child, level + 1, lines);
     }
 }

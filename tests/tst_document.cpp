@@ -21,13 +21,13 @@ Q_DECLARE_METATYPE(OutlineRow)
 
 namespace {
 
-OutlineItem *find(const OutlineItem *node, const QString &name)
+const OutlineItem *find(const OutlineItem *node, const QString &name)
 {
     for (int i = 0; i < node->count(); ++i) {
-        OutlineItem *child = node->child(i);
+        const OutlineItem *child = node->child(i);
         if (ItemParts::name(*child) == name)
             return child;
-        if (OutlineItem *found = find(child, name))
+        if (const OutlineItem *found = find(child, name))
             return found;
     }
     return nullptr;
@@ -46,8 +46,8 @@ struct Fixture
     OutlineDocument document;
     QString file = root.file(QStringLiteral("Outline.cds"));
 
-    OutlineItem *item(const QString &name) const { return find(document.model()->root(), name); }
-    OutlineItem *add(const QString &name, const QString &parent = {})
+    const OutlineItem *item(const QString &name) const { return find(document.model()->root(), name); }
+    const OutlineItem *add(const QString &name, const QString &parent = {})
     {
         return document.addItem(named(name), parent.isEmpty() ? nullptr : item(parent));
     }
@@ -71,7 +71,7 @@ QString snapshot(const OutlineItem *node)
         const OutlineItem *child = node->child(i);
         const ItemValue v = ItemParts::valueOf(*child);
         items << QStringList{v.name, v.description, v.comments, v.link, v.photoPath, QString::number(v.iconType),
-                             QString::number(qHash(child->photo)), QString::number(child->comments.isEmpty())}
+                             QString::number(qHash(child->photo())), QString::number(child->comments().isEmpty())}
                          .join(QLatin1Char('|')) +
                      QLatin1Char('[') + snapshot(child) + QLatin1Char(']');
     }
@@ -182,7 +182,7 @@ void TestDocument::roundTripKeepsEveryField()
     value.photo = ItemPicture::fromImage(photo);
     value.iconType = 2;
     value.created = QDateTime(QDate(2024, 3, 9), QTime(8, 15, 30));
-    OutlineItem *parent = f.document.addItem(value, nullptr);
+    const OutlineItem *parent = f.document.addItem(value, nullptr);
     f.document.addItem(named(QStringLiteral("Sink")), parent);
     f.document.save(f.file);
 
@@ -199,7 +199,7 @@ void TestDocument::roundTripKeepsEveryField()
     QCOMPARE(read.created, value.created);   // the time it was made, not the time of the save
     const ItemValue child = ItemParts::valueOf(*again.model()->topItem(0)->child(0));
     QVERIFY(child.comments.isEmpty());
-    QVERIFY(again.model()->topItem(0)->child(0)->comments.isEmpty());   // no comments, no box
+    QVERIFY(again.model()->topItem(0)->child(0)->comments().isEmpty());   // no comments, no box
     QCOMPARE(child.iconType, 1);
     QVERIFY(child.created.isValid());
 }
@@ -209,16 +209,16 @@ void TestDocument::saveRenumbersAndBinds()
     Fixture f;
     writeOutline(f.file, {{"A", 1, {0}}, {"B", 1, {1}}});
     f.document.load(f.file);
-    OutlineItem *added = f.add(QStringLiteral("New"), QStringLiteral("B"));
-    QCOMPARE(added->Tag, 3);
+    const OutlineItem *added = f.add(QStringLiteral("New"), QStringLiteral("B"));
+    QCOMPARE(added->Tag(), 3);
     QVERIFY(!f.document.hasRecord(added));
     QSignalSpy saved(&f.document, &OutlineDocument::saved);
     f.document.save(f.file);
     QCOMPARE(saved.count(), 1);
     // Walk order: A, B, New.
-    QCOMPARE(f.item("A")->Tag, 1);
-    QCOMPARE(f.item("B")->Tag, 2);
-    QCOMPARE(added->Tag, 3);
+    QCOMPARE(f.item("A")->Tag(), 1);
+    QCOMPARE(f.item("B")->Tag(), 2);
+    QCOMPARE(added->Tag(), 3);
     QVERIFY(f.document.hasRecord(added));
     QCOMPARE(f.document.fileRecords().recordCount(), 3);
     QCOMPARE(f.document.nextFreeRecNo(), 4);
@@ -267,7 +267,7 @@ void TestDocument::moveRules()
 void TestDocument::addPastTwelveLevelsRefused()
 {
     Fixture f;
-    OutlineItem *parent = nullptr;
+    const OutlineItem *parent = nullptr;
     for (int level = 1; level <= 12; ++level)
         parent = f.document.addItem(named(QStringLiteral("L%1").arg(level)), parent);
     QVERIFY(parent);
@@ -275,9 +275,9 @@ void TestDocument::addPastTwelveLevelsRefused()
     QVERIFY(!f.document.addItem(named(QStringLiteral("L13")), parent));
     QCOMPARE(parent->count(), 0);
     // A branch of two levels cannot go under level 11.
-    OutlineItem *branch = f.add(QStringLiteral("Top"));
+    const OutlineItem *branch = f.add(QStringLiteral("Top"));
     f.document.addItem(named(QStringLiteral("Under")), branch);
-    OutlineItem *level11 = parent->parent();
+    const OutlineItem *level11 = parent->parent();
     QVERIFY(!f.document.moveItem(branch, level11));
     QVERIFY(f.document.moveItem(branch, level11->parent()));
 }
@@ -294,7 +294,7 @@ void TestDocument::editsStayInTheTreeUntilSave()
     f.document.setComments(f.item("B"), QStringLiteral("b notes"));
     f.document.setIconType(f.item("B"), 2);
     f.document.setPhoto(f.item("C"), ItemPicture::fromImage(photo), QString());
-    OutlineItem *added = f.add(QStringLiteral("New"));
+    const OutlineItem *added = f.add(QStringLiteral("New"));
     f.document.setDescription(added, QStringLiteral("new text"));
     QCOMPARE(fileBytes(f.file), saved);
     QVERIFY(f.document.needsSave());
@@ -332,8 +332,8 @@ void TestDocument::fileChangesOnlyAtSave()
         writeOutline(f.file, {{"A", 1, {0}}, {"B", 2, {0, 0}}, {"C", 1, {1}}});
         document.load(f.file);
         saved = fileBytes(f.file);
-        OutlineItem *a = document.model()->topItem(0);
-        OutlineItem *c = document.model()->topItem(1);
+        const OutlineItem *a = document.model()->topItem(0);
+        const OutlineItem *c = document.model()->topItem(1);
         QImage photo(4, 4, QImage::Format_RGB32);
         photo.fill(Qt::red);
         document.setName(a, QStringLiteral("Renamed"));
@@ -479,7 +479,7 @@ void TestDocument::recordsOfTheOutlineAsShown()
     f.add(QStringLiteral("Unsaved"), QStringLiteral("A"));
     f.document.moveItem(f.item("Unsaved"), nullptr, 0);
     const QString before = snapshot(f.document.model()->root());
-    const QString photoPathTag = f.item("Unsaved")->photoPath;
+    const QString photoPathTag = f.item("Unsaved")->photoPath();
     RecordTable records;
     f.document.writeRecords(records);
     QCOMPARE(records.recordCount(), 2);
@@ -487,7 +487,7 @@ void TestDocument::recordsOfTheOutlineAsShown()
     records.first();
     QCOMPARE(records.text(QStringLiteral("Name")), QStringLiteral("Unsaved"));
     QCOMPARE(snapshot(f.document.model()->root()), before);
-    QCOMPARE(f.item("Unsaved")->photoPath, photoPathTag);
+    QCOMPARE(f.item("Unsaved")->photoPath(), photoPathTag);
     QVERIFY(f.document.needsSave());
     QCOMPARE(f.document.fileRecords().recordCount(), 1);   // the file as read, not the report's records
 }
@@ -577,7 +577,7 @@ void TestDocument::undoRestoresEachChange()
     const int steps = f.document.undoStack()->count();
     QImage photo(8, 8, QImage::Format_RGB32);
     photo.fill(Qt::green);
-    OutlineItem *b = f.item("B");
+    const OutlineItem *b = f.item("B");
     if (change == "add")
         f.add("New");
     else if (change == "add under")
@@ -649,7 +649,7 @@ void TestDocument::itemsBroughtBackAfterASaveGetRecordsOfTheirOwn()
     f.document.undoStack()->undo();
     QSet<int> tags;
     for (const char *name : {"A", "B", "C"})
-        tags.insert(f.item(name)->Tag);
+        tags.insert(f.item(name)->Tag());
     QCOMPARE(tags.size(), 3);
     QVERIFY(!f.document.hasRecord(f.item("A")));
     f.document.setName(f.item("A"), QStringLiteral("Renamed"));
@@ -735,7 +735,7 @@ void TestDocument::storedPhotoBytesAreKept()
     OutlineDocument document;
     document.load(file);
     const OutlineItem *item = document.model()->topItem(0);
-    QCOMPARE(item->photo, bytes);
+    QCOMPARE(item->photo(), bytes);
     QCOMPARE(ItemParts::photo(*item).image().size(), QSize(64, 48));
     const QString saved = root.file(QStringLiteral("Saved.cds"));
     document.save(saved);

@@ -28,13 +28,12 @@ struct Fixture
     Fixture()
     {
         window.FormShow();
-        window.FormPaint();
         LinkOpener::setRecorder([this](const QUrl &url) { opened.append(url); });
     }
     ~Fixture() { LinkOpener::setRecorder({}); }
 
     OutlineTreeView *tree() const { return window.TreeView1; }
-    OutlineItem *top(int i) const { return tree()->outline()->topItem(i); }
+    const OutlineItem *top(int i) const { return tree()->outline()->topItem(i); }
 
     // An outline table with records 1..n and one top-level item per record, built as a load does.
     void openOutline(const QStringList &names, const QStringList &urls = {}, const QStringList &comments = {})
@@ -65,11 +64,11 @@ struct Fixture
         return readRecords(window.CURRFILE_NAME);
     }
 
-    OutlineItem *addTyped(const QString &name)
+    const OutlineItem *addTyped(const QString &name)
     {
         window.Edit1->setText(name);
         window.TAddItmBtnClick();
-        OutlineItem *parent = window.WKLEVEL ? tree()->Selected() : nullptr;
+        const OutlineItem *parent = window.editor().nextGoesUnderCurrent() ? tree()->Selected() : nullptr;
         return parent ? parent->child(parent->count() - 1) : top(tree()->Count() - 1);
     }
 
@@ -118,10 +117,10 @@ void TestEditing::descriptionReplacedAtPosition4()
     f.tree()->select(f.top(1));
     f.window.Edit2->setText(QStringLiteral("new description"));
     f.window.Edit2Exit();
-    OutlineItem *item = f.top(1);
-    QCOMPARE(item->description, QStringLiteral("new description"));
-    QCOMPARE(item->name, QStringLiteral("B"));
-    QVERIFY(item->comments.isEmpty());
+    const OutlineItem *item = f.top(1);
+    QCOMPARE(item->description(), QStringLiteral("new description"));
+    QCOMPARE(item->name(), QStringLiteral("B"));
+    QVERIFY(item->comments().isEmpty());
     QVERIFY(f.window.NEEDSAVE_FLG);
     QCOMPARE(fileBytes(f.window.CURRFILE_NAME), saved);   // an unsaved change until Save
     const QList<QVariantMap> records = f.savedRecords();
@@ -137,20 +136,20 @@ void TestEditing::commentsEditsKeepPositions()
     f.tree()->select(f.top(0));
     f.window.Memo1->setPlainText(QStringLiteral("first"));
     f.window.Memo1Exit();
-    OutlineItem *a = f.top(0);
-    QCOMPARE(a->comments, QStringLiteral("first"));
+    const OutlineItem *a = f.top(0);
+    QCOMPARE(a->comments(), QStringLiteral("first"));
     // Emptying the comments removes them: an item without comments shows no box.
     f.window.Memo1->setPlainText(QString());
     f.window.Memo1Exit();
-    QVERIFY(a->comments.isEmpty());
+    QVERIFY(a->comments().isEmpty());
 
     // B: its comments are replaced.
     f.tree()->select(f.top(1));
     QCOMPARE(f.window.Memo1->toPlainText(), QStringLiteral("old"));
     f.window.Memo1->setPlainText(QStringLiteral("newer"));
     f.window.Memo1Exit();
-    OutlineItem *b = f.top(1);
-    QCOMPARE(b->comments, QStringLiteral("newer"));
+    const OutlineItem *b = f.top(1);
+    QCOMPARE(b->comments(), QStringLiteral("newer"));
     QCOMPARE(f.savedRecords()[1]["Comments"].toString(), QStringLiteral("newer"));
 }
 
@@ -164,10 +163,10 @@ void TestEditing::photoReplacesThumbnailBeforeComments()
     f.dialogs.answerFile(path, 5);
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
-    OutlineItem *a = f.top(0);
+    const OutlineItem *a = f.top(0);
     QCOMPARE(ItemParts::photo(*a).image().size(), QSize(40, 30));
-    QCOMPARE(a->comments, QStringLiteral("keep me"));
-    QCOMPARE(a->photoPath, path);
+    QCOMPARE(a->comments(), QStringLiteral("keep me"));
+    QCOMPARE(a->photoPath(), path);
     // An unsaved change: the file gets the photo and its path at the next save.
     QVERIFY(f.window.NEEDSAVE_FLG);
     QCOMPARE(fileBytes(f.window.CURRFILE_NAME), saved);
@@ -219,7 +218,7 @@ void TestEditing::unreadablePhotoChangesNothing()
     QCOMPARE(f.dialogs.warnings().size(), 1);
     QVERIFY2(f.dialogs.warnings().last().contains(QStringLiteral("cannot be read as a picture")),
              qPrintable(f.dialogs.warnings().last()));
-    QVERIFY(f.top(0)->photoPath.isEmpty());
+    QVERIFY(f.top(0)->photoPath().isEmpty());
     QVERIFY(!f.window.NEEDSAVE_FLG);
     RecordTable onDisk;
     onDisk.setFileName(f.window.CURRFILE_NAME);
@@ -237,12 +236,12 @@ void TestEditing::unselectPhotoClearsTagAndThumbnail()
         f.window.OpnPicBtnClick();
         f.window.finishPhotoChoice();
         f.window.ClosePicBtnClick();
-        OutlineItem *item = f.top(i);
-        QVERIFY(item->photoPath.isEmpty());
+        const OutlineItem *item = f.top(i);
+        QVERIFY(item->photoPath().isEmpty());
         QVERIFY(f.window.panelPhoto().isEmpty());
         // No picture is left; the comments stay.
-        QVERIFY(item->photo.isEmpty());
-        QCOMPARE(item->comments, i == 0 ? QString() : QStringLiteral("note"));
+        QVERIFY(item->photo().isEmpty());
+        QCOMPARE(item->comments(), i == 0 ? QString() : QStringLiteral("note"));
     }
     for (const QVariantMap &record : f.savedRecords())
         QVERIFY(!record["Photo"].isValid());
@@ -251,21 +250,21 @@ void TestEditing::unselectPhotoClearsTagAndThumbnail()
 void TestEditing::editsWithTableClosedLeaveTree()
 {
     Fixture f;
-    OutlineItem *a = f.addTyped(QStringLiteral("A"));
+    const OutlineItem *a = f.addTyped(QStringLiteral("A"));
     f.tree()->select(a);
     f.window.Edit2->setText(QStringLiteral("desc"));
     f.window.Edit2Exit();
     f.window.Memo1->setPlainText(QStringLiteral("memo"));
     f.window.Memo1Exit();
     // With no outline file, the edits change the item in the tree.
-    QCOMPARE(a->description, QStringLiteral("desc"));
-    QCOMPARE(a->comments, QStringLiteral("memo"));
+    QCOMPARE(a->description(), QStringLiteral("desc"));
+    QCOMPARE(a->comments(), QStringLiteral("memo"));
     // A new name makes the panel the empty form of the next item: A stays as it is, and B takes
     // nothing of it.
-    OutlineItem *b = f.addTyped(QStringLiteral("B"));
+    const OutlineItem *b = f.addTyped(QStringLiteral("B"));
     QVERIFY(ItemParts::description(*b).isEmpty());
     QVERIFY(ItemParts::comments(*b).isEmpty());
-    QCOMPARE(a->name, QStringLiteral("A"));
+    QCOMPARE(a->name(), QStringLiteral("A"));
 }
 
 // Leaving an empty name box is no error (the next click may be anywhere); an add refuses it.
@@ -292,7 +291,7 @@ void TestEditing::nameFieldNeverRenames()
     f.window.Edit1Exit();
     QVERIFY(!f.window.isEditing());
     QCOMPARE(f.window.Label5->text(), QStringLiteral("Enter New Folder or Item Name:"));
-    QCOMPARE(f.top(1)->name, QStringLiteral("B"));
+    QCOMPARE(f.top(1)->name(), QStringLiteral("B"));
     QVERIFY(!f.window.NEEDSAVE_FLG);
 }
 
@@ -301,7 +300,7 @@ void TestEditing::newItemEditsTouchNoRecord()
     Fixture f;
     f.openOutline({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     f.tree()->select(f.top(0));
-    OutlineItem *added = f.addTyped(QStringLiteral("New"));
+    const OutlineItem *added = f.addTyped(QStringLiteral("New"));
     const QByteArray fileBefore = fileBytes(f.window.CURRFILE_NAME);
     f.tree()->select(added);
     f.window.Edit2->setText(QStringLiteral("new desc"));
@@ -313,10 +312,10 @@ void TestEditing::newItemEditsTouchNoRecord()
     f.window.OpnPicBtnClick();
     f.window.finishPhotoChoice();
 
-    QCOMPARE(added->name, QStringLiteral("New"));
-    QCOMPARE(added->iconType, 2);
-    QCOMPARE(added->description, QStringLiteral("new desc"));
-    QCOMPARE(added->comments, QStringLiteral("new memo"));
+    QCOMPARE(added->name(), QStringLiteral("New"));
+    QCOMPARE(added->iconType(), 2);
+    QCOMPARE(added->description(), QStringLiteral("new desc"));
+    QCOMPARE(added->comments(), QStringLiteral("new memo"));
     QCOMPARE(fileBytes(f.window.CURRFILE_NAME), fileBefore);   // the photo choice wrote nothing
     QList<QVariantMap> records = f.savedRecords();
     QCOMPARE(records.size(), 4);
@@ -339,7 +338,7 @@ void TestEditing::iconChoiceWritesTypeButNotDuringSelection()
     QVERIFY(f.window.RDICON1->isChecked());
     f.window.RDICON2->setChecked(true);
     QCOMPARE(f.window.ICON_TYPE, 2);
-    QCOMPARE(f.top(0)->iconType, 2);   // the icon shown is the icon stored
+    QCOMPARE(f.top(0)->iconType(), 2);   // the icon shown is the icon stored
     QCOMPARE(f.window.document().undoStack()->count(), 1);
 
     // Selecting B (Type 1) checks "Use Icon 1" without changing B.
@@ -354,12 +353,12 @@ void TestEditing::iconChoiceWritesTypeButNotDuringSelection()
 void TestEditing::deleteRemovesSubtree()
 {
     Fixture f;
-    OutlineItem *a = f.addTyped(QStringLiteral("A"));
+    const OutlineItem *a = f.addTyped(QStringLiteral("A"));
     f.addTyped(QStringLiteral("B"));
     f.tree()->select(a);
-    OutlineItem *a1 = f.addTyped(QStringLiteral("A1"));
+    const OutlineItem *a1 = f.addTyped(QStringLiteral("A1"));
     f.tree()->select(a1);
-    OutlineItem *a11 = f.addTyped(QStringLiteral("A11"));
+    const OutlineItem *a11 = f.addTyped(QStringLiteral("A11"));
     f.tree()->select(a11);
     f.addTyped(QStringLiteral("A111"));
     f.window.document().undoStack()->setClean();
@@ -370,15 +369,15 @@ void TestEditing::deleteRemovesSubtree()
              QStringList{QStringLiteral("Do you want to Delete this Item and Sub Items below it - A ?")});
     QCOMPARE(f.tree()->Count(), 1);
     QCOMPARE(f.tree()->outline()->totalCount(), 1);
-    QCOMPARE(f.top(0)->name, QStringLiteral("B"));
+    QCOMPARE(f.top(0)->name(), QStringLiteral("B"));
     // The next item takes the deleted one's place, and the panel shows it.
     QCOMPARE(f.tree()->Selected(), f.top(0));
-    QCOMPARE(f.window.WKLEVEL, 1);
+    QVERIFY(f.window.editor().nextGoesUnderCurrent());
     QVERIFY(f.window.NEEDSAVE_FLG);
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("B"));
     QVERIFY(f.window.Memo1->toPlainText().isEmpty());
     QVERIFY(f.window.isEditing());
-    OutlineItem *c = f.addTyped(QStringLiteral("C"));   // a new name goes under the item shown
+    const OutlineItem *c = f.addTyped(QStringLiteral("C"));   // a new name goes under the item shown
     QCOMPARE(c->Level(), 2);
 }
 
@@ -386,7 +385,7 @@ void TestEditing::deleteAnsweredNoKeepsEverything()
 {
     Fixture f;
     f.addTyped(QStringLiteral("A"));
-    f.window.TDelBtnClick();   // nothing shown yet: WKLEVEL is 0
+    f.window.TDelBtnClick();   // nothing shown yet: nothing to delete
     QVERIFY(f.dialogs.questions().isEmpty());
     f.tree()->select(f.top(0));
     f.window.document().undoStack()->setClean();
@@ -414,7 +413,7 @@ static QString describe(const OutlineItem *node)
     QStringList names;
     for (int i = 0; i < node->count(); ++i) {
         const OutlineItem *child = node->child(i);
-        QString text = child->name;
+        QString text = child->name();
         if (child->count() > 0)
             text += QLatin1Char('(') + describe(child) + QLatin1Char(')');
         names << text;
@@ -428,7 +427,7 @@ void TestEditing::dropRules()
     QFETCH(QString, target);
     QFETCH(QString, expected);
     Fixture f;
-    QHash<QString, OutlineItem *> items;
+    QHash<QString, const OutlineItem *> items;
     items[QStringLiteral("A")] = f.addTyped(QStringLiteral("A"));
     items[QStringLiteral("B")] = f.addTyped(QStringLiteral("B"));
     items[QStringLiteral("C")] = f.addTyped(QStringLiteral("C"));
@@ -445,9 +444,8 @@ void TestEditing::dropRules()
     // A drop that moves something is an unsaved change; one that moves nothing is none.
     const bool moved = expected != QStringLiteral("A(A1),B,C");
     QCOMPARE(f.window.NEEDSAVE_FLG, moved);
-    QVERIFY(!f.window.DRAG_FLG);
     if (!target.isEmpty() && !items[dragged]->isAncestorOf(items[target]))
-        QVERIFY(items[target]->expanded);
+        QVERIFY(f.tree()->isExpandedItem(items[target]));
 }
 
 void TestEditing::rightButtonDoesNotEnableDrag()
@@ -456,11 +454,9 @@ void TestEditing::rightButtonDoesNotEnableDrag()
     f.addTyped(QStringLiteral("A"));
     QTest::mouseClick(f.tree()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     QVERIFY(!f.tree()->dragEnabled());
-    QVERIFY(!f.window.DRAG_FLG);
     QTest::mousePress(f.tree()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(f.tree()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(f.tree()->dragEnabled());
-    QVERIFY(f.window.DRAG_FLG);
 }
 
 void TestEditing::goPrefersRecordLinkThenIconLink()
@@ -469,7 +465,7 @@ void TestEditing::goPrefersRecordLinkThenIconLink()
     f.openOutline({QStringLiteral("Web"), QStringLiteral("File")},
                   {QStringLiteral("https://example.org/page"), QString()});
     const QString picture = f.photoFile(QStringLiteral("picture.jpg"));
-    f.top(1)->link = picture;
+    f.window.document().setLink(f.top(1), picture);
     f.window.LoadBtnClick();   // nothing selected
     QVERIFY(f.opened.isEmpty());
     QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("Select the item whose link you want to open.")});
@@ -484,12 +480,16 @@ void TestEditing::goPrefersRecordLinkThenIconLink()
 
     // A typed item has no link: the status text becomes empty and Go says so.
     f.window.UndoBtnClick();
-    OutlineItem *typed = f.addTyped(QStringLiteral("Typed"));
+    const OutlineItem *typed = f.addTyped(QStringLiteral("Typed"));
     f.tree()->select(typed);
     f.window.LoadBtnClick();
     QCOMPARE(f.window.Label1->text(), QString());
     QCOMPARE(f.dialogs.warnings().size(), 2);
     QVERIFY(f.dialogs.warnings().last().contains(QStringLiteral("has no link")));
+    // A double click on it only expands or collapses it: no message, nothing opened.
+    f.window.TreeView1DblClick();
+    QCOMPARE(f.dialogs.warnings().size(), 2);
+    QCOMPARE(f.opened.size(), 2);
 }
 
 void TestEditing::linksThatCannotBeOpenedAreReported_data()

@@ -64,7 +64,7 @@ struct Fixture
     void add(const QString &name)
     {
         window->TreeView1->select(nullptr);
-        window->WKLEVEL = 0;
+        window->TreeView1->select(nullptr);
         window->Edit1->setText(name);
         window->TAddItmBtnClick();
     }

@@ -105,19 +105,19 @@ struct Fixture
     }
 
     OutlineModel *model() const { return window.document().model(); }
-    OutlineItem *top(int i) const { return model()->topItem(i); }
-    OutlineItem *named(const QString &name) const { return find(model()->root(), name); }
-    static OutlineItem *find(OutlineItem *node, const QString &name)
+    const OutlineItem *top(int i) const { return model()->topItem(i); }
+    const OutlineItem *named(const QString &name) const { return find(model()->root(), name); }
+    static const OutlineItem *find(const OutlineItem *node, const QString &name)
     {
         for (int i = 0; i < node->count(); ++i) {
             if (ItemParts::name(*node->child(i)) == name)
                 return node->child(i);
-            if (OutlineItem *found = find(node->child(i), name))
+            if (const OutlineItem *found = find(node->child(i), name))
                 return found;
         }
         return nullptr;
     }
-    void click(OutlineItem *item)
+    void click(const OutlineItem *item)
     {
         OutlineTreeView *tree = window.TreeView1;
         const QRect row = tree->visualRect(model()->indexFromItem(item));
@@ -357,7 +357,7 @@ void TestFlow::photoAndIconButtonsFromTheKeyboard()
 void TestFlow::pathLabelStaysTrue()
 {
     Fixture f;
-    OutlineItem *tap = f.named(QStringLiteral("Tap"));
+    const OutlineItem *tap = f.named(QStringLiteral("Tap"));
     f.click(tap);
     QCOMPARE(f.window.Label3->text(), QStringLiteral("Kitchen^Tap"));
     f.window.TreeView1->setFocus();
@@ -522,7 +522,7 @@ void TestFlow::linkDialogTakesBareAddress()
 void TestFlow::contextMenuCopiesAndPastes()
 {
     Fixture f;
-    std::unique_ptr<QMenu> menu(f.window.buildContextMenu(f.top(0)));
+    QMenu *menu = f.window.contextMenuFor(f.top(0));
     QStringList texts;
     for (const QAction *action : menu->actions())
         texts << action->text();

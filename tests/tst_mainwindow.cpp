@@ -39,10 +39,9 @@ struct Fixture
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qWarning("main window not exposed");
-        window.FormPaint();
     }
 
-    OutlineItem *add(const QString &name)
+    const OutlineItem *add(const QString &name)
     {
         window.Edit1->setText(name);
         window.TAddItmBtnClick();
@@ -251,9 +250,9 @@ void TestMainWindow::statusMessageDoesNotOutliveSelection()
     QVERIFY(f.window.Label1->text().isEmpty());
     QList<QUrl> opened;
     LinkOpener::setRecorder([&opened](const QUrl &url) { opened << url; });
-    OutlineItem *first = f.add(QStringLiteral("First"));
-    OutlineItem *second = f.add(QStringLiteral("Second"));
-    first->link = QStringLiteral("https://example.org/first");
+    const OutlineItem *first = f.add(QStringLiteral("First"));
+    const OutlineItem *second = f.add(QStringLiteral("Second"));
+    f.window.document().setLink(first, QStringLiteral("https://example.org/first"));
     f.window.TreeView1->select(first);
     f.window.LoadBtnClick();
     LinkOpener::setRecorder(nullptr);
@@ -277,8 +276,8 @@ void TestMainWindow::photoPathUnderName()
 {
     Fixture f;
     const QString photo = pngFile(f.root.file(QStringLiteral("photo.png")), Qt::darkGreen);
-    OutlineItem *withPhoto = f.add(QStringLiteral("With photo"));
-    OutlineItem *without = f.add(QStringLiteral("Without"));
+    const OutlineItem *withPhoto = f.add(QStringLiteral("With photo"));
+    const OutlineItem *without = f.add(QStringLiteral("Without"));
     f.window.TreeView1->select(withPhoto);
     f.dialogs.answerFile(photo);
     f.window.OpnPicBtnClick();
@@ -314,7 +313,7 @@ void TestMainWindow::panelPhotoFramedWithPlaceholder()
     QCOMPARE(image->text(), QStringLiteral("No photo"));
     QCOMPARE(image->geometry(), QRect(24, 406, 137, 121));
 
-    OutlineItem *item = f.add(QStringLiteral("Item"));
+    const OutlineItem *item = f.add(QStringLiteral("Item"));
     f.window.TreeView1->select(item);
     f.dialogs.answerFile(pngFile(f.root.file(QStringLiteral("photo.png")), Qt::red));
     f.window.OpnPicBtnClick();

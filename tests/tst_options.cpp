@@ -151,7 +151,6 @@ struct WindowFixture
     WindowFixture()
     {
         w.FormShow();
-        w.FormPaint();
     }
 
     // The main window's title list, filled without running its change handler.
@@ -693,7 +692,7 @@ void TestOptions::save()
     if (outlineOpen) {
         // The outline is reloaded with the choices in force.
         QCOMPARE(f.w.TreeView1->GlobalCount(), 2);
-        QCOMPARE(f.w.TreeView1->outline()->topItem(0)->height, 120);
+        QCOMPARE(f.w.TreeView1->outline()->topItem(0)->height(), 120);
     }
     // The start-up outline is kept by Save of the General tab, ticked or not.
     QCOMPARE(recordCount(f.optionsFile()), 1);

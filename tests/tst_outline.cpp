@@ -25,11 +25,11 @@ struct Fixture
     ScriptedDialogs dialogs;
     TOutline1 window;
 
-    Fixture() { window.FormShow(); window.FormPaint(); }
+    Fixture() { window.FormShow(); }
 
-    OutlineItem *top(int i) const { return window.TreeView1->outline()->topItem(i); }
+    const OutlineItem *top(int i) const { return window.TreeView1->outline()->topItem(i); }
 
-    OutlineItem *add(const QString &name, const QString &desc = QString())
+    const OutlineItem *add(const QString &name, const QString &desc = QString())
     {
         window.Edit1->setText(name);
         window.Edit2->setText(desc);
@@ -37,10 +37,10 @@ struct Fixture
         return lastAdded();
     }
 
-    OutlineItem *lastAdded() const
+    const OutlineItem *lastAdded() const
     {
-        OutlineItem *parent = window.TreeView1->Selected();
-        if (parent && window.WKLEVEL != 0)
+        const OutlineItem *parent = window.TreeView1->Selected();
+        if (parent && window.editor().nextGoesUnderCurrent())
             return parent->child(parent->count() - 1);
         return top(window.TreeView1->Count() - 1);
     }
@@ -158,19 +158,19 @@ void TestOutline::addToTreeLayout()
         f.openTable({QStringLiteral("First")});
     f.window.Memo1->setPlainText(memo);
     f.window.ICON_TYPE = 2;
-    OutlineItem *item =
+    const OutlineItem *item =
         f.window.AddToTree(QStringLiteral("https://example.org"), QStringLiteral("Name"), QStringLiteral("Desc"), 7, 0, 0);
     QCOMPARE(item, f.top(f.window.TreeView1->Count() - 1));
-    QCOMPARE(item->height, 70);
-    QCOMPARE(item->Tag, 7);
-    QCOMPARE(item->TagFloat, 0.0f);
-    QCOMPARE(item->iconType, 2);
-    QCOMPARE(item->link, QStringLiteral("https://example.org"));
-    QCOMPARE(item->name, QStringLiteral("Name"));
-    QCOMPARE(item->description, QStringLiteral("Desc"));
-    QCOMPARE(item->comments, memo);
-    QVERIFY(item->photo.isEmpty());
-    QVERIFY(item->photoPath.isEmpty());
+    QCOMPARE(item->height(), 70);
+    QCOMPARE(item->Tag(), 7);
+    QCOMPARE(item->TagFloat(), 0.0f);
+    QCOMPARE(item->iconType(), 2);
+    QCOMPARE(item->link(), QStringLiteral("https://example.org"));
+    QCOMPARE(item->name(), QStringLiteral("Name"));
+    QCOMPARE(item->description(), QStringLiteral("Desc"));
+    QCOMPARE(item->comments(), memo);
+    QVERIFY(item->photo().isEmpty());
+    QVERIFY(item->photoPath().isEmpty());
 }
 
 void TestOutline::placementFollowsLevel()
@@ -180,13 +180,12 @@ void TestOutline::placementFollowsLevel()
     f.add(QStringLiteral("B"));
     QCOMPARE(f.window.TreeView1->Count(), 2);
     f.window.TreeView1->select(f.top(1));
-    QCOMPARE(f.window.WKLEVEL, 1);
-    QCOMPARE(f.window.WKINDEX, 1);
-    OutlineItem *child = f.add(QStringLiteral("B1"));
+    QVERIFY(f.window.editor().nextGoesUnderCurrent());
+    const OutlineItem *child = f.add(QStringLiteral("B1"));
     QCOMPARE(child->parent(), f.top(1));
-    QCOMPARE(child->TagFloat, 1.0f);
+    QCOMPARE(child->TagFloat(), 1.0f);
     QCOMPARE(child->Level(), 2);
-    QVERIFY(f.top(1)->expanded);   // the parent is expanded: the new item is shown
+    QVERIFY(f.window.TreeView1->isExpandedItem(f.top(1)));   // the parent is expanded: the new item is shown
     QCOMPARE(f.window.TreeView1->Selected(), f.top(1));   // the new item is not selected
     QVERIFY(f.window.Edit1->text().isEmpty());   // the form is empty for the next name
 }
@@ -197,12 +196,9 @@ void TestOutline::needSaveAfterEveryAdd()
     f.add(QStringLiteral("A"));
     QVERIFY(f.window.NEEDSAVE_FLG);
     f.window.document().undoStack()->setClean();
-    f.window.TREEITEM_COUNT = 5;   // as after a load of five items
     f.window.TreeView1->select(f.top(0));
     f.add(QStringLiteral("Under a collapsed branch"));
-    QVERIFY(f.window.TreeView1->GlobalCount() <= f.window.TREEITEM_COUNT);
     QVERIFY(f.window.NEEDSAVE_FLG);
-    QCOMPARE(f.window.WKRECNO, 2);   // the selection took A's record number (1), Add Item raised it
 }
 
 void TestOutline::emptyNameIsRefused()
@@ -222,7 +218,7 @@ void TestOutline::emptyNameIsRefused()
 void TestOutline::missingIconsFallBackToBuiltIn()
 {
     Fixture f;
-    OutlineItem *item = f.add(QStringLiteral("A"));
+    const OutlineItem *item = f.add(QStringLiteral("A"));
     QVERIFY(!f.window.document().model()->iconOf(*item).isNull());
 }
 
@@ -257,11 +253,6 @@ void TestOutline::selectionWithTableClosedCopiesFromTree()
     QCOMPARE(f.window.Memo1->toPlainText(), QStringLiteral("memo"));
     f.window.TreeView1->select(f.top(1));
     QCOMPARE(f.window.Memo1->toPlainText(), QString());
-
-    // While the tree is being built, a selection is not shown.
-    f.window.SKIP_FLG2 = true;
-    f.window.TreeView1->select(f.top(0));
-    QCOMPARE(f.window.Edit1->text(), QStringLiteral("B"));
 }
 
 void TestOutline::newItemNeverBorrowsRecord()
@@ -269,8 +260,8 @@ void TestOutline::newItemNeverBorrowsRecord()
     Fixture f;
     f.openTable({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
     f.window.TreeView1->select(f.top(0));   // record 1 current; the next record number would be 2
-    OutlineItem *added = f.add(QStringLiteral("New"), QStringLiteral("new desc"));
-    QVERIFY(added->Tag > 3);
+    const OutlineItem *added = f.add(QStringLiteral("New"), QStringLiteral("new desc"));
+    QVERIFY(added->Tag() > 3);
     f.window.TreeView1->select(added);
     QVERIFY(!f.window.document().hasRecord(added));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("New"));
@@ -296,7 +287,7 @@ void TestOutline::clickOnCurrentRowShowsIt()
     const QRect row = tree->visualRect(tree->outline()->indexFromItem(f.top(0)));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("Groceries"));
-    QCOMPARE(f.window.WKLEVEL, 1);
+    QVERIFY(f.window.editor().nextGoesUnderCurrent());
     f.window.Edit1->setText(QStringLiteral("Milk"));
     f.window.TAddItmBtnClick();
     QCOMPARE(f.top(0)->count(), 1);
@@ -329,7 +320,7 @@ void TestOutline::deepRowsHoldTheirContent()
     f.window.settings().FONT_SIZE = fontSize;
     QImage photo(240, 180, QImage::Format_RGB32);
     photo.fill(Qt::darkGreen);
-    OutlineItem *parent = nullptr;
+    const OutlineItem *parent = nullptr;
     for (int level = 1; level <= 12; ++level) {
         f.window.TreeView1->select(parent);
         f.window.Edit1->setText(QStringLiteral("Kitchen renovation %1").arg(level));
@@ -347,7 +338,7 @@ void TestOutline::deepRowsHoldTheirContent()
         QCoreApplication::processEvents();
         QTest::qWait(50);
         const QFont viewFont = tree->font();
-        for (OutlineItem *item = f.top(0); item; item = item->count() ? item->child(0) : nullptr) {
+        for (const OutlineItem *item = f.top(0); item; item = item->count() ? item->child(0) : nullptr) {
             const QModelIndex index = tree->outline()->indexFromItem(item);
             tree->scrollTo(index);
             const QRect row = tree->visualRect(index);
@@ -364,7 +355,7 @@ void TestOutline::deepRowsHoldTheirContent()
 
     // The arrow: the pixels of the branch column that differ from the row's background at its
     // bottom stand within the band of the name's first line.
-    OutlineItem *expanded = f.top(0);
+    const OutlineItem *expanded = f.top(0);
     const QModelIndex index = tree->outline()->indexFromItem(expanded);
     tree->scrollTo(index);
     tree->select(expanded->child(0));

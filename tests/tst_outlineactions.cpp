@@ -47,13 +47,13 @@ Record rec(const QString &name, const QList<int> &path, const QString &descripti
     return {name, path, description, comments, link, photo};
 }
 
-OutlineItem *find(const OutlineItem *node, const QString &name)
+const OutlineItem *find(const OutlineItem *node, const QString &name)
 {
     for (int i = 0; i < node->count(); ++i) {
-        OutlineItem *child = node->child(i);
+        const OutlineItem *child = node->child(i);
         if (ItemParts::name(*child) == name)
             return child;
-        if (OutlineItem *found = find(child, name))
+        if (const OutlineItem *found = find(child, name))
             return found;
     }
     return nullptr;
@@ -122,12 +122,12 @@ struct Fixture
 
     OutlineTreeView *tree() const { return window.TreeView1; }
     OutlineModel *model() const { return window.document().model(); }
-    OutlineItem *item(const QString &name) const { return find(model()->root(), name); }
+    const OutlineItem *item(const QString &name) const { return find(model()->root(), name); }
     QString outline() const { return shape(model()->root()); }
     FindBar *bar() const { return window.findBar(); }
 
     QRect rowOf(const OutlineItem *item) const { return tree()->visualRect(model()->indexFromItem(item)); }
-    void click(OutlineItem *item)
+    void click(const OutlineItem *item)
     {
         tree()->scrollTo(model()->indexFromItem(item));
         QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, rowOf(item).topLeft() + QPoint(60, 10));
@@ -220,7 +220,7 @@ void TestOutlineActions::findAsYouType()
 
     // A match three levels down in a closed branch: selected, its branch opened, in view.
     QTest::keyClicks(f.bar()->FindEdit, QStringLiteral("SUGAR"));
-    OutlineItem *creme = f.item(QStringLiteral("Crème brûlée"));
+    const OutlineItem *creme = f.item(QStringLiteral("Crème brûlée"));
     QCOMPARE(f.tree()->Selected(), creme);
     QVERIFY(f.tree()->isExpanded(f.model()->indexFromItem(f.item(QStringLiteral("Recipes")))));
     QVERIFY(f.tree()->isExpanded(f.model()->indexFromItem(f.item(QStringLiteral("Cakes")))));
@@ -288,7 +288,7 @@ void TestOutlineActions::escapeClosesAndKeepsSelection()
     f.treeKey(Qt::Key_F);
     QTest::keyClicks(f.bar()->FindEdit, QStringLiteral("cake"));
     QTest::keyClick(f.bar()->FindEdit, Qt::Key_Return);
-    OutlineItem *cakes = f.item(QStringLiteral("Cakes"));
+    const OutlineItem *cakes = f.item(QStringLiteral("Cakes"));
     QTest::keyClick(f.bar()->FindEdit, Qt::Key_Escape);
     QVERIFY(!f.bar()->isVisible());
     QCOMPARE(f.tree()->Selected(), cakes);
@@ -374,7 +374,7 @@ void TestOutlineActions::linkInTooltipAndStatusBar()
 void TestOutlineActions::editLinkDialog()
 {
     Fixture f;
-    OutlineItem *other = f.item(QStringLiteral("Other"));
+    const OutlineItem *other = f.item(QStringLiteral("Other"));
     f.click(other);
     f.window.EditLinkClick();
     auto *dialog = f.window.findChild<LinkDialog *>();
@@ -435,7 +435,7 @@ void TestOutlineActions::browseForLinkedFile()
     Fixture f;
     const QString notes = f.root.file(QStringLiteral("notes.txt"));
     writeBytes(notes, "notes");
-    OutlineItem *bread = f.item(QStringLiteral("Bread"));
+    const OutlineItem *bread = f.item(QStringLiteral("Bread"));
     f.click(bread);
     f.window.EditLinkClick();
     auto *dialog = f.window.findChild<LinkDialog *>();
@@ -468,7 +468,7 @@ void TestOutlineActions::browseForLinkedFile()
 void TestOutlineActions::copyAndPasteBranch()
 {
     Fixture f;
-    OutlineItem *recipes = f.item(QStringLiteral("Recipes"));
+    const OutlineItem *recipes = f.item(QStringLiteral("Recipes"));
     f.click(recipes);
     f.treeKey(Qt::Key_C);
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
@@ -480,13 +480,13 @@ void TestOutlineActions::copyAndPasteBranch()
     f.treeKey(Qt::Key_V);
     QCOMPARE(f.outline(), QStringLiteral("Recipes(Cakes(Crème brûlée),Bread),Garden(Roses,Shed),"
                                          "Other(Recipes(Cakes(Crème brûlée),Bread))"));
-    OutlineItem *copy = f.item(QStringLiteral("Other"))->child(0);
+    const OutlineItem *copy = f.item(QStringLiteral("Other"))->child(0);
     QCOMPARE(f.tree()->Selected(), copy);
     QVERIFY(f.tree()->isExpanded(f.model()->indexFromItem(copy->child(0))));
     QCOMPARE(ItemParts::description(*copy), QStringLiteral("Cakes and bread"));
     QCOMPARE(ItemParts::photo(*copy).image().size(), QSize(24, 16));
     QCOMPARE(ItemParts::comments(*copy->child(0)->child(0)), QStringLiteral("Sugar on top of the cake"));
-    QVERIFY(copy->Tag != recipes->Tag);
+    QVERIFY(copy->Tag() != recipes->Tag());
     QVERIFY(f.window.NEEDSAVE_FLG);
 
     // The paste is one undo step.
@@ -556,7 +556,7 @@ void TestOutlineActions::pastePlainText()
     QGuiApplication::clipboard()->setText(longLine);
     f.click(f.item(QStringLiteral("Other")));
     f.treeKey(Qt::Key_V);
-    OutlineItem *pasted = f.tree()->Selected();
+    const OutlineItem *pasted = f.tree()->Selected();
     QCOMPARE(ItemParts::name(*pasted), QString(30, QLatin1Char('x')) + QChar(0x2026));
     QCOMPARE(ItemParts::comments(*pasted), longLine);
     QVERIFY(f.window.Label1->text().startsWith(QStringLiteral("A pasted line was longer than a name holds")));
@@ -581,7 +581,7 @@ void TestOutlineActions::textFieldsKeepTheirKeys()
 void TestOutlineActions::pastePastLevelsRefused()
 {
     Fixture f;
-    OutlineItem *deep = f.item(QStringLiteral("Other"));
+    const OutlineItem *deep = f.item(QStringLiteral("Other"));
     for (int level = 2; level <= 11; ++level) {
         ItemValue value;
         value.name = QStringLiteral("L%1").arg(level);

@@ -39,11 +39,11 @@ QString picture(const QString &file, const char *format, const QColor &color)
 
 QString name(const OutlineItem *item)
 {
-    return item->name;
+    return item->name();
 }
 
 const QString kUnsaved =
-    QStringLiteral("You must Click Save button to keep additions to the current Outline or Refresh button to Cancel.");
+    QStringLiteral("You must Click Save button to keep additions to the current Outline, Discard to drop them, or Cancel to go back.");
 
 struct Fixture
 {
@@ -54,32 +54,31 @@ struct Fixture
     Fixture()
     {
         window.FormShow();
-        window.FormPaint();
     }
 
     QString outline(const QString &title) const { return window.settings().ROOTPATH + window.settings().FILE_DELIM + "Files" + window.settings().FILE_DELIM + title; }
     OutlineTreeView *tree() const { return window.TreeView1; }
-    OutlineItem *rootItem() const { return tree()->outline()->root(); }
-    OutlineItem *top(int i) const { return tree()->outline()->topItem(i); }
+    const OutlineItem *rootItem() const { return tree()->outline()->root(); }
+    const OutlineItem *top(int i) const { return tree()->outline()->topItem(i); }
 
     // "Add Item" under parent (top level for none), as the user does it.
-    OutlineItem *add(const QString &itemName, OutlineItem *parent = nullptr)
+    const OutlineItem *add(const QString &itemName, const OutlineItem *parent = nullptr)
     {
         tree()->select(parent);
         if (!parent)
-            window.WKLEVEL = 0;
+        window.TreeView1->select(nullptr);
         window.Edit1->setText(itemName);
         window.Edit2->setText(itemName + " described");
         window.TAddItmBtnClick();
-        OutlineItem *node = parent ? parent : rootItem();
+        const OutlineItem *node = parent ? parent : rootItem();
         return node->child(node->count() - 1);
     }
 
     // A(B(D),C)
     void buildExample()
     {
-        OutlineItem *a = add("A");
-        OutlineItem *b = add("B", a);
+        const OutlineItem *a = add("A");
+        const OutlineItem *b = add("B", a);
         add("D", b);
         add("C", a);
     }
@@ -190,13 +189,12 @@ void TestOutlineFiles::exampleRoundTrip()
     QCOMPARE(f.window.Label3->text(), QStringLiteral("A"));
     QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file + "[*]");
     QCOMPARE(f.window.CURRFILE_NAME, file);
-    QCOMPARE(f.window.TREEITEM_COUNT, 4);
+    QCOMPARE(f.window.TreeView1->GlobalCount(), 4);
     QCOMPARE(f.tree()->GlobalCount(), 4);
     QVERIFY(!f.window.NEEDSAVE_FLG);
-    QVERIFY(!f.window.SKIP_FLG2);
-    QCOMPARE(f.top(0)->child(0)->child(0)->Tag, 3);
+    QCOMPARE(f.top(0)->child(0)->child(0)->Tag(), 3);
     // The FullPath read is the name path the item shows; it is not kept beside the names.
-    QVERIFY(f.top(0)->child(0)->child(0)->photoPath.isEmpty());
+    QVERIFY(f.top(0)->child(0)->child(0)->photoPath().isEmpty());
     QCOMPARE(ItemFullPath::of(*f.top(0)->child(0)->child(0)), QStringLiteral("A^B^D"));
     QCOMPARE(f.window.nextFreeRecNo(), 5);
 
@@ -212,8 +210,8 @@ void TestOutlineFiles::exampleRoundTrip()
 void TestOutlineFiles::depthThirteenRefused()
 {
     Fixture f;
-    OutlineItem *parent = nullptr;
-    QList<OutlineItem *> chain;
+    const OutlineItem *parent = nullptr;
+    QList<const OutlineItem *> chain;
     for (int depth = 1; depth <= 12; ++depth) {
         parent = f.add(QStringLiteral("L%1").arg(depth), parent);
         chain << parent;
@@ -233,7 +231,7 @@ void TestOutlineFiles::depthThirteenRefused()
     QCOMPARE(records[11]["Name"].toString(), QStringLiteral("L12"));
     QCOMPARE(records[12]["Name"].toString(), QStringLiteral("Second"));
     QCOMPARE(records[12]["Index1"].toInt(), 1);
-    QCOMPARE(chain[11]->Tag, 12);
+    QCOMPARE(chain[11]->Tag(), 12);
     QCOMPARE(f.window.nextFreeRecNo(), 14);
 }
 
@@ -266,15 +264,14 @@ void TestOutlineFiles::pictures()
     QFETCH(QByteArray, storedAs);
 
     Fixture f;
-    OutlineItem *a = f.add("A");
-    OutlineItem *b = f.add("B", a);
+    const OutlineItem *a = f.add("A");
+    const OutlineItem *b = f.add("B", a);
     const QString file = picture(f.root.file("photo." + format), format.toLatin1().constData(), Qt::red);
-    b->photoPath = file;
-    if (shown)
-        b->photo = fileBytes(file);
+    OutlineDocument &document = f.window.document();
+    document.setPhoto(b, shown ? ItemPicture::fromEncoded(fileBytes(file)) : ItemPicture(), file);
     if (!fileKept)
         QVERIFY(QFile::remove(file));
-    a->photoPath = QStringLiteral("Files");   // a name, not a path: no picture
+    document.setPhoto(a, ItemPicture(), QStringLiteral("Files"));   // a name, not a path: no picture
 
     QVERIFY(f.save(f.outline("Pictures.cds")));
     const QList<QVariantMap> records = readRecords(f.outline("Pictures.cds"));
@@ -293,7 +290,7 @@ void TestOutlineFiles::pictures()
 
     // The picture comes back on the thumbnail, and is written again when its file is gone.
     f.window.OpenDataFile(f.outline("Pictures.cds"));
-    OutlineItem *loaded = f.top(0)->child(0);
+    const OutlineItem *loaded = f.top(0)->child(0);
     QCOMPARE(ItemParts::photo(*loaded).isNull(), !stored);
     QFile::remove(file);
     QVERIFY(f.save(f.outline("Again.cds")));
@@ -320,14 +317,18 @@ void TestOutlineFiles::failedSaveKeepsOldFile()
     f.window.OpenDataFile(file);
     const QByteArray before = fileBytes(file);
 
-    OutlineItem *added = f.add("Bad", f.top(1));
+    OutlineDocument &document = f.window.document();
     if (cause == "picture") {
         const QString broken = f.root.file("broken.png");
         writeBytes(broken, "this is no picture");
-        added->photoPath = broken;
+        document.setPhoto(f.add("Bad", f.top(1)), ItemPicture(), broken);
     } else if (cause == "range") {
-        added->Tag = 40000;
+        ItemValue value;
+        value.name = QStringLiteral("Bad");
+        value.recNo = 40000;   // a number no small-integer field holds
+        document.addItem(value, f.top(1));
     } else {
+        f.add("Bad", f.top(1));
         RecordTable::failWritesAfterRecords(1);
     }
     QVERIFY(f.window.NEEDSAVE_FLG);
@@ -366,7 +367,7 @@ void TestOutlineFiles::iconTypesCarryOver()
     const QList<int> types = {2, 1, 1, 1, 1};
     const QStringList icons = {"DocText.png", "Open.png", "Open.png", "Open.png", "Open.png"};
     for (int i = 0; i < 5; ++i) {
-        QCOMPARE(f.top(i)->iconType, types[i]);
+        QCOMPARE(f.top(i)->iconType(), types[i]);
         const ItemPicture icon = f.window.document().model()->iconOf(*f.top(i));
         QCOMPARE(QFileInfo(icon.sourceFile()).fileName(), icons[i]);
     }
@@ -399,7 +400,7 @@ void TestOutlineFiles::emptyOutline()
     QCOMPARE(f.tree()->Count(), 0);
     QVERIFY(!f.tree()->Selected());
     QCOMPARE(f.window.windowTitle(), "Vantrel Organizer - " + file + "[*]");
-    QCOMPARE(f.window.TREEITEM_COUNT, 0);
+    QCOMPARE(f.window.TreeView1->GlobalCount(), 0);
     QVERIFY(f.window.ClientDataSet1.active());
     // Closing it writes no empty record.
     f.window.NewBtnClick();
@@ -437,7 +438,7 @@ void TestOutlineFiles::misplacedRecordsGoToTopLevel()
     QCOMPARE(shape(f.rootItem()),
              QStringLiteral("First is nested,A(Under A),Lost parent,No path,Level zero,Level thirteen,No level,"
                             "Deep under A"));
-    QCOMPARE(f.window.TREEITEM_COUNT, 9);
+    QCOMPARE(f.window.TreeView1->GlobalCount(), 9);
 }
 
 void TestOutlineFiles::corruptFileRefused_data()
@@ -478,7 +479,7 @@ void TestOutlineFiles::corruptFileRefused()
     f.window.OpenDataFile(good);
     f.add("Unsaved", f.top(0));
     f.window.document().undoStack()->setClean();   // so the title change is not refused
-    OutlineItem *first = f.top(0);
+    const OutlineItem *first = f.top(0);
     const QString shapeBefore = shape(f.rootItem());
 
     // Picking the damaged title.
@@ -515,10 +516,10 @@ void TestOutlineFiles::selectionAfterSaveShowsOwnRecord()
     f.tree()->select(f.top(1));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("B"));
     QCOMPARE(f.window.Label3->text(), QStringLiteral("B"));
-    QCOMPARE(f.top(1)->Tag, 3);
+    QCOMPARE(f.top(1)->Tag(), 3);
     f.tree()->select(f.top(0)->child(0));
     QCOMPARE(f.window.Edit1->text(), QStringLiteral("C"));
-    QCOMPARE(f.top(0)->child(0)->Tag, 2);
+    QCOMPARE(f.top(0)->child(0)->Tag(), 2);
     QVERIFY(f.window.document().hasRecord(f.top(0)->child(0)));
 }
 
@@ -665,7 +666,7 @@ void TestOutlineFiles::titlePickLoadsWithOutlineOptions()
     f.window.CMBTITLE->setCurrentIndex(f.window.CMBTITLE->findText("Styled.cds"));
     QCOMPARE(f.window.CURRFILE_NAME, withOptions);
     QCOMPARE(f.window.settings().TREEITEM_HEIGHT, 44);
-    QCOMPARE(f.top(0)->height, 44);
+    QCOMPARE(f.top(0)->height(), 44);
     f.window.CMBTITLE->setCurrentIndex(f.window.CMBTITLE->findText("Plain.cds"));
     QCOMPARE(f.window.settings().TREEITEM_HEIGHT, 70);   // the program options again
     QCOMPARE(name(f.top(0)), QStringLiteral("P"));
@@ -692,8 +693,8 @@ void TestOutlineFiles::newForgetsTheFile()
     QVERIFY(f.window.CMBTITLE->currentText().isEmpty());
     QVERIFY(f.window.CURRFILE_NAME.isEmpty());
     QCOMPARE(f.window.windowTitle(), QStringLiteral("Vantrel Organizer[*]"));
-    QCOMPARE(f.window.WKLEVEL, 0);
-    QCOMPARE(f.window.TREEITEM_COUNT, 0);
+    QVERIFY(!f.window.editor().nextGoesUnderCurrent());
+    QCOMPARE(f.window.TreeView1->GlobalCount(), 0);
     QVERIFY(f.window.Image1->pixmap().isNull());
     QCOMPARE(f.window.Image1->text(), QStringLiteral("No photo"));
 
@@ -748,12 +749,12 @@ void TestOutlineFiles::startupReadsTheOutlineOnce()
     // The state a start leaves, read off the window.
     const auto stateOf = [](TOutline1 &w) {
         return QStringList{shape(w.TreeView1->outline()->root()),
-                           QString::number(w.TreeView1->outline()->topItem(0)->height),
+                           QString::number(w.TreeView1->outline()->topItem(0)->height()),
                            QString::number(w.settings().TREEITEM_HEIGHT), w.CURRFILE_NAME, w.windowTitle(),
                            w.CMBTITLE->currentText(), QString::number(w.CMBTITLE->currentIndex()),
-                           name(w.TreeView1->Selected()), w.Edit1->text(), QString::number(w.WKRECNO),
+                           name(w.TreeView1->Selected()), w.Edit1->text(),
                            QString::number(w.ClientDataSet1.recordCount()), QString::number(w.ClientDataSet1.active()),
-                           QString::number(w.NEEDSAVE_FLG), QString::number(w.TREEITEM_COUNT)};
+                           QString::number(w.NEEDSAVE_FLG), QString::number(w.TreeView1->GlobalCount())};
     };
     QStringList state;
     {
@@ -767,7 +768,7 @@ void TestOutlineFiles::startupReadsTheOutlineOnce()
     QCOMPARE(state[1], QStringLiteral("44"));   // the outline's own options
     QCOMPARE(state[5], QStringLiteral("Start.cds"));
     QCOMPARE(state[7], QStringLiteral("A"));
-    QCOMPARE(state[12], QStringLiteral("0"));
+    QCOMPARE(state[12], QStringLiteral("3"));   // every row shown
 
     // A start that reads it twice, the second time by picking its title as a user would, ends
     // in the same state.
@@ -800,7 +801,7 @@ void TestOutlineFiles::startupOutlineAndClosing()
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.CMBTITLE->currentText(), QStringLiteral("Start.cds"));
-        QCOMPARE(window.TreeView1->outline()->topItem(0)->height, 50);   // loaded again with its options
+        QCOMPARE(window.TreeView1->outline()->topItem(0)->height(), 50);   // loaded again with its options
         QCOMPARE(window.windowTitle(), "Vantrel Organizer - " + window.CURRFILE_NAME + "[*]");
         window.move(position);
         window.resize(size);
@@ -878,8 +879,8 @@ void TestOutlineFiles::loadTakesNoCommentsFromPanel()
     for (int round = 0; round < 2; ++round) {
         f.window.Memo1->setPlainText(QStringLiteral("Comments of the item shown before"));
         f.window.OpenDataFile(file);
-        QVERIFY(f.top(0)->comments.isEmpty());
-        QCOMPARE(f.top(1)->comments, QStringLiteral("A note"));
+        QVERIFY(f.top(0)->comments().isEmpty());
+        QCOMPARE(f.top(1)->comments(), QStringLiteral("A note"));
     }
 }
 

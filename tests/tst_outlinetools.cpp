@@ -27,7 +27,7 @@ QString shape(const std::vector<ItemBranch> &branches)
     return names.join(QLatin1Char(','));
 }
 
-QString names(const std::vector<OutlineItem *> &items)
+QString names(const std::vector<const OutlineItem *> &items)
 {
     QStringList list;
     for (const OutlineItem *item : items)
@@ -35,13 +35,13 @@ QString names(const std::vector<OutlineItem *> &items)
     return list.join(QLatin1Char(','));
 }
 
-OutlineItem *find(const OutlineItem *node, const QString &name)
+const OutlineItem *find(const OutlineItem *node, const QString &name)
 {
     for (int i = 0; i < node->count(); ++i) {
-        OutlineItem *child = node->child(i);
+        const OutlineItem *child = node->child(i);
         if (ItemParts::name(*child) == name)
             return child;
-        if (OutlineItem *found = find(child, name))
+        if (const OutlineItem *found = find(child, name))
             return found;
     }
     return nullptr;
@@ -63,15 +63,15 @@ struct Fixture
     TempRoot root;
     OutlineDocument document;
 
-    OutlineItem *item(const QString &name) const { return find(document.model()->root(), name); }
-    OutlineItem *add(const ItemValue &v, const QString &parent = {})
+    const OutlineItem *item(const QString &name) const { return find(document.model()->root(), name); }
+    const OutlineItem *add(const ItemValue &v, const QString &parent = {})
     {
         return document.addItem(v, parent.isEmpty() ? nullptr : item(parent));
     }
     // A chain of items L1 … Ln, each under the one before.
-    OutlineItem *chain(int levels)
+    const OutlineItem *chain(int levels)
     {
-        OutlineItem *parent = nullptr;
+        const OutlineItem *parent = nullptr;
         for (int level = 1; level <= levels; ++level)
             parent = document.addItem(value(QStringLiteral("L%1").arg(level)), parent);
         return parent;
@@ -184,7 +184,7 @@ void TestOutlineTools::findMatches()
     finder.find(query);
     QCOMPARE(names(finder.matches()), found);
     QCOMPARE(finder.count(), int(finder.matches().size()));
-    for (OutlineItem *match : finder.matches())
+    for (const OutlineItem *match : finder.matches())
         QVERIFY(finder.isMatch(match));
 }
 
@@ -247,7 +247,7 @@ void TestOutlineTools::nextMatch()
     OutlineFinder finder(f.document.model());
     finder.find(QStringLiteral("e"));
     QCOMPARE(finder.count(), 6);
-    OutlineItem *next = finder.next(from.isEmpty() ? nullptr : f.item(from), backward);
+    const OutlineItem *next = finder.next(from.isEmpty() ? nullptr : f.item(from), backward);
     QVERIFY(next);
     QCOMPARE(ItemParts::name(*next), expected);
 
@@ -350,7 +350,7 @@ void TestOutlineTools::copyKeepsEveryField()
     full.photoPath = QStringLiteral("/pictures/kitchen.png");
     full.iconType = 2;
     full.created = QDateTime(QDate(2024, 3, 9), QTime(8, 15, 30));
-    OutlineItem *kitchen = f.add(full);
+    const OutlineItem *kitchen = f.add(full);
     f.add(value(QStringLiteral("Sink")), QStringLiteral("Kitchen ✓"));
     f.add(value(QStringLiteral("Tap")), QStringLiteral("Sink"));
 
@@ -406,7 +406,7 @@ void TestOutlineTools::plainTextIndentsNames()
     QCOMPARE(ItemTransfer::plainText(branches),
              QStringLiteral("Café \u2014 Where we meet\n\tMenu \u2014 Crème brûlée and CAFE au lait\n"
                             "\t\tRecipe <https://example.org/creme>\nLinks <") +
-                 f.item(QStringLiteral("Links"))->link + QStringLiteral(">\n"));
+                 f.item(QStringLiteral("Links"))->link() + QStringLiteral(">\n"));
 }
 
 void TestOutlineTools::fromPlainText_data()
@@ -469,12 +469,12 @@ void TestOutlineTools::pasteRules()
     QFETCH(QString, text);
     QFETCH(bool, pasted);
     Fixture f;
-    OutlineItem *parent = f.chain(parentLevel);
+    const OutlineItem *parent = f.chain(parentLevel);
     f.document.save(f.root.file(QStringLiteral("Chain.cds")));
     const QString before = f.tree();
     const auto branches = ItemTransfer::fromPlainText(text).branches;
     QCOMPARE(ItemTransfer::fitsUnder(parent, branches), pasted);
-    const std::vector<OutlineItem *> added = ItemTransfer::paste(f.document, branches, parent);
+    const std::vector<const OutlineItem *> added = ItemTransfer::paste(f.document, branches, parent);
     QCOMPARE(!added.empty(), pasted);
     QCOMPARE(f.document.needsSave(), pasted);
     if (!pasted) {
@@ -498,12 +498,12 @@ void TestOutlineTools::pastedItemsHaveRecordsOfTheirOwn()
     f.buildExample();
     const QString file = f.root.file(QStringLiteral("Outline.cds"));
     f.document.save(file);
-    OutlineItem *garden = f.item(QStringLiteral("Garden"));
+    const OutlineItem *garden = f.item(QStringLiteral("Garden"));
     const std::vector<ItemBranch> copied{ItemTransfer::capture(*garden)};
-    const std::vector<OutlineItem *> added = ItemTransfer::paste(f.document, copied, f.item(QStringLiteral("Links")));
+    const std::vector<const OutlineItem *> added = ItemTransfer::paste(f.document, copied, f.item(QStringLiteral("Links")));
     QCOMPARE(f.tree(), QStringLiteral("Café(Menu(Recipe)),Garden(Tools),Links(Garden(Tools))"));
-    OutlineItem *copy = added.front();
-    QVERIFY(copy->Tag > 6 && copy->child(0)->Tag > 6 && copy->Tag != copy->child(0)->Tag);
+    const OutlineItem *copy = added.front();
+    QVERIFY(copy->Tag() > 6 && copy->child(0)->Tag() > 6 && copy->Tag() != copy->child(0)->Tag());
     QVERIFY(!f.document.hasRecord(copy));
     f.document.setDescription(copy, QStringLiteral("the copy"));
     f.document.save(file);

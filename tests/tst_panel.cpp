@@ -76,10 +76,10 @@ struct Fixture
     }
 
     OutlineModel *model() const { return window.document().model(); }
-    OutlineItem *parent() const { return model()->topItem(0); }
-    OutlineItem *other() const { return model()->topItem(1); }
+    const OutlineItem *parent() const { return model()->topItem(0); }
+    const OutlineItem *other() const { return model()->topItem(1); }
 
-    void click(OutlineItem *item)
+    void click(const OutlineItem *item)
     {
         OutlineTreeView *tree = window.TreeView1;
         const QRect row = tree->visualRect(model()->indexFromItem(item));
@@ -141,7 +141,7 @@ void TestPanel::addingChildLeavesParentUntouched()
     Fixture::type(f.window.Memo1, QStringLiteral("child notes"));
     QTest::mouseClick(f.window.TAddItmBtn, Qt::LeftButton);
 
-    OutlineItem *parent = f.parent();
+    const OutlineItem *parent = f.parent();
     QCOMPARE(parent->count(), 2);
     QCOMPARE(ItemParts::description(*parent), QStringLiteral("parent desc"));
     QCOMPARE(ItemParts::comments(*parent), QStringLiteral("parent notes"));
@@ -181,10 +181,10 @@ void TestPanel::addAfterUnSelectTakesOnlyThePanel()
     Fixture::type(f.window.Edit1, QStringLiteral("Top"));
     QTest::mouseClick(f.window.ClosePicBtn, Qt::LeftButton);
     QTest::mouseClick(f.window.TAddItmBtn, Qt::LeftButton);
-    OutlineItem *top = f.model()->topItem(2);
+    const OutlineItem *top = f.model()->topItem(2);
     QCOMPARE(ItemParts::name(*top), QStringLiteral("Top"));
     QVERIFY(ItemParts::comments(*top).isEmpty());
-    QVERIFY(top->comments.isEmpty());
+    QVERIFY(top->comments().isEmpty());
     QVERIFY(ItemParts::photo(*top).isEmpty());
     QCOMPARE(ItemParts::comments(*f.parent()), QStringLiteral("parent notes"));
 }
@@ -241,10 +241,10 @@ void TestPanel::loadedItemsWithoutCommentsHaveNoBox()
     f.window.settings().TREEITEM_HEIGHT = 100;
     f.window.Memo1->setPlainText(QStringLiteral("text typed before the load"));
     f.window.OpenDataFile(f.file);
-    QVERIFY(f.other()->comments.isEmpty());
-    QVERIFY(f.parent()->child(0)->comments.isEmpty());
-    QVERIFY(!f.parent()->comments.isEmpty());
-    QCOMPARE(f.parent()->height, 100);
+    QVERIFY(f.other()->comments().isEmpty());
+    QVERIFY(f.parent()->child(0)->comments().isEmpty());
+    QVERIFY(!f.parent()->comments().isEmpty());
+    QCOMPARE(f.parent()->height(), 100);
     // The comments box stands right of the thumbnail, which keeps its photo.
     QVERIFY(!ItemParts::photo(*f.parent()).isEmpty());
     const RowLayout layout(*f.parent(), RowLayout::fontOf(*f.parent(), QFont()), 1134);
@@ -277,7 +277,7 @@ void TestPanel::fieldsShowTheirLimits()
 void TestPanel::renameInTheTree()
 {
     Fixture f;
-    OutlineItem *kid = f.parent()->child(0);
+    const OutlineItem *kid = f.parent()->child(0);
     f.click(kid);
     QTest::keyClick(f.window.TreeView1, Qt::Key_F2);
     auto *editor = f.window.TreeView1->findChild<QLineEdit *>();

@@ -86,7 +86,7 @@ struct Fixture
         QCoreApplication::processEvents();
     }
 
-    OutlineItem *top(int i) const { return window.TreeView1->outline()->topItem(i); }
+    const OutlineItem *top(int i) const { return window.TreeView1->outline()->topItem(i); }
 
     QString photo(const QString &name, int width, int height, const char *format = nullptr)
     {
@@ -184,8 +184,8 @@ void TestPhotos::choosingDoesNotBlockTheWindow()
     QTRY_VERIFY(!f.window.photoPending());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(f.dialogs.warnings().isEmpty());
-    OutlineItem *item = f.top(0);
-    QCOMPARE(item->photoPath, path);
+    const OutlineItem *item = f.top(0);
+    QCOMPARE(item->photoPath(), path);
     QCOMPARE(ItemParts::photo(*item).image().size(), QSize(2048, 1536));
     QCOMPARE(f.window.panelPhoto().image().size(), QSize(2048, 1536));
     // An unsaved change until the save.
@@ -211,7 +211,7 @@ void TestPhotos::closingWaitsForThePhoto()
     QVERIFY(!f.window.photoPending());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(f.dialogs.choices().size(), 1);
-    QCOMPARE(f.window.TreeView1->outline()->topItem(1)->photoPath, path);
+    QCOMPARE(f.window.TreeView1->outline()->topItem(1)->photoPath(), path);
     QVERIFY(readRecords(f.file)[1]["FullPath"].toString() != path);
     QCOMPARE(f.window.settings().HLDFILTER_INDEX, 5);
 }

@@ -60,7 +60,7 @@ struct Fixture
     OutlineDocument document;
     QString file = root.file(QStringLiteral("Outline.cds"));
 
-    OutlineItem *top(int i) const { return document.model()->topItem(i); }
+    const OutlineItem *top(int i) const { return document.model()->topItem(i); }
     QString tree() const { return shape(document.model()->root()); }
 };
 
@@ -240,7 +240,7 @@ void TestRecovery::copyFollowsUnsavedChanges()
 
     // Structural changes right after a write are written together once the gap between two
     // writes has passed; one after a quiet spell is written within the same turn of the event loop.
-    OutlineItem *c = f.document.addItem(named(QStringLiteral("C")), nullptr);
+    const OutlineItem *c = f.document.addItem(named(QStringLiteral("C")), nullptr);
     f.document.addItem(named(QStringLiteral("D")), c);
     QCoreApplication::processEvents();
     QCOMPARE(readRecords(copy.treePath()).size(), 2);
@@ -323,7 +323,7 @@ void TestRecovery::recoverShowsUnsavedStateAndWritesNothing()
         RecoveryCopy copy(document, root.path());
         copy.start();
         document.setDescription(document.model()->topItem(0), QStringLiteral("edited"));
-        OutlineItem *c = document.addItem(named(QStringLiteral("C")), document.model()->topItem(1));
+        const OutlineItem *c = document.addItem(named(QStringLiteral("C")), document.model()->topItem(1));
         document.setComments(c, QStringLiteral("notes"));
         document.setPhoto(c, ItemPicture::fromImage(image), QString());
         document.setIconType(c, 2);

@@ -292,7 +292,7 @@ void TestRowLayout::layoutKeepsStoredParts()
     QCOMPARE(layout.photo().width(), 66);
     QCOMPARE(layout.comments().top(), 2);
     QVERIFY(layout.height() > 70);
-    QCOMPARE(row.item->height, 70);
+    QCOMPARE(row.item->height(), 70);
 }
 
 void TestRowLayout::toolTipHoldsTheWholeTexts()
@@ -305,8 +305,8 @@ void TestRowLayout::toolTipHoldsTheWholeTexts()
     value.description = QStringLiteral("Spring project");
     value.comments = threeLines();
     value.link = QStringLiteral("https://example.org/cabinets");
-    OutlineItem *item = document.addItem(value, nullptr);
-    OutlineItem *empty = document.addItem(ItemValue(), nullptr);
+    const OutlineItem *item = document.addItem(value, nullptr);
+    const OutlineItem *empty = document.addItem(ItemValue(), nullptr);
 
     QTextDocument tip;
     tip.setHtml(model.data(model.indexFromItem(item), Qt::ToolTipRole).toString());

@@ -94,7 +94,7 @@ struct Fixture
     OutlineDocument document;
     QString file = root.file(QStringLiteral("Outline.cds"));
 
-    OutlineItem *top(int i) const { return document.model()->topItem(i); }
+    const OutlineItem *top(int i) const { return document.model()->topItem(i); }
     // Saved as A, B, C, then A renamed: an unsaved change.
     void savedThenEdited()
     {
@@ -143,7 +143,7 @@ void TestSave::fileIsTheRecordTablesFile()
     top.photo = ItemPicture::fromEncoded(pngOf(Qt::red));
     top.iconType = 2;
     top.created = QDateTime(QDate(2024, 3, 9), QTime(8, 15, 30));
-    OutlineItem *parent = f.document.addItem(top, nullptr);
+    const OutlineItem *parent = f.document.addItem(top, nullptr);
     const QString longName = QString(48, QLatin1Char('n')) + QStringLiteral("😀😀xyz");
     for (int depth = 0; depth < OutlineDocument::MaxLevels - 1; ++depth)
         parent = f.document.addItem(named(depth == 0 ? longName : QStringLiteral("Level %1").arg(depth + 2)), parent);
@@ -299,9 +299,9 @@ void TestSave::changeWhileSavingStaysUnsaved()
     QSet<int> numbers;
     for (int i = 0; i < f.document.model()->root()->count(); ++i) {
         const OutlineItem *item = f.top(i);
-        numbers.insert(item->Tag);
-        QVERIFY(sameItems ? item->Tag == i + 1 : item->Tag > 3);
-        QVERIFY(item->Tag < f.document.nextFreeRecNo());
+        numbers.insert(item->Tag());
+        QVERIFY(sameItems ? item->Tag() == i + 1 : item->Tag() > 3);
+        QVERIFY(item->Tag() < f.document.nextFreeRecNo());
     }
     QCOMPARE(numbers.size(), f.document.model()->root()->count());
 
@@ -342,12 +342,11 @@ struct WindowFixture
         QDir(root.path()).mkpath(QStringLiteral("Files"));
         window.show();
         window.FormShow();
-        window.FormPaint();
         OutlineDocument &document = window.document();
         document.beginMacro(QStringLiteral("Build"));
-        OutlineItem *parent = nullptr;
-        for (int i = 0; i < TOutline1::BackgroundSaveItems; ++i) {
-            OutlineItem *added = document.addItem(named(QStringLiteral("Item %1").arg(i)), i % 50 ? parent : nullptr);
+        const OutlineItem *parent = nullptr;
+        for (int i = 0; i < OutlineEditor::BackgroundSaveItems; ++i) {
+            const OutlineItem *added = document.addItem(named(QStringLiteral("Item %1").arg(i)), i % 50 ? parent : nullptr);
             if (i % 50 == 0)
                 parent = added;
         }
@@ -379,7 +378,7 @@ void TestSave::largeOutlineSavedInBackground()
     QVERIFY(f.window.windowTitle().contains(f.big));
     QVERIFY(f.window.NEEDSAVE_FLG);
     const QStringList names = namesIn(f.big);
-    QCOMPARE(names.size(), TOutline1::BackgroundSaveItems);
+    QCOMPARE(names.size(), OutlineEditor::BackgroundSaveItems);
     QCOMPARE(names.first(), QStringLiteral("Item 0"));
     QVERIFY(f.dialogs.warnings().isEmpty());
 }
@@ -391,7 +390,7 @@ void TestSave::quitWaitsForTheSave()
     QVERIFY(f.window.document().saving());
     QVERIFY(f.window.close());
     QVERIFY(!f.window.document().saving());
-    QCOMPARE(namesIn(f.big).size(), TOutline1::BackgroundSaveItems);
+    QCOMPARE(namesIn(f.big).size(), OutlineEditor::BackgroundSaveItems);
     QVERIFY(f.dialogs.choices().isEmpty());   // nothing was left unsaved to ask about
     QVERIFY(!QApplication::overrideCursor());
 }

@@ -43,11 +43,10 @@ struct StyledWindow
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qWarning("main window not exposed");
-        window.FormPaint();
     }
     ~StyledWindow() { qApp->setStyleSheet(QString()); }
 
-    OutlineItem *add(const QString &name)
+    const OutlineItem *add(const QString &name)
     {
         window.Edit1->setText(name);
         window.TAddItmBtnClick();
@@ -55,7 +54,7 @@ struct StyledWindow
     }
 
     // The area of an item's name as the tree shows it, in the viewport.
-    QRect nameArea(OutlineItem *item) const
+    QRect nameArea(const OutlineItem *item) const
     {
         const QRect row = window.TreeView1->visualRect(window.TreeView1->outline()->indexFromItem(item));
         const RowLayout layout(*item, RowLayout::fontOf(*item, window.TreeView1->font()), row.width());
@@ -192,8 +191,8 @@ void TestStyles::everyStyleReachesTree()
     QVERIFY(TextContrast::readable(tree.color(QPalette::HighlightedText), tree.color(QPalette::Highlight)));
 
     w.settings().FONT_COLOR = qint32(fontColor.rgba());
-    OutlineItem *plain = f.add(QStringLiteral("Plain"));
-    OutlineItem *selected = f.add(QStringLiteral("Chosen"));
+    const OutlineItem *plain = f.add(QStringLiteral("Plain"));
+    const OutlineItem *selected = f.add(QStringLiteral("Chosen"));
     w.TreeView1->select(selected);
     w.TreeView1->setFocus();
     QApplication::processEvents();

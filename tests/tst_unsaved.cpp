@@ -48,19 +48,18 @@ struct Fixture
         QDir(root.path()).mkpath(QStringLiteral("Files"));
         writeTopLevelOutline(todo, {QStringLiteral("A"), QStringLiteral("B")});
         window.FormShow();
-        window.FormPaint();
         window.OpenDataFile(todo);
     }
-    OutlineItem *top(int i) const { return window.TreeView1->outline()->topItem(i); }
+    const OutlineItem *top(int i) const { return window.TreeView1->outline()->topItem(i); }
     QString tree() const { return shape(window.TreeView1->outline()->root()); }
     void add(const QString &name)
     {
         window.TreeView1->select(nullptr);
-        window.WKLEVEL = 0;
+        window.TreeView1->select(nullptr);
         window.Edit1->setText(name);
         window.TAddItmBtnClick();
     }
-    void describe(OutlineItem *item, const QString &text)
+    void describe(const OutlineItem *item, const QString &text)
     {
         window.TreeView1->select(item);
         window.Edit2->setText(text);
@@ -211,7 +210,7 @@ void TestUnsaved::undoAfterRefreshOfANewOutline()
 void TestUnsaved::dropOntoItselfChangesNothing()
 {
     Fixture f;
-    OutlineItem *a = f.top(0);
+    const OutlineItem *a = f.top(0);
     f.window.TreeView1MouseDown(Qt::LeftButton, QPoint());
     emit f.window.TreeView1->itemDropped(a, a, OutlineTreeView::DropZone::On);
     // Onto its own place among its siblings: nothing moves either.
@@ -316,8 +315,8 @@ void TestUnsaved::refusedCommandsOfferSaveDiscardCancel()
     QCOMPARE(question.text,
              command == "Quit"
                  ? QStringLiteral("You must Click Save button to keep additions to the current Outline.")
-                 : QStringLiteral("You must Click Save button to keep additions to the current Outline or Refresh "
-                                  "button to Cancel."));
+                 : QStringLiteral("You must Click Save button to keep additions to the current Outline, Discard to drop "
+                                                   "them, or Cancel to go back."));
     QCOMPARE(question.buttons,
              (QStringList{QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")}));
     QCOMPARE(question.defaultButton, 0);

@@ -3,7 +3,7 @@
 #include "document/OutlineDocument.h"
 #include "document/OutlineItem.h"
 
-AddItemCommand::AddItemCommand(OutlineDocument &document, std::unique_ptr<OutlineItem> item, OutlineItem *parent,
+AddItemCommand::AddItemCommand(OutlineDocument &document, std::unique_ptr<OutlineItem> item, const OutlineItem *parent,
                                int row, QUndoCommand *parentCommand)
     : QUndoCommand(QStringLiteral("Add Item"), parentCommand), m_document(document), m_kept(std::move(item)),
       m_item(m_kept.get()), m_parent(parent), m_row(row),

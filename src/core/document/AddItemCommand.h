@@ -11,7 +11,7 @@ class OutlineItem;
 class AddItemCommand : public QUndoCommand
 {
 public:
-    AddItemCommand(OutlineDocument &document, std::unique_ptr<OutlineItem> item, OutlineItem *parent, int row,
+    AddItemCommand(OutlineDocument &document, std::unique_ptr<OutlineItem> item, const OutlineItem *parent, int row,
                    QUndoCommand *parentCommand = nullptr);
     ~AddItemCommand() override;
 
@@ -23,7 +23,7 @@ private:
     OutlineDocument &m_document;
     std::unique_ptr<OutlineItem> m_kept;   // the item while it is not in the tree
     OutlineItem *m_item;
-    OutlineItem *m_parent;
+    const OutlineItem *m_parent;
     int m_row;
     int m_takenAtEpoch;
 };

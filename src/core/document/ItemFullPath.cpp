@@ -16,8 +16,8 @@ QString namePath(const OutlineItem &item)
 
 QString of(const OutlineItem &item)
 {
-    if (Paths::isExistingFile(item.photoPath))
-        return item.photoPath;
+    if (Paths::isExistingFile(item.photoPath()))
+        return item.photoPath();
     return namePath(item);
 }
 

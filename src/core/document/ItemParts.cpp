@@ -8,63 +8,63 @@ namespace ItemParts {
 std::unique_ptr<OutlineItem> build(const ItemValue &value, const ItemStyle &style)
 {
     auto item = std::make_unique<OutlineItem>();
-    item->height = style.height;
-    item->font = style.font.get();
-    item->Tag = value.recNo;
-    item->photoPath = value.photoPath;
-    item->created = value.created;
-    item->name = value.name;
-    item->description = value.description;
-    item->comments = value.comments;
-    item->link = value.link;
-    item->iconType = ItemStyle::shownIconType(value.iconType);
-    item->photo = storedBytes(value.photo);
+    item->m_height = style.height;
+    item->m_font = style.font.get();
+    item->m_tag = value.recNo;
+    item->m_photoPath = value.photoPath;
+    item->m_created = value.created;
+    item->m_name = value.name;
+    item->m_description = value.description;
+    item->m_comments = value.comments;
+    item->m_link = value.link;
+    item->m_iconType = ItemStyle::shownIconType(value.iconType);
+    item->m_photo = storedBytes(value.photo);
     return item;
 }
 
 ItemValue valueOf(const OutlineItem &item)
 {
     ItemValue value;
-    value.name = item.name;
-    value.description = item.description;
-    value.comments = item.comments;
-    value.link = item.link;
-    value.photoPath = item.photoPath;
+    value.name = item.name();
+    value.description = item.description();
+    value.comments = item.comments();
+    value.link = item.link();
+    value.photoPath = item.photoPath();
     value.photo = photo(item);
-    value.iconType = item.iconType;
-    value.recNo = item.Tag;
-    value.created = item.created;
+    value.iconType = item.iconType();
+    value.recNo = item.Tag();
+    value.created = item.created();
     return value;
 }
 
 QString name(const OutlineItem &item)
 {
-    return item.name;
+    return item.name();
 }
 
 QString description(const OutlineItem &item)
 {
-    return item.description;
+    return item.description();
 }
 
 QString comments(const OutlineItem &item)
 {
-    return item.comments;
+    return item.comments();
 }
 
 QString link(const OutlineItem &item)
 {
-    return item.link;
+    return item.link();
 }
 
 int iconType(const OutlineItem &item)
 {
-    return item.iconType;
+    return item.iconType();
 }
 
 ItemPicture photo(const OutlineItem &item)
 {
-    return ItemPicture::fromEncoded(item.photo);
+    return ItemPicture::fromEncoded(item.photo());
 }
 
 QByteArray storedBytes(const ItemPicture &picture)
@@ -75,37 +75,6 @@ QByteArray storedBytes(const ItemPicture &picture)
         return encoded;
     const QImage image = picture.image();
     return image.isNull() ? QByteArray() : PhotoFile::encodePng(image);
-}
-
-void setName(OutlineItem &item, const QString &name)
-{
-    item.name = name;
-}
-
-void setDescription(OutlineItem &item, const QString &description)
-{
-    item.description = description;
-}
-
-void setComments(OutlineItem &item, const QString &comments)
-{
-    item.comments = comments;
-}
-
-void setPhoto(OutlineItem &item, const ItemPicture &photo, const QString &photoPath)
-{
-    item.photo = storedBytes(photo);
-    item.photoPath = photoPath;
-}
-
-void setIcon(OutlineItem &item, int type)
-{
-    item.iconType = ItemStyle::shownIconType(type);
-}
-
-void setLink(OutlineItem &item, const QString &link)
-{
-    item.link = link;
 }
 
 } // namespace ItemParts

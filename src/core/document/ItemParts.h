@@ -7,8 +7,8 @@
 
 class OutlineItem;
 
-// How an item is made from a value and the value it holds, and the rules of changing one of its
-// fields: an icon type other than 2 is shown (and kept) as 1; a photo is kept as its stored bytes.
+// How an item is made from a value and the value it holds: an icon type other than 2 is shown
+// (and kept) as 1; a photo is kept as its stored bytes. Only the document changes an item.
 namespace ItemParts {
 
 std::unique_ptr<OutlineItem> build(const ItemValue &value, const ItemStyle &style);
@@ -23,12 +23,5 @@ int iconType(const OutlineItem &item);
 ItemPicture photo(const OutlineItem &item);
 // The bytes a picture is stored as: its own bytes when it has them, otherwise PNG.
 QByteArray storedBytes(const ItemPicture &picture);
-
-void setName(OutlineItem &item, const QString &name);
-void setDescription(OutlineItem &item, const QString &description);
-void setComments(OutlineItem &item, const QString &comments);
-void setPhoto(OutlineItem &item, const ItemPicture &photo, const QString &photoPath);
-void setIcon(OutlineItem &item, int type);
-void setLink(OutlineItem &item, const QString &link);
 
 } // namespace ItemParts

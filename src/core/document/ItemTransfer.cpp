@@ -147,11 +147,11 @@ QString pasteText(const std::vector<ItemBranch> &branches)
     return QStringLiteral("Paste %1 Items").arg(branches.size());
 }
 
-OutlineItem *addBranch(OutlineDocument &document, const ItemBranch &branch, OutlineItem *parent)
+const OutlineItem *addBranch(OutlineDocument &document, const ItemBranch &branch, const OutlineItem *parent)
 {
     ItemValue value = branch.value;
     value.recNo = 0;   // a number of its own in this outline
-    OutlineItem *item = document.addItem(value, parent);
+    const OutlineItem *item = document.addItem(value, parent);
     if (!item)
         return nullptr;
     for (const ItemBranch &child : branch.children)
@@ -273,15 +273,15 @@ bool fitsUnder(const OutlineItem *parent, const std::vector<ItemBranch> &branche
     return OutlineDocument::fitsUnder(parent, qMax(1, depth(branches)));
 }
 
-std::vector<OutlineItem *> paste(OutlineDocument &document, const std::vector<ItemBranch> &branches,
-                                 OutlineItem *parent)
+std::vector<const OutlineItem *> paste(OutlineDocument &document, const std::vector<ItemBranch> &branches,
+                                 const OutlineItem *parent)
 {
-    std::vector<OutlineItem *> added;
+    std::vector<const OutlineItem *> added;
     if (branches.empty() || !fitsUnder(parent, branches))
         return added;
     const UndoStep step(document, pasteText(branches));
     for (const ItemBranch &branch : branches) {
-        if (OutlineItem *item = addBranch(document, branch, parent))
+        if (const OutlineItem *item = addBranch(document, branch, parent))
             added.push_back(item);
     }
     return added;

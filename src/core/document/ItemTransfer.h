@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/ItemValue.h"
+#include "storage/OutlineSchema.h"
 
 #include <QString>
 #include <optional>
@@ -25,7 +26,7 @@ struct ItemBranch
 namespace ItemTransfer {
 
 inline const QString MimeType = QStringLiteral("application/x-vantrel-items");
-constexpr int NameLength = 50;          // the width of a record's Name field
+constexpr int NameLength = OutlineSchema::NameWidth;          // the width of a record's Name field
 constexpr int DescriptionLength = 250;  // and of its Description field
 
 ItemBranch capture(const OutlineItem &item);
@@ -57,7 +58,7 @@ bool fitsUnder(const OutlineItem *parent, const std::vector<ItemBranch> &branche
 // Adds the branches as the last sub-items of parent, as one undo step. Each new item gets a
 // record number of its own. Adds nothing when they do not fit; returns the items added at
 // the top of each branch.
-std::vector<OutlineItem *> paste(OutlineDocument &document, const std::vector<ItemBranch> &branches,
-                                 OutlineItem *parent);
+std::vector<const OutlineItem *> paste(OutlineDocument &document, const std::vector<ItemBranch> &branches,
+                                 const OutlineItem *parent);
 
 } // namespace ItemTransfer

@@ -3,7 +3,7 @@
 #include "document/OutlineDocument.h"
 #include "document/OutlineItem.h"
 
-MoveItemCommand::MoveItemCommand(OutlineDocument &document, OutlineItem *item, OutlineItem *newParent, int row)
+MoveItemCommand::MoveItemCommand(OutlineDocument &document, OutlineItem *item, const OutlineItem *newParent, int row)
     : QUndoCommand(QStringLiteral("Move Item")), m_document(document), m_item(item), m_oldParent(item->parent()),
       m_oldIndex(item->Index()), m_newParent(newParent), m_row(row)
 {

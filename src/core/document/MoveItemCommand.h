@@ -10,7 +10,7 @@ class MoveItemCommand : public QUndoCommand
 {
 public:
     // row: the place among newParent's sub-items before the item is taken out (-1: last).
-    MoveItemCommand(OutlineDocument &document, OutlineItem *item, OutlineItem *newParent, int row);
+    MoveItemCommand(OutlineDocument &document, OutlineItem *item, const OutlineItem *newParent, int row);
 
     void redo() override;
     void undo() override;
@@ -18,9 +18,9 @@ public:
 private:
     OutlineDocument &m_document;
     OutlineItem *m_item;
-    OutlineItem *m_oldParent;
+    const OutlineItem *m_oldParent;
     int m_oldIndex;
-    OutlineItem *m_newParent;
+    const OutlineItem *m_newParent;
     int m_row;
     int m_newIndex = -1;
 };

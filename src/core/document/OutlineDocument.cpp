@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <stdexcept>
 #include <numeric>
 #include <utility>
 
@@ -128,8 +129,8 @@ void OutlineDocument::load(const QString &path)
 void OutlineDocument::showTree(std::unique_ptr<OutlineItem> root)
 {
     m_highestRecNo = 0;
-    OutlineWalk::visit(*root, [this](OutlineItem &item, int, const OutlineWalk::Path &) {
-        m_highestRecNo = qMax(m_highestRecNo, item.Tag);
+    OutlineWalk::visit(*root, [this](const OutlineItem &item, int, const OutlineWalk::Path &) {
+        m_highestRecNo = qMax(m_highestRecNo, item.Tag());
     });
     m_model->replaceRoot(std::move(root));
     ++m_structureChanges;
@@ -198,13 +199,13 @@ void OutlineDocument::takeSaved(const OutlineSaveJob &job)
     if (job.structureChanges == m_structureChanges) {
         takeWrittenValues(job);
         // Every written item is bound to its own record in the new file.
-        m_highestRecNo = OutlineWalk::renumber(*m_model->root());
+        m_highestRecNo = OutlineWalk::renumber(*m_model->writableRoot());
     } else {
         // Which item each record stands for is not known: no item takes the number of one.
         m_highestRecNo = job.snapshot.size();
-        OutlineItem *root = m_model->root();
+        OutlineItem *root = m_model->writableRoot();
         for (int i = 0; i < root->count(); ++i)
-            numberAfresh(*root->child(i));
+            numberAfresh(*root->writableChild(i));
     }
     std::vector<int> written(job.snapshot.rows().size());
     std::iota(written.begin(), written.end(), 1);
@@ -224,12 +225,16 @@ void OutlineDocument::takeWrittenValues(const OutlineSaveJob &job)
 {
     const std::vector<OutlineSnapshot::Row> &rows = job.snapshot.rows();
     size_t next = 0;
-    OutlineWalk::visit(*m_model->root(), [&](OutlineItem &item, int, const OutlineWalk::Path &) {
+    OutlineWalk::visitWritable(*m_model->writableRoot(), [&](OutlineItem &item, int, const OutlineWalk::Path &) {
+        // The rows are the items in walk order (the structure has not changed since they were
+        // taken); an item past them would be one the rows do not stand for.
         const size_t row = next++;
-        if (item.photoPath == rows[row].photoPath && job.fullPaths[row] != item.photoPath)
-            item.photoPath.clear();
-        if (!item.created.isValid())
-            item.created = job.now;
+        if (row >= rows.size() || row >= job.fullPaths.size())
+            return;
+        if (item.m_photoPath == rows[row].photoPath && job.fullPaths[row] != item.m_photoPath)
+            item.m_photoPath.clear();
+        if (!item.m_created.isValid())
+            item.m_created = job.now;
     });
 }
 
@@ -317,7 +322,7 @@ void OutlineDocument::clear()
 
 bool OutlineDocument::hasRecord(const OutlineItem *item) const
 {
-    return item && item->Tag > 0 && m_fileRecords.holds(item->Tag);
+    return item && item->Tag() > 0 && m_fileRecords.holds(item->Tag());
 }
 
 void OutlineDocument::changed(OutlineItem *item)
@@ -342,8 +347,18 @@ bool OutlineDocument::fitsUnder(const OutlineItem *parent, int subtreeDepth)
     return parentLevel + subtreeDepth <= MaxLevels;
 }
 
-OutlineItem *OutlineDocument::addItem(const ItemValue &value, OutlineItem *parent, int row)
+OutlineItem *OutlineDocument::writable(const OutlineItem *item) const
 {
+    OutlineItem *own = m_model->writable(item);
+    if (!own)
+        throw std::logic_error("An item that is not in the outline was to be changed.");
+    return own;
+}
+
+const OutlineItem *OutlineDocument::addItem(const ItemValue &value, const OutlineItem *parent, int row)
+{
+    if (parent)
+        writable(parent);   // only under an item of the tree
     if (!fitsUnder(parent))
         return nullptr;
     ItemValue fixed = value;
@@ -358,33 +373,35 @@ OutlineItem *OutlineDocument::addItem(const ItemValue &value, OutlineItem *paren
     return added;
 }
 
-void OutlineDocument::removeItem(OutlineItem *item)
+void OutlineDocument::removeItem(const OutlineItem *item)
 {
     if (item)
-        m_undoStack.push(new RemoveItemCommand(*this, item));
+        m_undoStack.push(new RemoveItemCommand(*this, writable(item)));
 }
 
-bool OutlineDocument::moveItem(OutlineItem *item, OutlineItem *newParent, int row)
+bool OutlineDocument::moveItem(const OutlineItem *item, const OutlineItem *newParent, int row)
 {
     if (!item || (newParent && item->isAncestorOf(newParent)))
         return false;
     if (!fitsUnder(newParent, branchDepth(item)))
         return false;
-    OutlineItem *from = item->parentNode();
-    OutlineItem *to = newParent ? newParent : m_model->root();
+    const OutlineItem *from = item->parentNode();
+    const OutlineItem *to = newParent ? newParent : m_model->root();
     const int destination = (row < 0 || row > to->count()) ? to->count() : row;
     if (from == to && (destination == item->Index() || destination == item->Index() + 1))
         return true;   // already there: nothing to do
-    m_undoStack.push(new MoveItemCommand(*this, item, newParent, row));
+    if (newParent)
+        writable(newParent);
+    m_undoStack.push(new MoveItemCommand(*this, writable(item), newParent, row));
     return true;
 }
 
-void OutlineDocument::change(OutlineItem *item, ItemField field, const ItemValue &after)
+void OutlineDocument::change(const OutlineItem *item, ItemField field, const ItemValue &after)
 {
-    m_undoStack.push(new ChangeItemCommand(*this, item, field, ItemParts::valueOf(*item), after));
+    m_undoStack.push(new ChangeItemCommand(*this, writable(item), field, ItemParts::valueOf(*item), after));
 }
 
-void OutlineDocument::setName(OutlineItem *item, const QString &name)
+void OutlineDocument::setName(const OutlineItem *item, const QString &name)
 {
     if (!item || ItemParts::name(*item) == name)
         return;
@@ -393,7 +410,7 @@ void OutlineDocument::setName(OutlineItem *item, const QString &name)
     change(item, ItemField::Name, after);
 }
 
-void OutlineDocument::setDescription(OutlineItem *item, const QString &description)
+void OutlineDocument::setDescription(const OutlineItem *item, const QString &description)
 {
     if (!item || ItemParts::description(*item) == description)
         return;
@@ -402,7 +419,7 @@ void OutlineDocument::setDescription(OutlineItem *item, const QString &descripti
     change(item, ItemField::Description, after);
 }
 
-void OutlineDocument::setComments(OutlineItem *item, const QString &comments)
+void OutlineDocument::setComments(const OutlineItem *item, const QString &comments)
 {
     if (!item || ItemParts::comments(*item) == comments)
         return;
@@ -411,7 +428,7 @@ void OutlineDocument::setComments(OutlineItem *item, const QString &comments)
     change(item, ItemField::Comments, after);
 }
 
-void OutlineDocument::setPhoto(OutlineItem *item, const ItemPicture &photo, const QString &photoPath)
+void OutlineDocument::setPhoto(const OutlineItem *item, const ItemPicture &photo, const QString &photoPath)
 {
     if (!item)
         return;
@@ -421,13 +438,13 @@ void OutlineDocument::setPhoto(OutlineItem *item, const ItemPicture &photo, cons
     change(item, ItemField::Photo, after);
 }
 
-void OutlineDocument::clearPhoto(OutlineItem *item)
+void OutlineDocument::clearPhoto(const OutlineItem *item)
 {
     if (item)
         change(item, ItemField::Photo, ItemValue());
 }
 
-void OutlineDocument::setIconType(OutlineItem *item, int type)
+void OutlineDocument::setIconType(const OutlineItem *item, int type)
 {
     if (!item || ItemParts::iconType(*item) == ItemStyle::shownIconType(type))
         return;
@@ -436,7 +453,7 @@ void OutlineDocument::setIconType(OutlineItem *item, int type)
     change(item, ItemField::Icon, after);
 }
 
-void OutlineDocument::setLink(OutlineItem *item, const QString &link)
+void OutlineDocument::setLink(const OutlineItem *item, const QString &link)
 {
     if (!item || ItemParts::link(*item) == link)
         return;
@@ -447,13 +464,13 @@ void OutlineDocument::setLink(OutlineItem *item, const QString &link)
 
 // ---- What the commands do ----
 
-OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, OutlineItem *parent, int row,
+OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, const OutlineItem *parent, int row,
                                          int takenAtEpoch)
 {
     if (takenAtEpoch != m_recordEpoch)
         numberAfresh(*item);
-    item->TagFloat = parent ? float(parent->Index()) : 0;
-    OutlineItem *added = m_model->insertItem(parent, row, std::move(item));
+    item->m_tagFloat = parent ? float(parent->Index()) : 0;
+    OutlineItem *added = m_model->insertItem(parent ? writable(parent) : nullptr, row, std::move(item));
     ++m_structureChanges;
     updateNeedsSave();
     emit itemAdded(added);
@@ -462,9 +479,9 @@ OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, Outl
 
 void OutlineDocument::numberAfresh(OutlineItem &branch)
 {
-    branch.Tag = ++m_highestRecNo;
+    branch.m_tag = ++m_highestRecNo;
     for (int i = 0; i < branch.count(); ++i)
-        numberAfresh(*branch.child(i));
+        numberAfresh(*branch.writableChild(i));
 }
 
 std::unique_ptr<OutlineItem> OutlineDocument::takeItem(OutlineItem *item)
@@ -476,15 +493,15 @@ std::unique_ptr<OutlineItem> OutlineDocument::takeItem(OutlineItem *item)
     return taken;
 }
 
-void OutlineDocument::relocate(OutlineItem *item, OutlineItem *parent, int row)
+void OutlineDocument::relocate(OutlineItem *item, const OutlineItem *parent, int row)
 {
-    m_model->moveItem(item, parent, row);
+    m_model->moveItem(item, parent ? writable(parent) : nullptr, row);
     ++m_structureChanges;
     updateNeedsSave();
     emit itemMoved(item);
 }
 
-void OutlineDocument::relocateToIndex(OutlineItem *item, OutlineItem *parent, int index)
+void OutlineDocument::relocateToIndex(OutlineItem *item, const OutlineItem *parent, int index)
 {
     // The model counts the place before the item is taken out of its old place.
     const bool sameParent = item->parent() == parent;
@@ -495,22 +512,23 @@ void OutlineDocument::applyField(OutlineItem *item, ItemField field, const ItemV
 {
     switch (field) {
     case ItemField::Name:
-        ItemParts::setName(*item, value.name);
+        item->m_name = value.name;
         break;
     case ItemField::Description:
-        ItemParts::setDescription(*item, value.description);
+        item->m_description = value.description;
         break;
     case ItemField::Comments:
-        ItemParts::setComments(*item, value.comments);
+        item->m_comments = value.comments;
         break;
     case ItemField::Photo:
-        ItemParts::setPhoto(*item, value.photo, value.photoPath);
+        item->m_photo = ItemParts::storedBytes(value.photo);
+        item->m_photoPath = value.photoPath;
         break;
     case ItemField::Icon:
-        ItemParts::setIcon(*item, value.iconType);
+        item->m_iconType = ItemStyle::shownIconType(value.iconType);
         break;
     case ItemField::Link:
-        ItemParts::setLink(*item, value.link);
+        item->m_link = value.link;
         break;
     }
     updateNeedsSave();

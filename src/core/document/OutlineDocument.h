@@ -5,6 +5,7 @@
 #include "document/ItemValue.h"
 #include "storage/FileFingerprint.h"
 #include "document/OutlineFileRecords.h"
+#include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
 #include <QFutureWatcher>
@@ -40,7 +41,7 @@ class OutlineDocument : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int MaxLevels = 12;
+    static constexpr int MaxLevels = OutlineSchema::MaxLevels;
     static constexpr int UndoLimit = 200;
 
     explicit OutlineDocument(QObject *parent = nullptr);
@@ -115,19 +116,19 @@ public:
     static bool fitsUnder(const OutlineItem *parent, int subtreeDepth = 1);
     // Adds an item built from value as the last sub-item of parent (nullptr: top level). Returns
     // nullptr, changing nothing, when it would lie deeper than MaxLevels.
-    OutlineItem *addItem(const ItemValue &value, OutlineItem *parent, int row = -1);
-    void removeItem(OutlineItem *item);
+    const OutlineItem *addItem(const ItemValue &value, const OutlineItem *parent, int row = -1);
+    void removeItem(const OutlineItem *item);
     // Moves item to position row among newParent's sub-items (-1: last). Refused (false) onto
     // itself or below itself, or when the item's branch would pass MaxLevels. A move that leaves
     // the item where it is changes nothing (true, no undo step).
-    bool moveItem(OutlineItem *item, OutlineItem *newParent, int row = -1);
-    void setName(OutlineItem *item, const QString &name);
-    void setDescription(OutlineItem *item, const QString &description);
-    void setComments(OutlineItem *item, const QString &comments);
-    void setPhoto(OutlineItem *item, const ItemPicture &photo, const QString &photoPath);
-    void clearPhoto(OutlineItem *item);
-    void setIconType(OutlineItem *item, int type);
-    void setLink(OutlineItem *item, const QString &link);
+    bool moveItem(const OutlineItem *item, const OutlineItem *newParent, int row = -1);
+    void setName(const OutlineItem *item, const QString &name);
+    void setDescription(const OutlineItem *item, const QString &description);
+    void setComments(const OutlineItem *item, const QString &comments);
+    void setPhoto(const OutlineItem *item, const ItemPicture &photo, const QString &photoPath);
+    void clearPhoto(const OutlineItem *item);
+    void setIconType(const OutlineItem *item, int type);
+    void setLink(const OutlineItem *item, const QString &link);
 
     // The number of levels of the branch that starts at item (1 for a leaf).
     static int branchDepth(const OutlineItem *item);
@@ -138,11 +139,11 @@ signals:
     // A save on a worker thread has ended: error is "" when path was written, otherwise why not.
     void saveFinished(const QString &path, const QString &error);
     void cleared();
-    void itemAdded(OutlineItem *item);
+    void itemAdded(const OutlineItem *item);
     // Before item and its sub-items go: a view or panel that holds one of them lets go.
-    void aboutToRemoveItem(OutlineItem *item);
-    void itemChanged(OutlineItem *item);
-    void itemMoved(OutlineItem *item);
+    void aboutToRemoveItem(const OutlineItem *item);
+    void itemChanged(const OutlineItem *item);
+    void itemMoved(const OutlineItem *item);
     void fileNameChanged(const QString &fileName);
     void needsSaveChanged(bool needsSave);
 
@@ -155,13 +156,15 @@ private:
     // A save numbers the records afresh; a branch taken out before it has lost its records, so it
     // comes back with new numbers instead of numbers that now belong to other items.
     int recordEpoch() const { return m_recordEpoch; }
-    OutlineItem *insertItem(std::unique_ptr<OutlineItem> item, OutlineItem *parent, int row, int takenAtEpoch);
+    OutlineItem *insertItem(std::unique_ptr<OutlineItem> item, const OutlineItem *parent, int row, int takenAtEpoch);
     void numberAfresh(OutlineItem &branch);
     std::unique_ptr<OutlineItem> takeItem(OutlineItem *item);
-    void relocate(OutlineItem *item, OutlineItem *parent, int row);
-    void relocateToIndex(OutlineItem *item, OutlineItem *parent, int index);
+    void relocate(OutlineItem *item, const OutlineItem *parent, int row);
+    void relocateToIndex(OutlineItem *item, const OutlineItem *parent, int index);
     void applyField(OutlineItem *item, ItemField field, const ItemValue &value);
-    void change(OutlineItem *item, ItemField field, const ItemValue &after);
+    void change(const OutlineItem *item, ItemField field, const ItemValue &after);
+    // The document's own item for one of the tree's; throws when it is not in the tree.
+    OutlineItem *writable(const OutlineItem *item) const;
 
     void takeFingerprint(const QString &path);
     void takeFingerprint(const QString &path, const FileFingerprint &fingerprint);

@@ -188,12 +188,12 @@ void OutlineFinder::buildIndex()
     m_text.resize(0);   // keeps the memory for the texts of the same outline
     m_items.clear();
     m_starts.clear();
-    std::vector<OutlineItem *> stack;
+    std::vector<const OutlineItem *> stack;
     const OutlineItem *root = m_model->root();
     for (int i = root->count() - 1; i >= 0; --i)
         stack.push_back(root->child(i));
     while (!stack.empty()) {
-        OutlineItem *item = stack.back();
+        const OutlineItem *item = stack.back();
         stack.pop_back();
         m_items.push_back(item);
         m_starts.push_back(m_text.size());
@@ -249,10 +249,10 @@ void OutlineFinder::match()
     }
 }
 
-std::vector<OutlineItem *> OutlineFinder::matches()
+std::vector<const OutlineItem *> OutlineFinder::matches()
 {
     update();
-    std::vector<OutlineItem *> items;
+    std::vector<const OutlineItem *> items;
     items.reserve(m_matches.size());
     for (int place : m_matches)
         items.push_back(m_items[place]);
@@ -282,7 +282,7 @@ int OutlineFinder::matchNumber(const OutlineItem *item)
     return found != m_matches.cend() && *found == place ? int(found - m_matches.cbegin()) : -1;
 }
 
-OutlineItem *OutlineFinder::next(const OutlineItem *from, bool backward)
+const OutlineItem *OutlineFinder::next(const OutlineItem *from, bool backward)
 {
     update();
     if (m_matches.empty())

@@ -31,14 +31,14 @@ public:
     QString query() const { return m_query; }
 
     // The matching items in outline order (each item before its sub-items).
-    std::vector<OutlineItem *> matches();
+    std::vector<const OutlineItem *> matches();
     int count();
     bool isMatch(const OutlineItem *item);
     // The 0-based place of item among the matches; -1 when it is not one.
     int matchNumber(const OutlineItem *item);
     // The first match after `from` in outline order (from nullptr: the first match), or with
     // backward the last one before it; past the end it wraps around. nullptr without matches.
-    OutlineItem *next(const OutlineItem *from, bool backward = false);
+    const OutlineItem *next(const OutlineItem *from, bool backward = false);
 
 signals:
     // The outline changed: the matches are looked for again when next asked for.
@@ -59,7 +59,7 @@ private:
     QString m_query;
     QString m_needle;                      // the folded query
     QString m_text;                        // the folded texts of every item, one after the other
-    std::vector<OutlineItem *> m_items;    // in outline order
+    std::vector<const OutlineItem *> m_items;    // in outline order
     std::vector<qsizetype> m_starts;       // where each item's texts start in m_text
     std::vector<const OutlineItem *> m_edited;   // since the index was brought up to date
     std::vector<int> m_matches;            // places in m_items, ascending

@@ -47,6 +47,29 @@ void OutlineModel::endUpdate()
     }
 }
 
+OutlineItem *OutlineModel::writable(const OutlineItem *item) const
+{
+    if (!item)
+        return nullptr;
+    if (item == m_root.get())
+        return m_root.get();
+    int rows[256];
+    int depth = 0;
+    const OutlineItem *node = item;
+    for (; node->parentNode() && depth < 256; node = node->parentNode())
+        rows[depth++] = node->Index();
+    if (node != m_root.get())
+        return nullptr;   // a branch outside the tree
+    OutlineItem *found = m_root.get();
+    while (depth > 0) {
+        const int row = rows[--depth];
+        if (row >= found->count())
+            return nullptr;
+        found = found->writableChild(row);
+    }
+    return found == item ? found : nullptr;
+}
+
 OutlineItem *OutlineModel::appendItem(OutlineItem *parent, std::unique_ptr<OutlineItem> item)
 {
     OutlineItem *node = parent ? parent : m_root.get();
@@ -74,7 +97,7 @@ OutlineItem *OutlineModel::insertItem(OutlineItem *parent, int row, std::unique_
 
 std::unique_ptr<OutlineItem> OutlineModel::removeItem(OutlineItem *item)
 {
-    OutlineItem *node = item->parentNode();
+    OutlineItem *node = item->writableParentNode();
     const int row = item->Index();
     if (m_resetting)
         return node->takeChild(row);
@@ -86,7 +109,7 @@ std::unique_ptr<OutlineItem> OutlineModel::removeItem(OutlineItem *item)
 
 void OutlineModel::moveItem(OutlineItem *item, OutlineItem *newParent, int row)
 {
-    OutlineItem *from = item->parentNode();
+    OutlineItem *from = item->writableParentNode();
     OutlineItem *to = newParent ? newParent : m_root.get();
     const int source = item->Index();
     // The place among the sub-items before the item is taken out (as the view counts it).
@@ -123,7 +146,6 @@ void OutlineModel::replaceRoot(std::unique_ptr<OutlineItem> root)
     if (!m_resetting)
         beginResetModel();
     m_root = std::move(root);
-    m_dragged = nullptr;
     if (!m_resetting)
         endResetModel();
 }
@@ -145,16 +167,16 @@ void OutlineModel::setIcons(const ItemPicture &icon1, const ItemPicture &icon2)
     m_icon2 = icon2;
 }
 
-OutlineItem *OutlineModel::itemFromIndex(const QModelIndex &index) const
+const OutlineItem *OutlineModel::itemFromIndex(const QModelIndex &index) const
 {
-    return index.isValid() ? static_cast<OutlineItem *>(index.internalPointer()) : nullptr;
+    return index.isValid() ? static_cast<const OutlineItem *>(index.constInternalPointer()) : nullptr;
 }
 
 QModelIndex OutlineModel::indexFromItem(const OutlineItem *item) const
 {
     if (!item || item == m_root.get())
         return {};
-    return createIndex(item->Index(), 0, const_cast<OutlineItem *>(item));
+    return createIndex(item->Index(), 0, item);
 }
 
 int OutlineModel::totalCount() const
@@ -212,7 +234,7 @@ QVariant OutlineModel::data(const QModelIndex &index, int role) const
     if (!item)
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole || role == Qt::EditRole) {
-        return item->name;
+        return item->name();
     }
     if (role == Qt::ToolTipRole) {
         const QString tip = toolTipOf(*item);
@@ -223,7 +245,7 @@ QVariant OutlineModel::data(const QModelIndex &index, int role) const
 
 bool OutlineModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    OutlineItem *item = itemFromIndex(index);
+    const OutlineItem *item = itemFromIndex(index);
     if (!item || role != Qt::EditRole)
         return false;
     emit renameRequested(item, value.toString());
@@ -252,22 +274,22 @@ QMimeData *OutlineModel::mimeData(const QModelIndexList &indexes) const
 {
     if (indexes.isEmpty())
         return nullptr;
-    m_dragged = itemFromIndex(indexes.first());
+    m_dragged = QPersistentModelIndex(indexes.first());
     auto *data = new QMimeData;
-    data->setData(QString::fromLatin1(kMimeType), QByteArray::number(quintptr(m_dragged)));
+    data->setData(QString::fromLatin1(kMimeType), QByteArray::number(quintptr(draggedItem())));
     return data;
 }
 
-OutlineItem *OutlineModel::takeDraggedItem()
+const OutlineItem *OutlineModel::takeDraggedItem()
 {
-    OutlineItem *dragged = m_dragged;
-    m_dragged = nullptr;
+    const OutlineItem *dragged = draggedItem();
+    m_dragged = QPersistentModelIndex();
     return dragged;
 }
 
 bool OutlineModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
 {
-    return data && data->hasFormat(QString::fromLatin1(kMimeType)) && m_dragged;
+    return data && data->hasFormat(QString::fromLatin1(kMimeType)) && draggedItem();
 }
 
 bool OutlineModel::dropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &)

@@ -18,18 +18,18 @@ public:
     explicit OutlineModel(QObject *parent = nullptr);
     ~OutlineModel() override;
 
-    OutlineItem *root() const { return m_root.get(); }
+    const OutlineItem *root() const { return m_root.get(); }
     int Count() const { return m_root->count(); }
-    OutlineItem *topItem(int index) const { return m_root->child(index); }
+    const OutlineItem *topItem(int index) const { return m_root->child(index); }
 
     void beginUpdate();
     void endUpdate();
     bool updating() const { return m_updateDepth > 0; }
 
     // The icon picture a row shows, by the item's icon type (one shared picture each).
-    ItemPicture iconOf(const OutlineItem &item) const { return item.iconType == 2 ? m_icon2 : m_icon1; }
+    ItemPicture iconOf(const OutlineItem &item) const { return item.iconType() == 2 ? m_icon2 : m_icon1; }
 
-    OutlineItem *itemFromIndex(const QModelIndex &index) const;
+    const OutlineItem *itemFromIndex(const QModelIndex &index) const;
     QModelIndex indexFromItem(const OutlineItem *item) const;
     int totalCount() const;   // every item, expanded or not
 
@@ -52,16 +52,20 @@ public:
     bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
                       const QModelIndex &parent) override;
 
-    // The item a drag of this model carries (nullptr: none); taking it ends the drag.
-    OutlineItem *draggedItem() const { return m_dragged; }
-    OutlineItem *takeDraggedItem();
+    // The item a drag of this model carries (nullptr: none, or it has gone since); taking it ends
+    // the drag.
+    const OutlineItem *draggedItem() const { return itemFromIndex(m_dragged); }
+    const OutlineItem *takeDraggedItem();
 
 signals:
-    void renameRequested(OutlineItem *item, const QString &name);
+    void renameRequested(const OutlineItem *item, const QString &name);
 
 private:
     // Only the document changes the tree.
     friend class OutlineDocument;
+    // The document's own item for one of the tree's (nullptr when it is not in the tree).
+    OutlineItem *writable(const OutlineItem *item) const;
+    OutlineItem *writableRoot() const { return m_root.get(); }
     // parent == nullptr: top level. Returns the appended item.
     OutlineItem *appendItem(OutlineItem *parent, std::unique_ptr<OutlineItem> item);
     // row -1 (or past the end): the last sub-item.
@@ -79,7 +83,7 @@ private:
     std::unique_ptr<OutlineItem> m_root;
     int m_updateDepth = 0;
     bool m_resetting = false;
-    mutable OutlineItem *m_dragged = nullptr;
+    mutable QPersistentModelIndex m_dragged;   // follows the item, and is invalid once it goes
     ItemPicture m_icon1;
     ItemPicture m_icon2;
 };

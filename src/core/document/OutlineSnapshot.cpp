@@ -22,19 +22,18 @@ OutlineSnapshot OutlineSnapshot::of(const OutlineItem &root)
 {
     OutlineSnapshot snapshot;
     snapshot.m_rows.reserve(countUnder(root, 1));
-    OutlineWalk::visit(const_cast<OutlineItem &>(root), [&snapshot](OutlineItem &item, int level,
-                                                                    const OutlineWalk::Path &path) {
+    OutlineWalk::visit(root, [&snapshot](const OutlineItem &item, int level, const OutlineWalk::Path &path) {
         Row &row = snapshot.m_rows.emplace_back();
-        row.name = item.name;
-        row.description = item.description;
-        row.comments = item.comments;
-        row.link = item.link;
-        row.photoPath = item.photoPath;
-        row.photo = item.photo;
-        row.created = item.created;
-        row.recNo = item.Tag;
-        row.iconType = item.iconType;
-        row.parentIndex = qRound(item.TagFloat);
+        row.name = item.name();
+        row.description = item.description();
+        row.comments = item.comments();
+        row.link = item.link();
+        row.photoPath = item.photoPath();
+        row.photo = item.photo();
+        row.created = item.created();
+        row.recNo = item.Tag();
+        row.iconType = item.iconType();
+        row.parentIndex = qRound(item.TagFloat());
         row.level = level;
         for (int depth = 0; depth < level; ++depth)
             row.path[depth] = path[depth];

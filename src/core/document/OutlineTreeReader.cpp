@@ -25,9 +25,9 @@ bool isNamePath(QStringView fullPath, const QString &name, const OutlineItem *pa
         if (!fullPath.endsWith(QLatin1Char('^')))
             return false;
         fullPath.chop(1);
-        if (!fullPath.endsWith(above->name))
+        if (!fullPath.endsWith(above->name()))
             return false;
-        fullPath.chop(above->name.size());
+        fullPath.chop(above->name().size());
     }
     return fullPath.isEmpty();
 }
@@ -69,27 +69,27 @@ void OutlineTreeReader::addRecord(const std::vector<RecordColumn> &columns, int 
 {
     OutlineItem *parent = parentOf(columns, row);
     auto item = std::make_unique<OutlineItem>();
-    item->height = m_style.height;
-    item->font = m_style.font.get();
-    item->name = columns[F::Name].text(row);
-    item->description = columns[F::Description].text(row);
-    item->comments = columns[F::Comments].text(row);
-    item->link = columns[F::UrlPath].text(row);
+    item->m_height = m_style.height;
+    item->m_font = m_style.font.get();
+    item->m_name = columns[F::Name].text(row);
+    item->m_description = columns[F::Description].text(row);
+    item->m_comments = columns[F::Comments].text(row);
+    item->m_link = columns[F::UrlPath].text(row);
     if (!columns[F::FullPath].isNull(row)) {
         const QByteArrayView fullPath = columns[F::FullPath].utf8(row);
         const QString text = QString::fromUtf8(fullPath);
-        if (!isNamePath(text, item->name, parent))
-            item->photoPath = text;
+        if (!isNamePath(text, item->m_name, parent))
+            item->m_photoPath = text;
     }
     if (!columns[F::Photo].isNull(row))
-        item->photo = columns[F::Photo].bytes(row);
+        item->m_photo = columns[F::Photo].bytes(row);
     const QString type = columns[F::Type].text(row);
-    item->iconType = ItemStyle::shownIconType(type.trimmed().toInt());
-    item->Tag = columns[F::ID].isNull(row) ? 0 : int(columns[F::ID].number(row));
+    item->m_iconType = ItemStyle::shownIconType(type.trimmed().toInt());
+    item->m_tag = columns[F::ID].isNull(row) ? 0 : int(columns[F::ID].number(row));
     if (!columns[F::DateCreated].isNull(row))
-        item->created = RecordColumn::unpackDateTime(columns[F::DateCreated].number(row));
-    item->TagFloat = parent ? float(parent->Index()) : 0;
-    m_recNos.push_back(item->Tag);
+        item->m_created = RecordColumn::unpackDateTime(columns[F::DateCreated].number(row));
+    item->m_tagFloat = parent ? float(parent->Index()) : 0;
+    m_recNos.push_back(item->m_tag);
     (parent ? parent : m_root.get())->appendChild(std::move(item));
 }
 
@@ -106,5 +106,5 @@ OutlineItem *OutlineTreeReader::parentOf(const std::vector<RecordColumn> &column
             return nullptr;
         positions[depth] = int(position.number(row));
     }
-    return OutlineWalk::itemAtPath(*m_root, positions.data(), int(level) - 1);
+    return OutlineWalk::writableAtPath(*m_root, positions.data(), int(level) - 1);
 }

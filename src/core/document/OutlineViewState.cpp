@@ -15,11 +15,11 @@ QString pathOf(const OutlineItem &item)
     return rows.join(QLatin1Char('/'));
 }
 
-OutlineItem *itemAt(OutlineItem &root, QStringView path)
+const OutlineItem *itemAt(const OutlineItem &root, QStringView path)
 {
     if (path.isEmpty())
         return nullptr;
-    OutlineItem *node = &root;
+    const OutlineItem *node = &root;
     for (const QStringView part : path.tokenize(u'/')) {
         bool ok = false;
         const int row = part.toInt(&ok);
@@ -30,16 +30,16 @@ OutlineItem *itemAt(OutlineItem &root, QStringView path)
     return node;
 }
 
-QStringList expandedPaths(const OutlineItem &root)
+QStringList expandedPaths(const OutlineItem &root, const IsExpanded &isExpanded)
 {
     // Each path is its parent's path and its own position, so no path is worked out twice.
     QStringList paths;
     std::vector<std::pair<const OutlineItem *, QString>> stack;
-    const auto pushChildren = [&stack](const OutlineItem &parent, const QString &parentPath) {
+    const auto pushChildren = [&stack, &isExpanded](const OutlineItem &parent, const QString &parentPath) {
         const QString prefix = parentPath.isEmpty() ? QString() : parentPath + QLatin1Char('/');
         for (int i = parent.count() - 1; i >= 0; --i) {
             const OutlineItem *child = parent.child(i);
-            if (child->count() > 0 && child->expanded)
+            if (child->count() > 0 && isExpanded(*child))
                 stack.emplace_back(child, prefix + QString::number(i));
         }
     };

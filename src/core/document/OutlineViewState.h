@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 
 class OutlineItem;
 
@@ -13,8 +14,9 @@ namespace OutlineViewState {
 
 QString pathOf(const OutlineItem &item);
 // The item at a position path under root, nullptr when the outline has no such item.
-OutlineItem *itemAt(OutlineItem &root, QStringView path);
-// The paths of the expanded items that have sub-items, in outline order.
-QStringList expandedPaths(const OutlineItem &root);
+const OutlineItem *itemAt(const OutlineItem &root, QStringView path);
+// The paths of the expanded items that have sub-items, in outline order; the view says which are.
+using IsExpanded = std::function<bool(const OutlineItem &item)>;
+QStringList expandedPaths(const OutlineItem &root, const IsExpanded &isExpanded);
 
 } // namespace OutlineViewState

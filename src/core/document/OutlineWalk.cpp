@@ -5,45 +5,62 @@
 #include <utility>
 #include <vector>
 
-namespace OutlineWalk {
-
 namespace {
 
-void visitLevel(OutlineItem &parent, int level, Path &path, const Visitor &visitor)
+// One walk for both kinds of item: Node is OutlineItem or const OutlineItem, Child gets a sub-item.
+template<typename Node, typename Visit, typename Child>
+void visitLevel(Node &parent, int level, OutlineWalk::Path &path, const Visit &visitor, const Child &child)
 {
     const int count = parent.count();
     for (int i = 0; i < count; ++i) {
-        OutlineItem &child = *parent.child(i);
+        Node &node = *child(parent, i);
         path[level - 1] = i;
-        visitor(child, level, path);
-        if (level < MaxDepth)
-            visitLevel(child, level + 1, path, visitor);
+        visitor(node, level, path);
+        if (level < OutlineWalk::MaxDepth)
+            visitLevel(node, level + 1, path, visitor, child);
     }
+}
+
+template<typename Node, typename Child>
+Node *atPath(Node &root, const int *positions, int count, const Child &child)
+{
+    Node *node = &root;
+    for (int i = 0; i < count; ++i) {
+        if (positions[i] < 0 || positions[i] >= node->count())
+            return nullptr;
+        node = child(*node, positions[i]);
+    }
+    return node == &root ? nullptr : node;
 }
 
 } // namespace
 
-void visit(OutlineItem &root, const Visitor &visitor)
+void OutlineWalk::visit(const OutlineItem &root, const Visitor &visitor)
 {
     Path path{};
-    visitLevel(root, 1, path, visitor);
+    visitLevel(root, 1, path, visitor, [](const OutlineItem &node, int i) { return node.child(i); });
 }
 
-OutlineItem *itemAtPath(const OutlineItem &root, const int *positions, int count)
+const OutlineItem *OutlineWalk::itemAtPath(const OutlineItem &root, const int *positions, int count)
 {
-    const OutlineItem *node = &root;
-    for (int i = 0; i < count; ++i) {
-        if (positions[i] < 0 || positions[i] >= node->count())
-            return nullptr;
-        node = node->child(positions[i]);
-    }
-    return node == &root ? nullptr : const_cast<OutlineItem *>(node);
+    return atPath(root, positions, count, [](const OutlineItem &node, int i) { return node.child(i); });
 }
 
-int renumber(OutlineItem &root)
+void OutlineWalk::visitWritable(OutlineItem &root, const WritableVisitor &visitor)
+{
+    Path path{};
+    visitLevel(root, 1, path, visitor, [](OutlineItem &node, int i) { return node.writableChild(i); });
+}
+
+OutlineItem *OutlineWalk::writableAtPath(OutlineItem &root, const int *positions, int count)
+{
+    return atPath(root, positions, count, [](OutlineItem &node, int i) { return node.writableChild(i); });
+}
+
+int OutlineWalk::renumber(OutlineItem &root)
 {
     int number = 0;
-    visit(root, [&number](OutlineItem &item, int, const Path &) { item.Tag = ++number; });
+    visitWritable(root, [&number](OutlineItem &item, int, const Path &) { item.m_tag = ++number; });
 
     // Items below the deepest saved level have no record; the tree may nest them without limit,
     // so they are found without recursion.
@@ -52,13 +69,11 @@ int renumber(OutlineItem &root)
         const auto [node, depth] = stack.back();
         stack.pop_back();
         for (int i = 0; i < node->count(); ++i) {
-            OutlineItem *child = node->child(i);
+            OutlineItem *child = node->writableChild(i);
             if (depth + 1 > MaxDepth)
-                child->Tag = ++number;
+                child->m_tag = ++number;
             stack.emplace_back(child, depth + 1);
         }
     }
     return number;
 }
-
-} // namespace OutlineWalk

@@ -21,7 +21,7 @@ private:
     OutlineDocument &m_document;
     std::unique_ptr<OutlineItem> m_kept;
     OutlineItem *m_item;
-    OutlineItem *m_parent;
+    const OutlineItem *m_parent;
     int m_row;
     int m_takenAtEpoch = 0;
 };

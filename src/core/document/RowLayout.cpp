@@ -47,7 +47,7 @@ QString shownLine(const QString &text)
 } // namespace
 
 RowLayout::RowLayout(const OutlineItem &item, const QFont &font, int rowWidth)
-    : m_item(item), m_font(font), m_metrics(font), m_lineHeight(m_metrics.height()), m_hasComments(!item.comments.isEmpty())
+    : m_item(item), m_font(font), m_metrics(font), m_lineHeight(m_metrics.height()), m_hasComments(!item.comments().isEmpty())
 {
     placeColumns(rowWidth);
     placeRows();
@@ -56,9 +56,9 @@ RowLayout::RowLayout(const OutlineItem &item, const QFont &font, int rowWidth)
 QFont RowLayout::fontOf(const OutlineItem &item, const QFont &viewFont)
 {
     QFont font = viewFont;
-    if (item.font) {
-        font.setFamily(item.font->family);
-        font.setPixelSize(qMax(1, item.font->size));
+    if (item.font()) {
+        font.setFamily(item.font()->family);
+        font.setPixelSize(qMax(1, item.font()->size));
     }
     return font;
 }
@@ -109,8 +109,8 @@ void RowLayout::placeColumns(int rowWidth)
     const int average = m_metrics.averageCharWidth();
     QRect storedName = ItemGeometry::name();
     const QRect storedDescription = ItemGeometry::description();
-    const QRect storedPhoto = ItemGeometry::photo(m_item.height);
-    const QRect storedBox = ItemGeometry::comments(m_item.height, 0);
+    const QRect storedPhoto = ItemGeometry::photo(m_item.height());
+    const QRect storedBox = ItemGeometry::comments(m_item.height(), 0);
 
     // The icon grows with the font, to the height of a text line, and the texts make room for it.
     m_icon = ItemGeometry::icon();
@@ -118,7 +118,7 @@ void RowLayout::placeColumns(int rowWidth)
     storedName.translate(qMax(0, m_icon.left() + iconSide + kIconGap - storedName.left()), 0);
     m_icon.setSize(QSize(iconSide, iconSide));
     // The name takes the width it needs on one line, up to a share of the row.
-    const int wholeName = m_metrics.horizontalAdvance(m_item.name) + 2;
+    const int wholeName = m_metrics.horizontalAdvance(m_item.name()) + 2;
     const int nameShare = (rowWidth - storedName.left()) * kNameSharePercent / 100;
     int nameWidth = std::max({storedName.width(), kNameChars * average, qMin(wholeName, nameShare)});
     int descriptionWidth = storedDescription.width();
@@ -163,9 +163,9 @@ void RowLayout::placeRows()
 {
     // The icon stands level with the name's first line.
     m_icon.moveTop(qMax(m_icon.top(), m_name.top() + (m_lineHeight - m_icon.height()) / 2));
-    int height = std::max({m_item.height, 2 * m_name.top() + m_lineHeight, m_photo.bottom() + 1 + m_photo.top()});
+    int height = std::max({m_item.height(), 2 * m_name.top() + m_lineHeight, m_photo.bottom() + 1 + m_photo.top()});
     if (m_hasComments) {
-        const int lines = int(wrap(m_item.comments, m_font, commentsText().width(), MaxCommentLines).size());
+        const int lines = int(wrap(m_item.comments(), m_font, commentsText().width(), MaxCommentLines).size());
         const int textHeight = lines > 0 ? (lines - 1) * lineSpacing() + m_lineHeight : 0;
         m_comments.setHeight(qMax(m_comments.height(), textHeight + 4));
         height = qMax(height, m_comments.bottom() + 1 + kBottomMargin);
@@ -183,16 +183,16 @@ int RowLayout::linesIn(int height) const
 
 QStringList RowLayout::nameLines() const
 {
-    return wrap(m_item.name, m_font, m_name.width(), linesIn(m_name.height()));
+    return wrap(m_item.name(), m_font, m_name.width(), linesIn(m_name.height()));
 }
 
 QStringList RowLayout::descriptionLines() const
 {
-    return wrap(m_item.description, m_font, m_description.width(), linesIn(m_description.height()));
+    return wrap(m_item.description(), m_font, m_description.width(), linesIn(m_description.height()));
 }
 
 QStringList RowLayout::commentsLines() const
 {
-    return wrap(m_item.comments, m_font, commentsText().width(),
+    return wrap(m_item.comments(), m_font, commentsText().width(),
                 qMin(MaxCommentLines, linesIn(commentsText().height())));
 }

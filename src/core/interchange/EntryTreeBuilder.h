@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interchange/OutlineEntry.h"
+#include "storage/OutlineSchema.h"
 
 #include <cstddef>
 #include <vector>
@@ -13,7 +14,7 @@
 class EntryTreeBuilder
 {
 public:
-    static constexpr int MaxLevels = 12;
+    static constexpr int MaxLevels = OutlineSchema::MaxLevels;
     static constexpr int MaxItems = 32767;
 
     explicit EntryTreeBuilder(ImportedOutline &into);

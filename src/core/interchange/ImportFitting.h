@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/OutlineSchema.h"
+
 #include <QStringList>
 
 struct ImportedOutline;
@@ -9,9 +11,9 @@ struct ImportedOutline;
 // still take. Nothing is cut or moved silently: each kind of change gives one message.
 namespace ImportFitting {
 
-constexpr int NameWidth = 50;
-constexpr int DescriptionWidth = 250;
-constexpr int LinkWidth = 250;
+constexpr int NameWidth = OutlineSchema::NameWidth;
+constexpr int DescriptionWidth = OutlineSchema::TextWidth;
+constexpr int LinkWidth = OutlineSchema::TextWidth;
 
 // levels: how many levels the items may take (12 at the top level, 12 - n under an item at
 // level n); room: how many more items the outline can take. Throws InterchangeError, changing

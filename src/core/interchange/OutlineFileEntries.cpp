@@ -72,10 +72,10 @@ OutlineEntry entriesOf(const OutlineDocument &document, const OutlineItem *paren
     return root;
 }
 
-void addEntries(OutlineDocument &document, const OutlineEntry &root, OutlineItem *parent)
+void addEntries(OutlineDocument &document, const OutlineEntry &root, const OutlineItem *parent)
 {
     for (const OutlineEntry &entry : root.children)
-        if (OutlineItem *added = document.addItem(valueOf(entry), parent))
+        if (const OutlineItem *added = document.addItem(valueOf(entry), parent))
             addEntries(document, entry, added);
 }
 

@@ -14,7 +14,7 @@ namespace OutlineFileEntries {
 // The items of the document (from parent down; nullptr: the whole outline) as entries.
 OutlineEntry entriesOf(const OutlineDocument &document, const OutlineItem *parent = nullptr);
 // Adds the entries under parent (nullptr: the top level), in order, through the document.
-void addEntries(OutlineDocument &document, const OutlineEntry &root, OutlineItem *parent);
+void addEntries(OutlineDocument &document, const OutlineEntry &root, const OutlineItem *parent);
 
 // Loads an outline file into a document and gives its items; the root's name is the file's title.
 // Throws RecordTableError naming the file when it is missing or not an outline file.

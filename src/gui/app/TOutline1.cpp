@@ -51,7 +51,7 @@ constexpr int kMinimumHeight = 420;
 } // namespace
 
 TOutline1::TOutline1(QWidget *parent)
-    : QMainWindow(parent), CURRFILE_NAME(m_document.fileName()), NEEDSAVE_FLG(m_document.needsSave()),
+    : QMainWindow(parent), m_editor(m_document), CURRFILE_NAME(m_document.fileName()), NEEDSAVE_FLG(m_document.needsSave()),
       ClientDataSet1(m_document.fileRecords())
 {
     setObjectName(QStringLiteral("Outline1"));
@@ -239,25 +239,6 @@ void TOutline1::buildPanel()
 
 void TOutline1::connectHandlers()
 {
-    auto on = [this](QPushButton *button, const QString &what, void (TOutline1::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, what, handler] {
-            ErrorReport::guarded(what, [this, handler] { (this->*handler)(); });
-        });
-    };
-    on(OpenBtn, QStringLiteral("Open"), &TOutline1::OpenBtnClick);
-    on(TAddItmBtn, QStringLiteral("Add Item"), &TOutline1::TAddItmBtnClick);
-    on(NewBtn, QStringLiteral("New"), &TOutline1::NewBtnClick);
-    on(TSaveBtn, QStringLiteral("Save"), &TOutline1::TSaveBtnClick);
-    on(TDelBtn, QStringLiteral("Delete"), &TOutline1::TDelBtnClick);
-    on(UndoBtn, QStringLiteral("UnSelect"), &TOutline1::UndoBtnClick);
-    on(RefreshBtn, QStringLiteral("Refresh"), &TOutline1::RefreshBtnClick);
-    on(ImprtBtn, QStringLiteral("Import"), &TOutline1::ImprtBtnClick);
-    on(LoadBtn, QStringLiteral("Go"), &TOutline1::LoadBtnClick);
-    on(PrntBtn, QStringLiteral("Print"), &TOutline1::PrntBtnClick);
-    on(OptnBtn, QStringLiteral("Options"), &TOutline1::OptnBtnClick);
-    on(HelpBtn, QStringLiteral("Help"), &TOutline1::HelpBtnClick);
-    on(TQuitBtn, QStringLiteral("Quit"), &TOutline1::TQuitBtnClick);
-
     connect(Timer1, &QTimer::timeout, this, &TOutline1::Timer1Timer);
     // A status message and a photo path belong to what was shown when they were written: neither
     // outlives a change of the selection or of the whole tree. The newly selected item's link shows.
@@ -279,26 +260,31 @@ void TOutline1::connectHandlers()
     connect(TreeView1, &QAbstractItemView::doubleClicked, this,
             [this] { ErrorReport::guarded(QStringLiteral("Go"), [this] { TreeView1DblClick(); }); });
     connect(TreeView1, &OutlineTreeView::itemDropped, this,
-            [this](OutlineItem *dragged, OutlineItem *target, OutlineTreeView::DropZone zone) {
+            [this](const OutlineItem *dragged, const OutlineItem *target, OutlineTreeView::DropZone zone) {
                 ErrorReport::guarded(QStringLiteral("Moving an item"), [&] {
-                    if (TreeView1DragChange(dragged, target))
-                        moveDroppedItem(dragged, target, zone);
-                    TreeView1DragDrop();
+                    moveDroppedItem(dragged, target, zone);
                 });
             });
     // The caption's mark shows unsaved changes.
-    connect(&m_document, &OutlineDocument::needsSaveChanged, this, &QWidget::setWindowModified);
+    connect(&m_document, &OutlineDocument::needsSaveChanged, this, [this] { showModifiedMark(); });
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { showModifiedMark(); });
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { showModifiedMark(); });
     connect(&m_document, &OutlineDocument::saveFinished, this, [this](const QString &path, const QString &error) {
         ErrorReport::guarded(QStringLiteral("Save"), [&] { backgroundSaveFinished(path, error); });
     });
-    connect(&m_document, &OutlineDocument::aboutToRemoveItem, this, [this](OutlineItem *item) {
+    // A whole new tree: no item of the old one is held on to.
+    connect(m_document.model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_editedItem = nullptr;
+        m_photoTarget = nullptr;
+    });
+    connect(&m_document, &OutlineDocument::aboutToRemoveItem, this, [this](const OutlineItem *item) {
         if (m_editedItem && item->isAncestorOf(m_editedItem))
             m_editedItem = nullptr;
         if (m_photoTarget && item->isAncestorOf(m_photoTarget))
             m_photoTarget = nullptr;
     });
     connect(Edit1, &QLineEdit::textChanged, this, [this] { showPanelRole(); });
-    connect(m_document.model(), &OutlineModel::renameRequested, this, [this](OutlineItem *item, const QString &name) {
+    connect(m_document.model(), &OutlineModel::renameRequested, this, [this](const OutlineItem *item, const QString &name) {
         ErrorReport::guarded(QStringLiteral("Renaming an item"), [&] { renameItem(item, name); });
     });
     connect(OpnPicBtn, &QToolButton::clicked, this,
@@ -342,8 +328,6 @@ bool TOutline1::eventFilter(QObject *watched, QEvent *event)
             ErrorReport::guarded(QStringLiteral("Storing the description"), [this] { Edit2Exit(); });
         else if (watched == Memo1)
             ErrorReport::guarded(QStringLiteral("Storing the comments"), [this] { Memo1Exit(); });
-    } else if (event->type() == QEvent::Paint && watched == TreeView1->viewport()) {
-        FormPaint();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -386,17 +370,12 @@ void TOutline1::showEvent(QShowEvent *event)
     }
 }
 
-void TOutline1::paintEvent(QPaintEvent *event)
-{
-    QMainWindow::paintEvent(event);
-    FormPaint();
-}
-
 void TOutline1::closeEvent(QCloseEvent *event)
 {
     // A photo still being prepared is stored first, as if it had been ready at once; a save
     // under way ends (and says how) before the question about unsaved changes.
     finishPhotoChoice();
+    ErrorReport::guarded(QStringLiteral("Closing"), [this] { commitPendingEdit(); });
     m_document.waitForSave();
     bool CanClose = true;
     ErrorReport::guarded(QStringLiteral("Closing"), [&] { FormCloseQuery(CanClose); });
@@ -414,11 +393,6 @@ void TOutline1::closeEvent(QCloseEvent *event)
         if (window)
             window->hide();
     }
-}
-
-void TOutline1::FormPaint()
-{
-    SKIP_FLG2 = false;
 }
 
 void TOutline1::Timer1Timer()

@@ -3,10 +3,14 @@
 #include "document/ItemFont.h"
 #include "document/ItemPicture.h"
 #include "document/OutlineDocument.h"
+#include "document/OutlineEditor.h"
 #include "interchange/InterchangeFormat.h"
 #include "outline/OutlineTreeView.h"
 #include "document/PhotoFile.h"
-#include "host/OutlineHost.h"
+#include "host/HelpHost.h"
+#include "host/ImportHost.h"
+#include "host/OptionsHost.h"
+#include "host/PrintHost.h"
 #include "settings/ProgramSettings.h"
 #include "storage/RecordTable.h"
 
@@ -20,6 +24,7 @@
 #include <memory>
 
 class FindBar;
+class OutlineActions;
 class THelpWin1;
 class TImport1;
 class TPrntOutLne1;
@@ -50,13 +55,14 @@ class QWidget;
 // editing panel. Its handlers read the controls, call the document with explicit values and show
 // what the document announces. It shares the document and the program's settings with the
 // options, import, print and help windows, which it makes when they are first shown and which
-// ask it for the rest through OutlineHost.
-class TOutline1 : public QMainWindow, public OutlineHost
+// ask it for the rest through the small host interface each of them gets.
+class TOutline1 : public QMainWindow, public HelpHost, public PrintHost, public OptionsHost, public ImportHost
 {
     Q_OBJECT
     // Declared first: the fields below that belong to the document refer into it, and the
     // secondary windows to both.
     OutlineDocument m_document;
+    OutlineEditor m_editor;
     ProgramSettings m_settings;
 
 public:
@@ -64,16 +70,10 @@ public:
     ~TOutline1() override;
 
     // ---- State shared with the other windows (names as the program has always used) ----
-    bool DRAG_FLG = false;
     bool SKIP_FLG = false;
-    bool SKIP_FLG2 = true;
-    int TREEITEM_COUNT = 0;
     int ICON_TYPE = 1;   // "Use Icon 1" is checked at start
     QString ICON_PATH;
     const QString &CURRFILE_NAME;   // the document's file name (the document changes it)
-    int WKRECNO = 1;
-    int WKINDEX = 0;
-    int WKLEVEL = 0;
     const bool &NEEDSAVE_FLG;       // the document's needs-save state (the document changes it)
     bool FRMIMPORT_FLG = false;
     bool FRMPRINT_FLG = false;
@@ -119,6 +119,8 @@ public:
     ItemPicture panelPhoto() const { return m_panelPhoto; }
     void setPanelPhoto(const ItemPicture &picture);
 
+    // The rules of editing the outline shown: the current item and where the next item goes.
+    const OutlineEditor &editor() const { return m_editor; }
     OutlineDocument &document() { return m_document; }
     const OutlineDocument &document() const { return m_document; }
     ProgramSettings &settings() { return m_settings; }
@@ -134,7 +136,7 @@ public:
     // Adds an item built from the panel (comments, photo, icon) and these values: at the top
     // level when WrkLevel is 0, otherwise under the selected item. Returns nullptr, with the
     // levels message, when it would lie deeper than an outline holds.
-    OutlineItem *AddToTree(const QString &WrkKey, const QString &WrkName, const QString &WrkDesc, int WrkRecNo, int WrkIndex,
+    const OutlineItem *AddToTree(const QString &WrkKey, const QString &WrkName, const QString &WrkDesc, int WrkRecNo, int WrkIndex,
                    int WrkLevel);
     void OpenDataFile(const QString &WrkPath) override;
     void RunBrowser(const QString &WrkUrl) override;
@@ -143,14 +145,11 @@ public:
     void ReadOptionsFile();
     void OpenDataFileOptn(const QString &WrkPath);
     void SaveOutlineFile(const QString &WrkPath);
-    // Save and Ctrl+S write an outline of this many items or more on a worker thread.
-    static constexpr int BackgroundSaveItems = 5000;
     void LoadOutlineTitles();
     static bool IsOutlineFileExt(const QString &WrkName);
 
     // ---- Handlers (public so the tests can drive them) ----
     void FormShow();
-    void FormPaint();
     void FormCloseQuery(bool &CanClose);
     void Timer1Timer();
     void TQuitBtnClick();
@@ -194,13 +193,19 @@ public:
     bool isEditing() const { return editedItem() != nullptr; }
     // Renames an item in the tree (label, tag and record together); an empty name or one
     // longer than a name field holds is refused with a message. Returns whether it renamed.
-    bool renameItem(OutlineItem *item, const QString &name);
-    // The tree's context menu for item (nullptr: the empty tree); the caller owns it.
-    QMenu *buildContextMenu(OutlineItem *item);
+    bool renameItem(const OutlineItem *item, const QString &name);
+    // The tree's context menu for item (nullptr: the empty tree), its commands enabled for it;
+    // the window owns it.
+    QMenu *contextMenuFor(const OutlineItem *item);
+    // A command of the window by its name (the button's name, or e.g. "SaveAction").
+    QAction *command(const QString &name) const;
+    // What the user is still typing becomes a change, as if the field were left: every command
+    // does this first.
+    void commitPendingEdit();
     QAction *undoAction() const { return m_undoAction; }
     // Imports an OPML, bookmarks or Markdown file under parent (or at the top level) as one undo
     // step.
-    bool importOutlineFileAt(const QString &path, OutlineItem *parent);
+    bool importOutlineFileAt(const QString &path, const OutlineItem *parent);
     // Exports the outline to path in format.
     bool exportOutlineTo(const QString &path, InterchangeFormat format);
     // Ends the editing role (the panel was emptied or refilled for something else).
@@ -215,19 +220,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // ---- State and controls only this window's handlers use ----
-    QString SELECTED_NODE;
-    QString PARENT_NODE;
-    bool FROM_FILE_FLG = false;
-    std::array<QString, 21> NAME_ARR;
-    std::array<int, 21> LEVEL_ARR{};
-    int WKENDRECNO = 0;
+    bool m_loading = false;   // while a load rebuilds the tree, a selection reaches no panel
     QSplitter *Splitter1 = nullptr;
     QLabel *Label4 = nullptr;
     QLabel *Label8 = nullptr;
@@ -244,12 +243,10 @@ private:
     // The rest of choosing a photo, once the chosen file is decoded (or has failed).
     void PhotoChosen(const QString &path, int filterIndex, const PhotoFile::Prepared &photo);
     void RDICON1Change();
-    bool TreeView1DragChange(OutlineItem *SourceItem, OutlineItem *DestItem);
-    void TreeView1DragDrop();
     void CMBTITLEChangeTracking();
     // The shared font of the items built now (FONT_NAME, FONT_SIZE, FONT_COLOR).
     std::shared_ptr<const ItemFont> itemFont();
-    OutlineItem *editedItem() const;
+    const OutlineItem *editedItem() const;
     // Opens the inline editor on the selected item's name.
     void startRename();
     // Ctrl+S: saves to the open outline's file without a dialog (with none, as Save does).
@@ -260,7 +257,7 @@ private:
     void moveSelectedDown();
     void moveSelectedIn();
     void moveSelectedOut();
-    void setBranchExpanded(OutlineItem *item, bool expanded);
+    void setBranchExpanded(const OutlineItem *item, bool expanded);
     void showContextMenu(const QPoint &pos);
     QAction *redoAction() const { return m_redoAction; }
     // Ctrl+Shift+I: imports an OPML, bookmarks or Markdown file under the selected item (or at
@@ -268,8 +265,8 @@ private:
     void ImportOutlineFile();
     void ExportOutline();
     // Files, folders and links dropped on the tree from other programs, under target.
-    void dropFromOutside(const QMimeData *data, OutlineItem *target);
-    OutlineItem *addDroppedLink(const QUrl &link, const QString &title, OutlineItem *target);
+    void dropFromOutside(const QMimeData *data, const OutlineItem *target);
+    const OutlineItem *addDroppedLink(const QUrl &link, const QString &title, const OutlineItem *target);
     static QString droppedLinkTitle(const QMimeData *data, const QUrl &link);
     // Empties the panel: name, description, comments, photo and photo path, icon 1; ends editing.
     void clearPanel();
@@ -294,7 +291,7 @@ private:
     void offerReload(const QString &path);
     OutlineFileWatch &fileWatch() { return *m_fileWatch; }
 
-    // ---- OutlineHost: what the secondary windows ask of this window ----
+    // ---- What the secondary windows ask of this window (their host interfaces) ----
     void showHelpFrom(Window from) override;
     void windowClosed(Window which) override;
     int helpTopic() const override;
@@ -304,7 +301,7 @@ private:
     void showStatus(const QString &text) override;
     void beginImport() override;
     void endImport() override;
-    OutlineItem *addImportedItem(const QString &key, const QString &name, const QString &description) override;
+    const OutlineItem *addImportedItem(const QString &key, const QString &name, const QString &description) override;
     void advanceImportPlace() override;
     int newItemIconType() const override;
     bool &helpFlag(Window which);
@@ -319,12 +316,19 @@ private:
     QPushButton *addToolButton(const QString &caption, const QString &hint, int left, int width);
     ItemPicture iconPicture(const QString &path);
     void showPanelRole();
-    void showItemInPanel(OutlineItem *item);
+    void showItemInPanel(const OutlineItem *item);
     void afterLoad();
     void warnLevels();
     void buildActions();
-    QAction *addShortcut(const QString &text, const QList<QKeySequence> &keys, void (TOutline1::*handler)(),
-                         QWidget *scope = nullptr);
+    void addButtonCommands();
+    void addTreeCommands();
+    void buildContextMenus();
+    void expandSelectedBranch();
+    void collapseSelectedBranch();
+    void expandAll();
+    void collapseAll();
+    // The caption's mark: unsaved changes, or a field whose text differs from the item's.
+    void showModifiedMark();
     void showUndoneItem();
     bool yieldsUndoKeys(QObject *field, const QKeyEvent *event) const;
     void saveTo(const QString &path);
@@ -332,19 +336,15 @@ private:
     void backgroundSaveFinished(const QString &path, const QString &error);
     void showSaveFailure(const QString &path, const QString &reason);
     void showSavedFile();
-    // Carries out a drop: onto an item, the dragged item becomes its last sub-item; onto empty
-    // space (target nullptr), the last top-level item; onto itself or below itself, nothing
-    // moves; past the levels an outline holds, nothing moves and the user is told.
-    // Before or after a row, the dragged item goes among that row's siblings.
-    bool moveDroppedItem(OutlineItem *dragged, OutlineItem *target,
+    // Carries out a drop (see OutlineEditor::drop), keeping the dragged item shown.
+    bool moveDroppedItem(const OutlineItem *dragged, const OutlineItem *target,
                          OutlineTreeView::DropZone zone = OutlineTreeView::DropZone::On);
-    // Moves item to row among parent's sub-items (see OutlineDocument::moveItem), keeping it
-    // selected and shown; past the levels an outline holds the user is told.
-    bool moveItemTo(OutlineItem *item, OutlineItem *parent, int row);
-    // Alt+Up, Alt+Down: among its siblings; Alt+Right: the last sub-item of the item before it;
-    // Alt+Left: after its parent.
-    enum MoveStep { MoveUp, MoveDown, MoveIn, MoveOut };
-    void moveSelected(int step);
+    // Alt+Up, Alt+Down, Alt+Right, Alt+Left (see OutlineEditor::move), keeping the item selected.
+    void moveSelected(OutlineEditor::Step step);
+    // Shows the outcome of a move: the item selected and shown, or the message of a refusal.
+    bool showMoved(const OutlineItem *item, bool wasSelected, OutlineEditor::Refusal refusal);
+    // The message of a refusal the user is told about ("" for none).
+    void warnRefusal(OutlineEditor::Refusal refusal);
     void reportSettingsError(const QString &message);
     // Loads the start-up outline at path; false (and reported) when it is missing or unreadable.
     // withOptions: the outline's own display options are read first (its title is listed).
@@ -385,14 +385,17 @@ private:
     ItemPicture m_panelPhoto;
     QString m_panelPhotoPath;   // the file the panel photo was chosen from
     PhotoChoice *m_photoChoice = nullptr;
-    OutlineItem *m_photoTarget = nullptr;   // the item a photo being prepared is for
+    const OutlineItem *m_photoTarget = nullptr;   // the item a photo being prepared is for
     std::shared_ptr<const ItemFont> m_itemFont;
     bool m_shownOnce = false;
+    OutlineActions *m_actions = nullptr;
+    QMenu *m_itemMenu = nullptr;
+    QMenu *m_emptyMenu = nullptr;
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     // The item the panel shows for editing and the texts it showed, so an exit writes only what
     // the user changed.
-    OutlineItem *m_editedItem = nullptr;
+    const OutlineItem *m_editedItem = nullptr;
     QString m_shownName;
     QString m_shownDescription;
     QString m_shownComments;

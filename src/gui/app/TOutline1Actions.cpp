@@ -7,43 +7,27 @@
 #include "outline/OutlineTreeView.h"
 #include "platform/ErrorReport.h"
 
+#include "app/OutlineActions.h"
+
 #include <QAction>
 #include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
-namespace {
-
-// A hint names the shortcut that does the same.
-void nameShortcut(QPushButton *button, const QKeySequence &keys)
-{
-    button->setToolTip(button->toolTip() + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) +
-                       QLatin1Char(')'));
-}
-
-} // namespace
-
-QAction *TOutline1::addShortcut(const QString &text, const QList<QKeySequence> &keys, void (TOutline1::*handler)(),
-                                QWidget *scope)
-{
-    auto *action = new QAction(text, this);
-    action->setShortcuts(keys);
-    action->setShortcutContext(scope ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
-    (scope ? scope : static_cast<QWidget *>(this))->addAction(action);
-    connect(action, &QAction::triggered, this,
-            [this, text, handler] { ErrorReport::guarded(text, [this, handler] { (this->*handler)(); }); });
-    return action;
-}
-
 void TOutline1::buildActions()
 {
+    m_actions = new OutlineActions(this);
+    m_actions->setBeforeEachCommand([this] { commitPendingEdit(); });
     QUndoStack *stack = m_document.undoStack();
     m_undoAction = stack->createUndoAction(this, QStringLiteral("Undo"));
+    m_undoAction->setObjectName(QStringLiteral("UndoAction"));
     m_undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
     m_redoAction = stack->createRedoAction(this, QStringLiteral("Redo"));
+    m_redoAction->setObjectName(QStringLiteral("RedoAction"));
     m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction *action : {m_undoAction, m_redoAction}) {
+        action->setShortcutVisibleInContextMenu(true);
         addAction(action);
         connect(action, &QAction::triggered, this, [this] { showUndoneItem(); });
     }
@@ -53,55 +37,106 @@ void TOutline1::buildActions()
     connect(&m_document, &OutlineDocument::itemMoved, this, [this] { showShownItemPath(); });
     connect(&m_document, &OutlineDocument::itemChanged, this, [this] { showShownItemPath(); });
 
-    struct Button
-    {
-        QPushButton *button;
-        QKeySequence keys;
-        void (TOutline1::*handler)();
-    };
-    const Button buttons[] = {
-        {TSaveBtn, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TOutline1::TSaveBtnClick},
-        {NewBtn, QKeySequence(Qt::CTRL | Qt::Key_N), &TOutline1::NewBtnClick},
-        {OpenBtn, QKeySequence(Qt::CTRL | Qt::Key_O), &TOutline1::OpenBtnClick},
-        {PrntBtn, QKeySequence(Qt::CTRL | Qt::Key_P), &TOutline1::PrntBtnClick},
-        {TQuitBtn, QKeySequence(Qt::CTRL | Qt::Key_Q), &TOutline1::TQuitBtnClick},
-        {HelpBtn, QKeySequence(Qt::Key_F1), &TOutline1::HelpBtnClick},
-        {TDelBtn, QKeySequence(Qt::Key_Delete), &TOutline1::TDelBtnClick},
-    };
-    for (const Button &b : buttons) {
-        // Delete removes an item only while the tree has the focus; the fields keep their own key.
-        QWidget *scope = b.button == TDelBtn ? TreeView1 : nullptr;
-        addShortcut(b.button->text(), {b.keys}, b.handler, scope);
-        nameShortcut(b.button, b.keys);
-    }
-    addShortcut(QStringLiteral("Save"), {QKeySequence(Qt::CTRL | Qt::Key_S)}, &TOutline1::saveToOpenFile);
-    addShortcut(QStringLiteral("Add Sub-Item"), {QKeySequence(Qt::Key_Insert)}, &TOutline1::composeChild, TreeView1);
-    addShortcut(QStringLiteral("Move Up"), {QKeySequence(Qt::ALT | Qt::Key_Up)}, &TOutline1::moveSelectedUp, TreeView1);
-    addShortcut(QStringLiteral("Move Down"), {QKeySequence(Qt::ALT | Qt::Key_Down)}, &TOutline1::moveSelectedDown,
-                TreeView1);
-    addShortcut(QStringLiteral("Move In"), {QKeySequence(Qt::ALT | Qt::Key_Right)}, &TOutline1::moveSelectedIn,
-                TreeView1);
-    addShortcut(QStringLiteral("Move Out"), {QKeySequence(Qt::ALT | Qt::Key_Left)}, &TOutline1::moveSelectedOut,
-                TreeView1);
-    addShortcut(QStringLiteral("Import Outline File"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
-                &TOutline1::ImportOutlineFile);
-    addShortcut(QStringLiteral("Export Outline"), {QKeySequence(Qt::CTRL | Qt::Key_E)}, &TOutline1::ExportOutline);
-    connect(Edit1, &QLineEdit::returnPressed, this,
-            [this] { ErrorReport::guarded(QStringLiteral("Add Item"), [this] { TAddItmBtnClick(); }); });
+    addButtonCommands();
+    addTreeCommands();
+    connect(Edit1, &QLineEdit::returnPressed, m_actions->action(QStringLiteral("TAddItmBtn")), &QAction::trigger);
 
-    connect(TreeView1, &OutlineTreeView::externalDropped, this, [this](const QMimeData *data, OutlineItem *target) {
+    connect(TreeView1, &OutlineTreeView::externalDropped, this, [this](const QMimeData *data, const OutlineItem *target) {
         ErrorReport::guarded(QStringLiteral("Dropping on the outline"), [&] { dropFromOutside(data, target); });
     });
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TreeView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         ErrorReport::guarded(QStringLiteral("Context menu"), [&] { showContextMenu(pos); });
     });
+    buildContextMenus();
+}
+
+// The tool bar's and the panel's buttons, each with its command.
+void TOutline1::addButtonCommands()
+{
+    struct Command
+    {
+        QPushButton *button;
+        QString text;   // what an error report names
+        QList<QKeySequence> keys;
+        void (TOutline1::*handler)();
+    };
+    const Command commands[] = {
+        {OpenBtn, QStringLiteral("Open"), {QKeySequence(Qt::CTRL | Qt::Key_O)}, &TOutline1::OpenBtnClick},
+        {TAddItmBtn, QStringLiteral("Add Item"), {}, &TOutline1::TAddItmBtnClick},
+        {NewBtn, QStringLiteral("New"), {QKeySequence(Qt::CTRL | Qt::Key_N)}, &TOutline1::NewBtnClick},
+        {TSaveBtn, QStringLiteral("Save"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, &TOutline1::TSaveBtnClick},
+        {TDelBtn, QStringLiteral("Delete"), {QKeySequence(Qt::Key_Delete)}, &TOutline1::TDelBtnClick},
+        {UndoBtn, QStringLiteral("UnSelect"), {}, &TOutline1::UndoBtnClick},
+        {RefreshBtn, QStringLiteral("Refresh"), {}, &TOutline1::RefreshBtnClick},
+        {ImprtBtn, QStringLiteral("Import"), {}, &TOutline1::ImprtBtnClick},
+        {LoadBtn, QStringLiteral("Go"), {}, &TOutline1::LoadBtnClick},
+        {PrntBtn, QStringLiteral("Print"), {QKeySequence(Qt::CTRL | Qt::Key_P)}, &TOutline1::PrntBtnClick},
+        {OptnBtn, QStringLiteral("Options"), {}, &TOutline1::OptnBtnClick},
+        {HelpBtn, QStringLiteral("Help"), {QKeySequence(Qt::Key_F1)}, &TOutline1::HelpBtnClick},
+        {TQuitBtn, QStringLiteral("Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, &TOutline1::TQuitBtnClick},
+    };
+    for (const Command &c : commands) {
+        // Delete removes an item only while the tree has the focus; the fields keep their own key.
+        QWidget *scope = c.button == TDelBtn ? TreeView1 : nullptr;
+        const auto handler = c.handler;
+        m_actions->bind(c.button, m_actions->add(c.button->objectName(), c.text, c.keys,
+                                                 [this, handler] { (this->*handler)(); }, scope));
+    }
+}
+
+// Commands of the keys and the context menus, without a button of their own.
+void TOutline1::addTreeCommands()
+{
+    struct Command
+    {
+        const char *name;
+        QString text;
+        QList<QKeySequence> keys;
+        void (TOutline1::*handler)();
+        bool inTree;   // the key works only while the tree has the focus
+    };
+    const Command commands[] = {
+        {"SaveAction", QStringLiteral("Save"), {QKeySequence(Qt::CTRL | Qt::Key_S)}, &TOutline1::saveToOpenFile, false},
+        {"AddSubItemAction", QStringLiteral("Add Sub-Item"), {QKeySequence(Qt::Key_Insert)}, &TOutline1::composeChild, true},
+        {"RenameAction", QStringLiteral("Rename"), {}, &TOutline1::startRename, false},
+        {"EditLinkAction", QStringLiteral("Edit Link…"), {}, &TOutline1::EditLinkClick, false},
+        {"OpenLinkAction", QStringLiteral("Open Link"), {}, &TOutline1::LoadBtnClick, false},
+        {"CopyLinkAction", QStringLiteral("Copy Link"), {}, &TOutline1::copyLink, false},
+        {"CutAction", QStringLiteral("Cut"), {QKeySequence(Qt::CTRL | Qt::Key_X)}, &TOutline1::cutItems, true},
+        {"CopyAction", QStringLiteral("Copy"), {QKeySequence(Qt::CTRL | Qt::Key_C)}, &TOutline1::copyItems, true},
+        {"PasteAction", QStringLiteral("Paste"), {QKeySequence(Qt::CTRL | Qt::Key_V)}, &TOutline1::pasteItems, true},
+        {"MoveUpAction", QStringLiteral("Move Up"), {QKeySequence(Qt::ALT | Qt::Key_Up)}, &TOutline1::moveSelectedUp, true},
+        {"MoveDownAction", QStringLiteral("Move Down"), {QKeySequence(Qt::ALT | Qt::Key_Down)}, &TOutline1::moveSelectedDown, true},
+        {"MoveInAction", QStringLiteral("Move In"), {QKeySequence(Qt::ALT | Qt::Key_Right)}, &TOutline1::moveSelectedIn, true},
+        {"MoveOutAction", QStringLiteral("Move Out"), {QKeySequence(Qt::ALT | Qt::Key_Left)}, &TOutline1::moveSelectedOut, true},
+        {"ExpandBelowAction", QStringLiteral("Expand All Below"), {}, &TOutline1::expandSelectedBranch, false},
+        {"CollapseBelowAction", QStringLiteral("Collapse All Below"), {}, &TOutline1::collapseSelectedBranch, false},
+        {"ExpandAllAction", QStringLiteral("Expand All"), {}, &TOutline1::expandAll, false},
+        {"CollapseAllAction", QStringLiteral("Collapse All"), {}, &TOutline1::collapseAll, false},
+        {"ImportOutlineAction", QStringLiteral("Import Outline File…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+         &TOutline1::ImportOutlineFile, false},
+        {"ExportOutlineAction", QStringLiteral("Export Outline…"), {QKeySequence(Qt::CTRL | Qt::Key_E)},
+         &TOutline1::ExportOutline, false},
+        {"FindAction", QStringLiteral("Find"), {QKeySequence(Qt::CTRL | Qt::Key_F)}, &TOutline1::showFindBar, false},
+        {"FindNextAction", QStringLiteral("Find Next"), {QKeySequence(Qt::Key_F3)}, &TOutline1::findNext, false},
+        {"FindPreviousAction", QStringLiteral("Find Previous"), {QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+         &TOutline1::findPrevious, false},
+    };
+    for (const Command &c : commands) {
+        const auto handler = c.handler;
+        m_actions->add(QLatin1String(c.name), c.text, c.keys, [this, handler] { (this->*handler)(); },
+                       c.inTree ? TreeView1 : nullptr);
+    }
+    // In the tree, Ctrl+C, Ctrl+X and Ctrl+V copy items; in a text field they copy text.
+    for (const char *name : {"CutAction", "CopyAction", "PasteAction"})
+        m_actions->action(QLatin1String(name))->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void TOutline1::showUndoneItem()
 {
     // The panel shows what the undone or redone change left in the item it edits.
-    OutlineItem *selected = TreeView1->Selected();
+    const OutlineItem *selected = TreeView1->Selected();
     if (selected && selected == m_editedItem)
         showItemInPanel(selected);
 }
@@ -116,31 +151,31 @@ void TOutline1::composeChild()
 
 void TOutline1::moveSelectedUp()
 {
-    moveSelected(MoveUp);
+    moveSelected(OutlineEditor::Step::Up);
 }
 
 void TOutline1::moveSelectedDown()
 {
-    moveSelected(MoveDown);
+    moveSelected(OutlineEditor::Step::Down);
 }
 
 void TOutline1::moveSelectedIn()
 {
-    moveSelected(MoveIn);
+    moveSelected(OutlineEditor::Step::In);
 }
 
 void TOutline1::moveSelectedOut()
 {
-    moveSelected(MoveOut);
+    moveSelected(OutlineEditor::Step::Out);
 }
 
-void TOutline1::setBranchExpanded(OutlineItem *item, bool expanded)
+void TOutline1::setBranchExpanded(const OutlineItem *item, bool expanded)
 {
     if (!item)
         return;
-    std::vector<OutlineItem *> stack{item};
+    std::vector<const OutlineItem *> stack{item};
     while (!stack.empty()) {
-        OutlineItem *node = stack.back();
+        const OutlineItem *node = stack.back();
         stack.pop_back();
         if (node->count() > 0)
             TreeView1->setExpandedItem(node, expanded);
@@ -149,60 +184,82 @@ void TOutline1::setBranchExpanded(OutlineItem *item, bool expanded)
     }
 }
 
-QMenu *TOutline1::buildContextMenu(OutlineItem *item)
+void TOutline1::expandSelectedBranch()
 {
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("TreeContextMenu"));
-    auto add = [this, menu](const QString &text, auto &&handler) {
-        QAction *action = menu->addAction(text);
-        connect(action, &QAction::triggered, this,
-                [this, text, handler] { ErrorReport::guarded(text, [&] { handler(); }); });
-        return action;
+    setBranchExpanded(TreeView1->Selected(), true);
+}
+
+void TOutline1::collapseSelectedBranch()
+{
+    setBranchExpanded(TreeView1->Selected(), false);
+}
+
+void TOutline1::expandAll()
+{
+    TreeView1->ExpandAll();
+}
+
+void TOutline1::collapseAll()
+{
+    TreeView1->collapseAll();
+}
+
+void TOutline1::buildContextMenus()
+{
+    const auto fill = [this](QMenu *menu, const std::initializer_list<const char *> names) {
+        for (const char *name : names) {
+            if (!*name)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions->action(QLatin1String(name)));
+        }
+        menu->addSeparator();
+        for (const char *name : {"ImportOutlineAction", "ExportOutlineAction"})
+            menu->addAction(m_actions->action(QLatin1String(name)));
+        menu->addSeparator();
+        menu->addAction(m_undoAction);
+        menu->addAction(m_redoAction);
     };
-    if (item) {
-        add(QStringLiteral("Add Sub-Item"), [this] { composeChild(); });
-        add(QStringLiteral("Rename"), [this] { startRename(); });
-        add(QStringLiteral("Edit Link…"), [this] { EditLinkClick(); });
-        add(QStringLiteral("Open Link"), [this] { LoadBtnClick(); })->setEnabled(!ItemParts::link(*item).isEmpty());
-        add(QStringLiteral("Copy Link"), [this] { copyLink(); })->setEnabled(!ItemParts::link(*item).isEmpty());
-        add(QStringLiteral("Delete"), [this] { TDelBtnClick(); });
-        menu->addSeparator();
-        add(QStringLiteral("Cut"), [this] { cutItems(); });
-        add(QStringLiteral("Copy"), [this] { copyItems(); });
-        add(QStringLiteral("Paste"), [this] { pasteItems(); });
-        menu->addSeparator();
-        add(QStringLiteral("Move Up"), [this] { moveSelected(MoveUp); })->setEnabled(item->Index() > 0);
-        add(QStringLiteral("Move Down"), [this] { moveSelected(MoveDown); })
-            ->setEnabled(item->Index() + 1 < item->parentNode()->count());
-        add(QStringLiteral("Expand All Below"), [this, item] { setBranchExpanded(item, true); });
-        add(QStringLiteral("Collapse All Below"), [this, item] { setBranchExpanded(item, false); });
-    } else {
-        add(QStringLiteral("Add Item"), [this] { TAddItmBtnClick(); });
-        add(QStringLiteral("Expand All"), [this] { TreeView1->ExpandAll(); });
-        add(QStringLiteral("Collapse All"), [this] { TreeView1->collapseAll(); });
-        add(QStringLiteral("Paste"), [this] { pasteItems(); });
+    m_itemMenu = new QMenu(this);
+    m_itemMenu->setObjectName(QStringLiteral("TreeContextMenu"));
+    fill(m_itemMenu, {"AddSubItemAction", "RenameAction", "EditLinkAction", "OpenLinkAction", "CopyLinkAction", "TDelBtn",
+                      "", "CutAction", "CopyAction", "PasteAction", "", "MoveUpAction", "MoveDownAction",
+                      "ExpandBelowAction", "CollapseBelowAction"});
+    m_emptyMenu = new QMenu(this);
+    m_emptyMenu->setObjectName(QStringLiteral("EmptyTreeContextMenu"));
+    fill(m_emptyMenu, {"TAddItmBtn", "ExpandAllAction", "CollapseAllAction", "PasteAction"});
+    // The keys of these commands work on whatever is selected; only the menu shows them disabled.
+    for (QMenu *menu : {m_itemMenu, m_emptyMenu}) {
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            for (const char *name : {"OpenLinkAction", "CopyLinkAction", "MoveUpAction", "MoveDownAction"})
+                m_actions->action(QLatin1String(name))->setEnabled(true);
+        });
     }
-    menu->addSeparator();
-    add(QStringLiteral("Import Outline File…"), [this] { ImportOutlineFile(); });
-    add(QStringLiteral("Export Outline…"), [this] { ExportOutline(); });
-    menu->addSeparator();
-    menu->addAction(m_undoAction);
-    menu->addAction(m_redoAction);
-    return menu;
+}
+
+QMenu *TOutline1::contextMenuFor(const OutlineItem *item)
+{
+    // The commands that make no sense for this item are shown, but not enabled.
+    const bool hasLink = item && !ItemParts::link(*item).isEmpty();
+    for (const char *name : {"OpenLinkAction", "CopyLinkAction"})
+        m_actions->action(QLatin1String(name))->setEnabled(hasLink);
+    m_actions->action(QStringLiteral("MoveUpAction"))->setEnabled(item && item->Index() > 0);
+    m_actions->action(QStringLiteral("MoveDownAction"))
+        ->setEnabled(item && item->Index() + 1 < item->parentNode()->count());
+    return item ? m_itemMenu : m_emptyMenu;
 }
 
 void TOutline1::showContextMenu(const QPoint &pos)
 {
-    OutlineItem *item = TreeView1->itemAt(pos);
+    const OutlineItem *item = TreeView1->itemAt(pos);
     if (item) {
         TreeView1->select(item);
     } else {
         // On the empty tree: a new item goes to the top level.
         TreeView1->select(nullptr);
-        WKLEVEL = 0;
+        m_editor.clearCurrent();
         endEditing();
     }
-    QMenu *menu = buildContextMenu(item);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu *menu = contextMenuFor(item);
     menu->popup(TreeView1->viewport()->mapToGlobal(pos));
 }

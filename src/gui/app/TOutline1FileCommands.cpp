@@ -19,8 +19,9 @@
 
 namespace {
 
+// The question of the Save, Discard and Cancel buttons names them.
 const QString kUnsavedAdditions =
-    QStringLiteral("You must Click Save button to keep additions to the current Outline or Refresh button to Cancel.");
+    QStringLiteral("You must Click Save button to keep additions to the current Outline, Discard to drop them, or Cancel to go back.");
 const QString kOutlineFilter = QStringLiteral("Outline Files | *.cds");
 
 // Reads the options and loads the outline at path. When the file cannot be loaded, the outline
@@ -143,9 +144,8 @@ void TOutline1::NewBtnClick()
     m_document.clear();
     // A new outline has no file: the caption says so and Save proposes no name.
     showCaption(QStringLiteral("Vantrel Organizer"));
-    WKLEVEL = 0;
+    m_editor.clearCurrent();
     ReadOptionsFile();
-    TREEITEM_COUNT = 0;
     Edit1->setFocus();
 }
 
@@ -202,7 +202,7 @@ void TOutline1::saveToOpenFile()
 
 void TOutline1::saveTo(const QString &path)
 {
-    if (m_document.model()->totalCount() >= BackgroundSaveItems) {
+    if (m_editor.savesInBackground()) {
         saveInBackground(path);
         return;
     }

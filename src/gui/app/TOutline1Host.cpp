@@ -70,28 +70,23 @@ void TOutline1::beginImport()
     Memo1->clear();
     setPanelPhoto(ItemPicture());
     updateItemStyle();
-    m_document.beginMacro(QStringLiteral("Import"));   // one import, one undo step
-    TreeView1->outline()->beginUpdate();
+    m_editor.beginImport();
 }
 
 void TOutline1::endImport()
 {
-    TreeView1->outline()->endUpdate();
-    m_document.endMacro();
+    m_editor.endImport();
 }
 
-// Each item gets a record number that no record and no other item has (WKRECNO still rises as
-// before, since the counters decide where the items go).
-OutlineItem *TOutline1::addImportedItem(const QString &key, const QString &name, const QString &description)
+// Each item gets a record number that no record and no other item has.
+const OutlineItem *TOutline1::addImportedItem(const QString &key, const QString &name, const QString &description)
 {
-    return AddToTree(key, name, description, nextFreeRecNo(), WKINDEX, WKLEVEL);
+    return AddToTree(key, name, description, 0, 0, m_editor.nextGoesUnderCurrent() ? 1 : 0);
 }
 
 void TOutline1::advanceImportPlace()
 {
-    ++WKRECNO;
-    ++WKINDEX;
-    ++WKLEVEL;
+    m_editor.advanceImportPlace();
 }
 
 int TOutline1::newItemIconType() const

@@ -38,7 +38,7 @@ void TOutline1::ImportOutlineFile()
         importOutlineFileAt(chosen.fileName, TreeView1->Selected());
 }
 
-bool TOutline1::importOutlineFileAt(const QString &path, OutlineItem *parent)
+bool TOutline1::importOutlineFileAt(const QString &path, const OutlineItem *parent)
 {
     const auto format = InterchangeFormats::forImport(path);
     if (!format) {
@@ -120,7 +120,7 @@ bool TOutline1::exportOutlineTo(const QString &path, InterchangeFormat format)
     return true;
 }
 
-void TOutline1::dropFromOutside(const QMimeData *data, OutlineItem *target)
+void TOutline1::dropFromOutside(const QMimeData *data, const OutlineItem *target)
 {
     QStringList files;
     QList<QUrl> links;
@@ -131,7 +131,10 @@ void TOutline1::dropFromOutside(const QMimeData *data, OutlineItem *target)
             links << url;
     }
     TreeView1->select(target);
-    WKLEVEL = target ? target->Level() : 0;
+    if (target)
+        m_editor.setCurrent(target);
+    else
+        m_editor.clearCurrent();
     // An outline file of another program is imported; other files and folders are added as
     // an import from the folder browser adds them.
     QStringList plain;
@@ -161,7 +164,7 @@ QString TOutline1::droppedLinkTitle(const QMimeData *data, const QUrl &link)
     return host.isEmpty() ? link.toDisplayString() : host;
 }
 
-OutlineItem *TOutline1::addDroppedLink(const QUrl &link, const QString &title, OutlineItem *target)
+const OutlineItem *TOutline1::addDroppedLink(const QUrl &link, const QString &title, const OutlineItem *target)
 {
     const QString address = link.toString(QUrl::FullyEncoded);
     if (address.size() > 250) {
@@ -179,7 +182,7 @@ OutlineItem *TOutline1::addDroppedLink(const QUrl &link, const QString &title, O
     value.link = address;
     value.iconType = ICON_TYPE;
     updateItemStyle();
-    OutlineItem *added = m_document.addItem(value, target);
+    const OutlineItem *added = m_document.addItem(value, target);
     if (target)
         TreeView1->setExpandedItem(target, true);
     return added;

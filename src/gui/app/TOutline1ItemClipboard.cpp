@@ -14,7 +14,7 @@
 
 namespace {
 
-void expandBranch(OutlineTreeView *tree, OutlineItem *item)
+void expandBranch(OutlineTreeView *tree, const OutlineItem *item)
 {
     if (item->count() == 0)
         return;
@@ -27,7 +27,7 @@ void expandBranch(OutlineTreeView *tree, OutlineItem *item)
 
 void TOutline1::copyItems()
 {
-    OutlineItem *selected = TreeView1->Selected();
+    const OutlineItem *selected = TreeView1->Selected();
     if (!selected)
         return;
     QGuiApplication::clipboard()->setMimeData(ItemTransfer::mimeData({ItemTransfer::capture(*selected)}));
@@ -35,7 +35,7 @@ void TOutline1::copyItems()
 
 void TOutline1::cutItems()
 {
-    OutlineItem *selected = TreeView1->Selected();
+    const OutlineItem *selected = TreeView1->Selected();
     if (!selected)
         return;
     copyItems();
@@ -43,7 +43,7 @@ void TOutline1::cutItems()
     m_document.beginMacro(QStringLiteral("Cut \"%1\"").arg(ItemParts::name(*selected)));
     m_document.removeItem(selected);
     m_document.endMacro();
-    WKLEVEL = 0;
+    m_editor.clearCurrent();
     clearPanel();
     TreeView1->setFocus();
 }
@@ -56,18 +56,18 @@ void TOutline1::pasteItems()
     const ItemTransfer::TextItems pasted = ItemTransfer::fromMimeData(*data);
     if (pasted.branches.empty())
         return;
-    OutlineItem *parent = TreeView1->Selected();
+    const OutlineItem *parent = TreeView1->Selected();
     if (!ItemTransfer::fitsUnder(parent, pasted.branches)) {
         warnLevels();
         return;
     }
     updateItemStyle();
-    const std::vector<OutlineItem *> added = ItemTransfer::paste(m_document, pasted.branches, parent);
+    const std::vector<const OutlineItem *> added = ItemTransfer::paste(m_document, pasted.branches, parent);
     if (added.empty())
         return;
     if (parent)
         TreeView1->setExpandedItem(parent, true);
-    for (OutlineItem *item : added)
+    for (const OutlineItem *item : added)
         expandBranch(TreeView1, item);
     TreeView1->select(added.front());
     TreeView1->scrollTo(m_document.model()->indexFromItem(added.front()));

@@ -5,6 +5,8 @@
 // the document until Save.
 #include "app/TOutline1.h"
 
+#include "app/OutlineActions.h"
+
 #include "document/ItemParts.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
@@ -20,8 +22,6 @@
 #include <QRadioButton>
 
 namespace {
-
-constexpr int kNameLength = 50;   // the width of a record's Name field
 
 // The last entry (the one the picker starts on) holds every kind of picture of the others.
 const QString kPhotoFilter = QStringLiteral(
@@ -39,7 +39,7 @@ void TOutline1::Edit1Exit()
 
 void TOutline1::Edit2Exit()
 {
-    OutlineItem *item = editedItem();
+    const OutlineItem *item = editedItem();
     if (!item || Edit2->text() == m_shownDescription)
         return;
     m_shownDescription = Edit2->text();
@@ -48,12 +48,31 @@ void TOutline1::Edit2Exit()
 
 void TOutline1::Memo1Exit()
 {
-    OutlineItem *item = editedItem();
+    const OutlineItem *item = editedItem();
     if (!item || Memo1->toPlainText() == m_shownComments)
         return;
     m_shownComments = Memo1->toPlainText();
     updateItemStyle();
     m_document.setComments(item, Memo1->toPlainText());
+}
+
+void TOutline1::commitPendingEdit()
+{
+    TreeView1->finishRename();
+    Edit2Exit();
+    Memo1Exit();
+}
+
+void TOutline1::showModifiedMark()
+{
+    const OutlineItem *item = editedItem();
+    const bool typed = item && (Edit2->text() != m_shownDescription || Memo1->toPlainText() != m_shownComments);
+    setWindowModified(NEEDSAVE_FLG || typed);
+}
+
+QAction *TOutline1::command(const QString &name) const
+{
+    return m_actions->action(name);
 }
 
 void TOutline1::OpnPicBtnClick()
@@ -78,7 +97,7 @@ void TOutline1::OpnPicBtnClick()
 
 void TOutline1::PhotoChosen(const QString &path, int filterIndex, const PhotoFile::Prepared &photo)
 {
-    OutlineItem *item = m_photoTarget && editedItem() == m_photoTarget ? m_photoTarget : nullptr;
+    const OutlineItem *item = m_photoTarget && editedItem() == m_photoTarget ? m_photoTarget : nullptr;
     m_photoTarget = nullptr;
     if (!photo.ok())
         throw RecordTableError(
@@ -98,7 +117,7 @@ void TOutline1::ClosePicBtnClick()
     setPanelPhoto(ItemPicture());
     m_panelPhotoPath.clear();
     // The photo path tag goes too, so the next save does not bring the photo back.
-    if (OutlineItem *item = editedItem())
+    if (const OutlineItem *item = editedItem())
         m_document.clearPhoto(item);   // the path label then shows the name path again
 }
 
@@ -114,44 +133,27 @@ void TOutline1::RDICON1Change()
         ICON_TYPE = 2;
         ICON_PATH = m_settings.ICON_PATH2;
     }
-    if (OutlineItem *item = editedItem()) {
+    if (const OutlineItem *item = editedItem()) {
         updateItemStyle();
         m_document.setIconType(item, ICON_TYPE);
     }
 }
 
-namespace {
-
-// The item shown after item is deleted: the next one below the same parent, else the one before
-// it, else its parent (nullptr: none).
-OutlineItem *itemAfterDelete(OutlineItem *item)
-{
-    const OutlineItem *siblings = item->parentNode();
-    const int row = item->Index();
-    if (row + 1 < siblings->count())
-        return siblings->child(row + 1);
-    if (row > 0)
-        return siblings->child(row - 1);
-    return item->parent();
-}
-
-} // namespace
-
 void TOutline1::TDelBtnClick()
 {
-    OutlineItem *selected = TreeView1->Selected();
-    if (WKLEVEL == 0 || !selected)
+    const OutlineItem *selected = m_editor.nextGoesUnderCurrent() ? TreeView1->Selected() : nullptr;
+    if (!selected || selected != m_editor.current())
         return;
     const QString question = QStringLiteral("Do you want to Delete this Item and Sub Items below it - ") +
                              ItemParts::name(*selected) + QStringLiteral(" ?");
     if (!Dialogs::instance().question(this, question))
         return;
-    OutlineItem *next = itemAfterDelete(selected);
     TreeView1->select(nullptr);
+    m_editor.setCurrent(selected);
     clearPanel();
-    m_document.removeItem(selected);
+    const OutlineItem *next = m_editor.removeCurrent();
     // The keys go on working in the tree, on the item that takes the deleted one's place.
-    WKLEVEL = 0;
+    m_editor.clearCurrent();
     if (next) {
         TreeView1->select(next);
         TreeView1->scrollTo(m_document.model()->indexFromItem(next));
@@ -169,52 +171,39 @@ void TOutline1::UndoBtnClick()
     if (TreeView1->Count() == 0 || !TreeView1->Selected())
         return;
     TreeView1->select(nullptr);
-    WKLEVEL = 0;
+    m_editor.clearCurrent();
     endEditing();
 }
 
 void TOutline1::TreeView1MouseDown(Qt::MouseButton Button, const QPoint &pos)
 {
     Q_UNUSED(pos);
-    if (Button != Qt::LeftButton)
-        return;
-    TreeView1->setDragEnabled(true);
-    DRAG_FLG = true;
+    if (Button == Qt::LeftButton)
+        TreeView1->setDragEnabled(true);
 }
 
-bool TOutline1::TreeView1DragChange(OutlineItem *SourceItem, OutlineItem *DestItem)
+bool TOutline1::moveDroppedItem(const OutlineItem *dragged, const OutlineItem *target, OutlineTreeView::DropZone zone)
 {
-    Q_UNUSED(SourceItem);
-    Q_UNUSED(DestItem);
-    // A drop that moves something is a change of the document; one that moves nothing is none.
-    DRAG_FLG = false;
-    return true;
+    const bool wasSelected = dragged && TreeView1->Selected() == dragged;
+    const OutlineEditor::Place place = zone == OutlineTreeView::DropZone::Before  ? OutlineEditor::Place::Before
+                                       : zone == OutlineTreeView::DropZone::After ? OutlineEditor::Place::After
+                                                                                  : OutlineEditor::Place::On;
+    return showMoved(dragged, wasSelected, m_editor.drop(dragged, target, place));
 }
 
-void TOutline1::TreeView1DragDrop() {}
-
-bool TOutline1::moveDroppedItem(OutlineItem *dragged, OutlineItem *target, OutlineTreeView::DropZone zone)
+void TOutline1::moveSelected(OutlineEditor::Step step)
 {
-    if (!dragged || (target && dragged->isAncestorOf(target)))
-        return false;
-    if (!target || zone == OutlineTreeView::DropZone::On)
-        return moveItemTo(dragged, target, -1);
-    const int row = target->Index() + (zone == OutlineTreeView::DropZone::After ? 1 : 0);
-    return moveItemTo(dragged, target->parent(), row);
+    const OutlineItem *item = TreeView1->Selected();
+    showMoved(item, true, m_editor.move(item, step));
 }
 
-bool TOutline1::moveItemTo(OutlineItem *item, OutlineItem *parent, int row)
+bool TOutline1::showMoved(const OutlineItem *item, bool wasSelected, OutlineEditor::Refusal refusal)
 {
-    if (!item || (parent && item->isAncestorOf(parent)))
-        return false;
-    if (!OutlineDocument::fitsUnder(parent, OutlineDocument::branchDepth(item))) {
-        warnLevels();
+    if (refusal != OutlineEditor::Refusal::None) {
+        warnRefusal(refusal);
         return false;
     }
-    const bool wasSelected = TreeView1->Selected() == item;
-    if (!m_document.moveItem(item, parent, row))
-        return false;
-    if (parent)
+    if (const OutlineItem *parent = item->parent())
         TreeView1->setExpandedItem(parent, true);
     else if (item->count() > 0)
         TreeView1->setExpandedItem(item, true);
@@ -225,57 +214,40 @@ bool TOutline1::moveItemTo(OutlineItem *item, OutlineItem *parent, int row)
     return true;
 }
 
-void TOutline1::moveSelected(int step)
+void TOutline1::warnRefusal(OutlineEditor::Refusal refusal)
 {
-    OutlineItem *item = TreeView1->Selected();
-    if (!item)
-        return;
-    OutlineItem *parent = item->parent();
-    switch (step) {
-    case MoveUp:
-        if (item->Index() > 0)
-            moveItemTo(item, parent, item->Index() - 1);
+    switch (refusal) {
+    case OutlineEditor::Refusal::TooDeep:
+        warnLevels();
         break;
-    case MoveDown:
-        if (item->Index() + 1 < item->parentNode()->count())
-            moveItemTo(item, parent, item->Index() + 2);
+    case OutlineEditor::Refusal::EmptyName:
+        Dialogs::instance().warning(this, QStringLiteral("An item needs a name."));
         break;
-    case MoveIn:
-        if (item->Index() > 0)
-            moveItemTo(item, item->parentNode()->child(item->Index() - 1), -1);
+    case OutlineEditor::Refusal::NameTooLong:
+        Dialogs::instance().warning(this, QStringLiteral("A name holds at most %1 characters.").arg(OutlineEditor::NameLength));
         break;
-    case MoveOut:
-        if (parent)
-            moveItemTo(item, parent->parent(), parent->Index() + 1);
-        break;
+    default:
+        break;   // nothing to move or nothing would change: no message
     }
 }
 
-bool TOutline1::renameItem(OutlineItem *item, const QString &typed)
+bool TOutline1::renameItem(const OutlineItem *item, const QString &typed)
 {
-    // Blanks at either end are never part of a name.
-    const QString name = typed.trimmed();
-    if (!item || name == ItemParts::name(*item))
-        return false;
-    if (name.isEmpty()) {
-        Dialogs::instance().warning(this, QStringLiteral("An item needs a name."));
+    const bool shown = item && m_editedItem == item && isEditing();
+    const OutlineEditor::Refusal refusal = m_editor.rename(item, typed);
+    if (refusal != OutlineEditor::Refusal::None) {
+        warnRefusal(refusal);
         return false;
     }
-    if (name.size() > kNameLength) {
-        Dialogs::instance().warning(this, QStringLiteral("A name holds at most %1 characters.").arg(kNameLength));
-        return false;
-    }
-    const bool shown = m_editedItem == item && isEditing();
-    m_document.setName(item, name);
     if (shown) {
-        m_shownName = name;
-        Edit1->setText(name);
+        m_shownName = item->name();
+        Edit1->setText(item->name());
     }
     return true;
 }
 
 void TOutline1::startRename()
 {
-    if (OutlineItem *selected = TreeView1->Selected())
+    if (const OutlineItem *selected = TreeView1->Selected())
         TreeView1->edit(m_document.model()->indexFromItem(selected));
 }

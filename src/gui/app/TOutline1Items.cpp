@@ -68,7 +68,7 @@ void TOutline1::warnLevels()
     Dialogs::instance().warning(this, kLevelsMessage);
 }
 
-OutlineItem *TOutline1::AddToTree(const QString &WrkKey, const QString &WrkName, const QString &WrkDesc,
+const OutlineItem *TOutline1::AddToTree(const QString &WrkKey, const QString &WrkName, const QString &WrkDesc,
                                   int WrkRecNo, int WrkIndex, int WrkLevel)
 {
     Q_UNUSED(WrkIndex);
@@ -82,14 +82,16 @@ OutlineItem *TOutline1::AddToTree(const QString &WrkKey, const QString &WrkName,
     value.photoPath = panelPhoto().isEmpty() ? QString() : m_panelPhotoPath;
     value.iconType = ICON_TYPE;
     value.recNo = WrkRecNo;
-    OutlineItem *parent = WrkLevel != 0 ? TreeView1->Selected() : nullptr;
+    const OutlineItem *parent = WrkLevel != 0 ? TreeView1->Selected() : nullptr;
     if (!OutlineDocument::fitsUnder(parent)) {
         warnLevels();
         return nullptr;
     }
     if (!m_document.model()->updating())
         updateItemStyle();
-    return m_document.addItem(value, parent);
+    const OutlineItem *added = nullptr;
+    m_editor.addUnder(value, parent, &added);
+    return added;
 }
 
 void TOutline1::TAddItmBtnClick()
@@ -108,16 +110,15 @@ void TOutline1::TAddItmBtnClick()
         return;
     }
     Label1->clear();
-    OutlineItem *selected = TreeView1->Selected();
+    const OutlineItem *selected = TreeView1->Selected();
     endEditing();
-    OutlineItem *added = AddToTree(QString(), name, Edit2->text(), nextFreeRecNo(), WKINDEX, selected ? WKLEVEL : 0);
+    const OutlineItem *added =
+        AddToTree(QString(), name, Edit2->text(), 0, 0, selected && m_editor.nextGoesUnderCurrent() ? 1 : 0);
     if (!added)
         return;
-    WKRECNO = WKRECNO + 1;
-    WKENDRECNO = WKRECNO;
     // The new item is shown; the selection stays where it was, so the next name typed goes to the
     // same place, and the form is empty again for it.
-    if (OutlineItem *parent = added->parent())
+    if (const OutlineItem *parent = added->parent())
         TreeView1->setExpandedItem(parent, true);
     TreeView1->scrollTo(m_document.model()->indexFromItem(added));
     clearPanel();
@@ -125,24 +126,22 @@ void TOutline1::TAddItmBtnClick()
 
 void TOutline1::TreeView1Change()
 {
-    if (TreeView1->Count() == 0 || !TreeView1->Selected() || SKIP_FLG2)
+    if (TreeView1->Count() == 0 || !TreeView1->Selected() || m_loading)
         return;
-    WKRECNO = TreeView1->Selected()->Tag;
     ShowSelectedItem();
 }
 
 void TOutline1::ShowSelectedItem()
 {
-    OutlineItem *selected = TreeView1->Selected();
+    const OutlineItem *selected = TreeView1->Selected();
     if (TreeView1->Count() == 0 || !selected)
         return;
-    WKINDEX = selected->Index();
-    WKLEVEL = selected->Level();
+    m_editor.setCurrent(selected);
     // The panel shows the item from the tree, the one copy of the open outline.
     showItemInPanel(selected);
 }
 
-void TOutline1::showItemInPanel(OutlineItem *item)
+void TOutline1::showItemInPanel(const OutlineItem *item)
 {
     // Filling the fields is no switch to composing.
     m_editedItem = nullptr;
@@ -150,7 +149,7 @@ void TOutline1::showItemInPanel(OutlineItem *item)
     Edit2->setText(ItemParts::description(*item));
     Memo1->setPlainText(ItemParts::comments(*item));
     setPanelPhoto(ItemParts::photo(*item));
-    m_panelPhotoPath = item->photoPath;
+    m_panelPhotoPath = item->photoPath();
     Label3->setText(ItemFullPath::of(*item));
     SKIP_FLG = true;
     ICON_TYPE = ItemParts::iconType(*item);
@@ -166,9 +165,9 @@ void TOutline1::showItemInPanel(OutlineItem *item)
 
 // ---- The panel's two roles ----
 
-OutlineItem *TOutline1::editedItem() const
+const OutlineItem *TOutline1::editedItem() const
 {
-    OutlineItem *selected = TreeView1->Selected();
+    const OutlineItem *selected = TreeView1->Selected();
     if (!m_editedItem || selected != m_editedItem || Edit1->text() != m_shownName)
         return nullptr;
     return m_editedItem;
@@ -204,7 +203,7 @@ void TOutline1::emptyComposingForm()
 
 void TOutline1::showShownItemPath()
 {
-    if (OutlineItem *item = editedItem())
+    if (const OutlineItem *item = editedItem())
         Label3->setText(ItemFullPath::of(*item));
 }
 
@@ -216,7 +215,7 @@ void TOutline1::showPanelRole()
         emptyComposingForm();
         return;
     }
-    OutlineItem *edited = editedItem();
+    const OutlineItem *edited = editedItem();
     if (edited)
         Label5->setText(QStringLiteral("Editing Item: ") + ItemParts::name(*edited));
     else

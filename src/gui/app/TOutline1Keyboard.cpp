@@ -50,7 +50,7 @@ void TOutline1::installPanelKeys()
     // that item, as after "UnSelect".
     connect(TreeView1, &OutlineTreeView::selectedItemChanged, this, [this] {
         if (!TreeView1->Selected() && isEditingShownItem()) {
-            WKLEVEL = 0;
+            m_editor.clearCurrent();
             clearPanel();
         }
     });

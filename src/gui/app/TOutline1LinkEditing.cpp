@@ -32,7 +32,7 @@ void TOutline1::showLinkInStatus(const OutlineItem *item)
 
 void TOutline1::EditLinkClick()
 {
-    OutlineItem *item = TreeView1->Selected();
+    const OutlineItem *item = TreeView1->Selected();
     if (!item) {
         Label1->setText(QStringLiteral("Select the item whose link you want to edit."));
         return;
@@ -52,7 +52,7 @@ void TOutline1::EditLinkClick()
 
 void TOutline1::copyLink()
 {
-    OutlineItem *item = TreeView1->Selected();
+    const OutlineItem *item = TreeView1->Selected();
     const QString link = item ? ItemParts::link(*item) : QString();
     if (link.isEmpty())
         return;

@@ -12,17 +12,17 @@
 
 void TOutline1::LoadBtnClick()
 {
-    OutlineItem *selected = TreeView1->Selected();
+    const OutlineItem *selected = TreeView1->Selected();
     if (TreeView1->Count() == 0 || !selected) {
         Dialogs::instance().warning(this, QStringLiteral("Select the item whose link you want to open."));
         return;
     }
     // The item's own link: the tree always holds what its record holds.
-    const QString link = selected->link;
+    const QString link = selected->link();
     if (link.trimmed().isEmpty()) {
         Dialogs::instance().warning(this, QStringLiteral("The item \"%1\" has no link to open. Give it one with "
                                                          "\"Edit Link…\" in its context menu.")
-                                              .arg(selected->name));
+                                              .arg(selected->name()));
         return;
     }
     RunBrowser(link);
@@ -30,7 +30,11 @@ void TOutline1::LoadBtnClick()
 
 void TOutline1::TreeView1DblClick()
 {
-    LoadBtnClick();
+    // A double click on an item without a link only expands or collapses it, as the tree does
+    // by itself; one with a link opens it.
+    const OutlineItem *selected = TreeView1->Selected();
+    if (selected && !selected->link().trimmed().isEmpty())
+        RunBrowser(selected->link());
 }
 
 void TOutline1::RunBrowser(const QString &WrkUrl)

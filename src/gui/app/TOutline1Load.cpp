@@ -17,7 +17,7 @@ void TOutline1::OpenDataFile(const QString &WrkPath)
     const QString shownFile = m_viewStateFile;
     m_viewStateFile.clear();
     updateItemStyle();
-    SKIP_FLG2 = true;
+    m_loading = true;
     {
         // While the tree is rebuilt, nothing is selected and no selection change reaches the panel.
         TreeView1->select(nullptr);
@@ -26,12 +26,12 @@ void TOutline1::OpenDataFile(const QString &WrkPath)
         try {
             m_document.load(WrkPath);
         } catch (...) {
-            SKIP_FLG2 = false;
+            m_loading = false;
             m_viewStateFile = shownFile;   // the outline shown stays
             throw;
         }
     }
-    SKIP_FLG2 = false;
+    m_loading = false;
     writeViewState(leaving);
     afterLoad();
 }
@@ -44,14 +44,12 @@ void TOutline1::afterLoad()
         if (TreeView1->Count() > 0)
             TreeView1->select(m_document.model()->topItem(0));
     }
-    if (OutlineItem *selected = TreeView1->Selected()) {
-        WKRECNO = selected->Tag;
+    if (TreeView1->Selected()) {
         ShowSelectedItem();
     } else {
-        WKLEVEL = 0;
+        m_editor.clearCurrent();
         clearPanel();
     }
     showCaption(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
     showCurrentTitle();
-    TREEITEM_COUNT = TreeView1->GlobalCount();
 }

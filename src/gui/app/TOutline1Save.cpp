@@ -13,8 +13,6 @@
 void TOutline1::SaveOutlineFile(const QString &WrkPath)
 {
     m_document.save(WrkPath);
-    if (OutlineItem *selected = TreeView1->Selected())
-        WKRECNO = selected->Tag;
 }
 
 // The window is not held while a large outline is written: the items can still be edited (an edit
@@ -35,8 +33,6 @@ void TOutline1::backgroundSaveFinished(const QString &path, const QString &error
         showSaveFailure(path, error);
         return;
     }
-    if (OutlineItem *selected = TreeView1->Selected())
-        WKRECNO = selected->Tag;
     Label1->setText(QStringLiteral("Saved %1.").arg(QFileInfo(path).fileName()));
     showSavedFile();
 }

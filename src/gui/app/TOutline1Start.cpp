@@ -15,8 +15,6 @@
 void TOutline1::FormCreate()
 {
     m_settings.setRootFolder(QDir::toNativeSeparators(QDir::currentPath()));
-    SELECTED_NODE.clear();
-    PARENT_NODE.clear();
 
     // A folder that cannot be made was reported before the windows were (the program then runs
     // read-only); the window is made all the same.
@@ -31,27 +29,17 @@ void TOutline1::FormCreate()
 void TOutline1::FormShow()
 {
     m_settings.resetToDefaults();
-    WKRECNO = 1;
-    WKINDEX = 0;
-    WKLEVEL = 0;
+    m_editor.clearCurrent();
     m_document.clear();
-    FROM_FILE_FLG = false;
-    DRAG_FLG = false;
     FRMIMPORT_FLG = false;
     FRMPRINT_FLG = false;
     FRMOPTIONS_FLG = false;
     SKIP_FLG = false;
-    SKIP_FLG2 = true;
-    for (int i = 0; i < 20; ++i) {
-        NAME_ARR[i].clear();
-        LEVEL_ARR[i] = 0;
-    }
 
     ReadOptionsFile();
 
     move(m_settings.WINLEFT, m_settings.WINTOP);
     resize(m_settings.WINWIDTH, m_settings.WINHEIGHT);
-    TREEITEM_COUNT = 0;
 
     LoadOutlineTitles();
     const QString &startOutline = m_settings.START_OUTLINE;

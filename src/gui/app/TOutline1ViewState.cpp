@@ -27,8 +27,9 @@ TOutline1::ViewState TOutline1::captureViewState() const
     if (m_viewStateFile.isEmpty() || TreeView1->Count() == 0)
         return state;
     state.file = m_viewStateFile;
-    state.expanded = OutlineViewState::expandedPaths(*m_document.model()->root()).join(QLatin1Char('\n'));
-    OutlineItem *selected = TreeView1->Selected();
+    const auto isExpanded = [this](const OutlineItem &item) { return TreeView1->isExpandedItem(&item); };
+    state.expanded = OutlineViewState::expandedPaths(*m_document.model()->root(), isExpanded).join(QLatin1Char('\n'));
+    const OutlineItem *selected = TreeView1->Selected();
     state.selected = selected ? OutlineViewState::pathOf(*selected) : kNothingSelected;
     return state;
 }
@@ -56,12 +57,12 @@ bool TOutline1::restoreViewState()
     } catch (const std::exception &) {
         return false;   // reported when the outline's display options are read
     }
-    OutlineItem &root = *m_document.model()->root();
+    const OutlineItem &root = *m_document.model()->root();
     for (const QStringView path : QStringView(expanded).tokenize(u'\n', Qt::SkipEmptyParts)) {
-        if (OutlineItem *item = OutlineViewState::itemAt(root, path); item && item->count() > 0)
+        if (const OutlineItem *item = OutlineViewState::itemAt(root, path); item && item->count() > 0)
             TreeView1->setExpandedItem(item, true);
     }
-    if (OutlineItem *selected = OutlineViewState::itemAt(root, selectedPath)) {
+    if (const OutlineItem *selected = OutlineViewState::itemAt(root, selectedPath)) {
         TreeView1->select(selected);
         TreeView1->scrollTo(m_document.model()->indexFromItem(selected));
     }

@@ -3,7 +3,7 @@
 #include "help/ContentsList.h"
 #include "help/HelpTextArea.h"
 #include "help/HelpTopics.h"
-#include "host/OutlineHost.h"
+#include "host/HelpHost.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,7 +32,7 @@ W *named(W *widget, const char *name)
 
 } // namespace
 
-THelpWin1::THelpWin1(OutlineHost &host, QWidget *parent) : QWidget(parent, Qt::Window), m_host(host)
+THelpWin1::THelpWin1(HelpHost &host, QWidget *parent) : QWidget(parent, Qt::Window), m_host(host)
 {
     setObjectName(QStringLiteral("HelpWin1"));
     setWindowTitle(QStringLiteral("Help with Vantrel Organizer"));

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class ContentsList;
-class OutlineHost;
+class HelpHost;
 class HelpTextArea;
 class QPlainTextEdit;
 class QPushButton;
@@ -14,7 +14,7 @@ class THelpWin1 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit THelpWin1(OutlineHost &host, QWidget *parent = nullptr);
+    explicit THelpWin1(HelpHost &host, QWidget *parent = nullptr);
     ~THelpWin1() override;
 
     // ---- Controls ----
@@ -45,5 +45,5 @@ private:
     void placeControls();
     void resizeBy(int step);
 
-    OutlineHost &m_host;
+    HelpHost &m_host;
 };

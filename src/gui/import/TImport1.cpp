@@ -1,7 +1,8 @@
 #include "import/TImport1.h"
 
 #include "document/OutlineDocument.h"
-#include "host/OutlineHost.h"
+#include "storage/OutlineSchema.h"
+#include "host/ImportHost.h"
 #include "import/DirectoryView.h"
 #include "import/FilterTable.h"
 #include "import/ImportEntry.h"
@@ -30,7 +31,7 @@
 namespace {
 
 // The widths of the record fields an imported entry goes into.
-constexpr int kNameWidth = 50;
+constexpr int kNameWidth = OutlineSchema::NameWidth;
 constexpr int kDescriptionWidth = 250;
 constexpr int kLinkWidth = 250;
 
@@ -81,22 +82,22 @@ QToolButton *arrowButton(QWidget *parent, const char *name, const QString &hint,
     return button;
 }
 
-// While imported items are added (see OutlineHost::beginImport); ended however the command ends.
+// While imported items are added (see ImportHost::beginImport); ended however the command ends.
 class ImportBracket
 {
 public:
-    explicit ImportBracket(OutlineHost &host) : m_host(host) { m_host.beginImport(); }
+    explicit ImportBracket(ImportHost &host) : m_host(host) { m_host.beginImport(); }
     ~ImportBracket() { m_host.endImport(); }
     ImportBracket(const ImportBracket &) = delete;
     ImportBracket &operator=(const ImportBracket &) = delete;
 
 private:
-    OutlineHost &m_host;
+    ImportHost &m_host;
 };
 
 } // namespace
 
-TImport1::TImport1(OutlineDocument &document, const ProgramSettings &settings, OutlineHost &host, QWidget *parent)
+TImport1::TImport1(OutlineDocument &document, const ProgramSettings &settings, ImportHost &host, QWidget *parent)
     : QWidget(parent, Qt::Window), m_document(document), m_settings(settings), m_host(host)
 {
     setObjectName(QStringLiteral("Import1"));
@@ -391,12 +392,12 @@ void TImport1::FormCloseQuery(bool &CanClose)
 
 void TImport1::FormClose()
 {
-    m_host.windowClosed(OutlineHost::Window::Import);
+    m_host.windowClosed(WindowHost::Window::Import);
 }
 
 void TImport1::HelpBtnClick()
 {
-    m_host.showHelpFrom(OutlineHost::Window::Import);
+    m_host.showHelpFrom(WindowHost::Window::Import);
 }
 
 void TImport1::TQuitBtnClick()
@@ -411,7 +412,7 @@ QString TImport1::ReadShortcutUrl(const QString &path) const
     return ShortcutReader::ReadShortcutUrl(path);
 }
 
-OutlineItem *TImport1::addImportedItem(const QString &key, const QString &name, const QString &description)
+const OutlineItem *TImport1::addImportedItem(const QString &key, const QString &name, const QString &description)
 {
     // A link or path that does not fit its field would open the wrong place once cut: the entry
     // is refused and named. Names and descriptions that do not fit are shortened visibly.
@@ -476,7 +477,7 @@ void TImport1::addEntries(const std::vector<ImportEntry> &entries)
         for (const ImportEntry &entry : entries) {
             if (entry.unreadable)
                 continue;   // named in the report below
-            OutlineItem *added = addImportedItem(entry.key, entry.name, entry.description);
+            const OutlineItem *added = addImportedItem(entry.key, entry.name, entry.description);
             if (entry.countsUp)
                 m_host.advanceImportPlace();
             if (entry.files.empty() || !added)
@@ -496,7 +497,7 @@ void TImport1::addEntries(const std::vector<ImportEntry> &entries)
 }
 
 // The files are built like any imported item: from the emptied panel, with the icon chosen.
-void TImport1::AddFolderFiles(OutlineItem *folderItem, const std::vector<ImportEntry> &files)
+void TImport1::AddFolderFiles(const OutlineItem *folderItem, const std::vector<ImportEntry> &files)
 {
     for (const ImportEntry &file : files) {
         ItemValue value;

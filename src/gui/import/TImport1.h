@@ -10,7 +10,7 @@
 
 class DirectoryView;
 class OutlineDocument;
-class OutlineHost;
+class ImportHost;
 class OutlineItem;
 class ProgramSettings;
 class QComboBox;
@@ -27,7 +27,7 @@ class TImport1 : public QWidget
 {
     Q_OBJECT
 public:
-    TImport1(OutlineDocument &document, const ProgramSettings &settings, OutlineHost &host, QWidget *parent = nullptr);
+    TImport1(OutlineDocument &document, const ProgramSettings &settings, ImportHost &host, QWidget *parent = nullptr);
     ~TImport1() override;
 
     // ---- State ----
@@ -94,14 +94,14 @@ private:
     void loadRoot(const QString &folder);
     QString ReadShortcutUrl(const QString &path) const;
     void addEntries(const std::vector<ImportEntry> &entries);
-    void AddFolderFiles(OutlineItem *folderItem, const std::vector<ImportEntry> &files);
-    OutlineItem *addImportedItem(const QString &key, const QString &name, const QString &description);
+    void AddFolderFiles(const OutlineItem *folderItem, const std::vector<ImportEntry> &files);
+    const OutlineItem *addImportedItem(const QString &key, const QString &name, const QString &description);
     // One message for the entries refused and the texts shortened since the last report.
     void reportFitting();
 
     OutlineDocument &m_document;
     const ProgramSettings &m_settings;
-    OutlineHost &m_host;
+    ImportHost &m_host;
     QStringList m_refusedEntries;   // entries whose link or path does not fit, by name
     int m_shortenedTexts = 0;
 };

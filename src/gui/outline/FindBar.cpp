@@ -116,7 +116,7 @@ void FindBar::findPrevious()
 void FindBar::search()
 {
     m_finder->find(FindEdit->text());
-    if (OutlineItem *first = m_finder->next(nullptr))
+    if (const OutlineItem *first = m_finder->next(nullptr))
         reveal(first);
     showCount();
     m_tree->viewport()->update();
@@ -132,16 +132,16 @@ void FindBar::step(bool backward)
         show();
         m_finder->find(FindEdit->text());
     }
-    if (OutlineItem *target = m_finder->next(m_tree->Selected(), backward))
+    if (const OutlineItem *target = m_finder->next(m_tree->Selected(), backward))
         reveal(target);
     showCount();
     m_tree->viewport()->update();
 }
 
-void FindBar::reveal(OutlineItem *item)
+void FindBar::reveal(const OutlineItem *item)
 {
-    std::vector<OutlineItem *> ancestors;
-    for (OutlineItem *p = item->parent(); p; p = p->parent())
+    std::vector<const OutlineItem *> ancestors;
+    for (const OutlineItem *p = item->parent(); p; p = p->parent())
         ancestors.push_back(p);
     for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
         m_tree->setExpandedItem(*it, true);

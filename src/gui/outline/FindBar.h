@@ -43,7 +43,7 @@ protected:
 private:
     void search();
     void step(bool backward);
-    void reveal(OutlineItem *item);
+    void reveal(const OutlineItem *item);
     void showCount();
     void outlineChanged();
 

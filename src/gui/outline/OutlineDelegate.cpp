@@ -54,7 +54,7 @@ RowColors rowColors(const QStyleOptionViewItem &option)
 
 QColor colorOf(const OutlineItem &item, const QColor &background, const QColor &styleText)
 {
-    const QColor chosen = item.font ? QColor::fromRgba(item.font->color) : styleText;
+    const QColor chosen = item.font() ? QColor::fromRgba(item.font()->color) : styleText;
     return TextContrast::readableOn(chosen, background, styleText);
 }
 
@@ -140,9 +140,9 @@ void paintRow(QPainter *painter, const OutlineItem &item, const ItemPicture &ico
     painter->setPen(colorOf(item, colors.background, colors.styleText));
     paintLines(painter, layout.name().translated(origin), layout.nameLines(), metrics);
     paintLines(painter, layout.description().translated(origin), layout.descriptionLines(), metrics);
-    if (const QRect rect = layout.photo().translated(origin); fits(rect) && !item.photo.isEmpty())
-        paintPixmap(painter, thumbnail(item.photo, rect.size()), rect);
-    if (!item.comments.isEmpty())
+    if (const QRect rect = layout.photo().translated(origin); fits(rect) && !item.photo().isEmpty())
+        paintPixmap(painter, thumbnail(item.photo(), rect.size()), rect);
+    if (!item.comments().isEmpty())
         paintComments(painter, item, layout, origin, colors);
 }
 
@@ -209,7 +209,7 @@ void OutlineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const RowColors colors = rowColors(background);
     const auto *model = qobject_cast<const OutlineModel *>(index.model());
     paintRow(painter, *item, model ? model->iconOf(*item) : ItemPicture(), layout, option.rect.topLeft(), colors);
-    if (const ItemLink::Kind link = ItemLink::kind(item->link); link != ItemLink::Kind::None)
+    if (const ItemLink::Kind link = ItemLink::kind(item->link()); link != ItemLink::Kind::None)
         paintLinkMark(painter, layout.icon().translated(option.rect.topLeft()), link, colors);
     painter->restore();
 }
@@ -242,11 +242,11 @@ QSize OutlineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModel
     }
     const int width = rowWidth(option, index);
     const auto kept = m_heights.constFind(item);
-    if (kept != m_heights.cend() && kept->rowWidth == width && kept->itemHeight == item->height &&
-        kept->font == item->font)
+    if (kept != m_heights.cend() && kept->rowWidth == width && kept->itemHeight == item->height() &&
+        kept->font == item->font())
         return QSize(600, kept->height);
     const int height = RowLayout(*item, RowLayout::fontOf(*item, option.font), width).height();
-    m_heights.insert(item, {width, item->height, item->font, height});
+    m_heights.insert(item, {width, item->height(), item->font(), height});
     return QSize(600, height);
 }
 

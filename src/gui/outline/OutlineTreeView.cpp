@@ -37,12 +37,12 @@ OutlineTreeView::OutlineTreeView(QWidget *parent) : QTreeView(parent)
     viewport()->setMouseTracking(true);   // the item under the mouse shows its link
 
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex &index) {
-        if (OutlineItem *item = m_model->itemFromIndex(index))
-            item->expanded = true;
+        if (const OutlineItem *item = m_model->itemFromIndex(index))
+            m_expandedItems.insert(item);
     });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
-        if (OutlineItem *item = m_model->itemFromIndex(index))
-            item->expanded = false;
+        if (const OutlineItem *item = m_model->itemFromIndex(index))
+            m_expandedItems.remove(item);
     });
 }
 
@@ -56,7 +56,10 @@ void OutlineTreeView::setModel(QAbstractItemModel *model)
     // must show it too.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &OutlineTreeView::selectedItemChanged);
     // The item under the mouse may go with the rows.
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { setHovered(nullptr); });
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        setHovered(nullptr);
+        m_expandedItems.clear();   // a new tree: none of its items is expanded yet
+    });
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { setHovered(nullptr); });
     // A branch put back (an undone delete, a redone add) is shown as it was when it was taken out.
     connect(model, &QAbstractItemModel::rowsInserted, this, &OutlineTreeView::expandInsertedBranches);
@@ -65,14 +68,14 @@ void OutlineTreeView::setModel(QAbstractItemModel *model)
 void OutlineTreeView::expandInsertedBranches(const QModelIndex &parent, int first, int last)
 {
     const OutlineItem *under = parent.isValid() ? m_model->itemFromIndex(parent) : m_model->root();
-    std::vector<OutlineItem *> stack;
+    std::vector<const OutlineItem *> stack;
     for (int row = first; row <= last && row < under->count(); ++row)
         stack.push_back(under->child(row));
     bool layoutPending = false;
     while (!stack.empty()) {
-        OutlineItem *item = stack.back();
+        const OutlineItem *item = stack.back();
         stack.pop_back();
-        if (!item->expanded || item->count() == 0)
+        if (!m_expandedItems.contains(item) || item->count() == 0)
             continue;
         if (!layoutPending) {
             scheduleRowsLayout();   // each expand then only records the item
@@ -99,20 +102,20 @@ int OutlineTreeView::GlobalCount() const
         total += node->count();
         for (int i = 0; i < node->count(); ++i) {
             const OutlineItem *child = node->child(i);
-            if (child->expanded && child->count() > 0)
+            if (child->count() > 0 && m_expandedItems.contains(child))
                 stack.push_back(child);
         }
     }
     return total;
 }
 
-OutlineItem *OutlineTreeView::Selected() const
+const OutlineItem *OutlineTreeView::Selected() const
 {
     const QModelIndexList rows = selectionModel()->selectedRows();
     return rows.isEmpty() ? nullptr : m_model->itemFromIndex(rows.first());
 }
 
-void OutlineTreeView::select(OutlineItem *item)
+void OutlineTreeView::select(const OutlineItem *item)
 {
     if (!item) {
         selectionModel()->clear();
@@ -127,14 +130,14 @@ void OutlineTreeView::ExpandAll()
     // Only items with sub-items are expanded: an item added later under a leaf then costs the
     // view no new layout of every row. With a layout pending, each expand only records the item.
     scheduleRowsLayout();
-    std::vector<OutlineItem *> stack{m_model->root()};
+    std::vector<const OutlineItem *> stack{m_model->root()};
     while (!stack.empty()) {
-        OutlineItem *node = stack.back();
+        const OutlineItem *node = stack.back();
         stack.pop_back();
         for (int i = 0; i < node->count(); ++i) {
-            OutlineItem *child = node->child(i);
+            const OutlineItem *child = node->child(i);
             if (child->count() > 0) {
-                child->expanded = true;
+                m_expandedItems.insert(child);
                 setExpanded(m_model->indexFromItem(child), true);
                 stack.push_back(child);
             }
@@ -142,12 +145,25 @@ void OutlineTreeView::ExpandAll()
     }
 }
 
-void OutlineTreeView::setExpandedItem(OutlineItem *item, bool expanded)
+void OutlineTreeView::setExpandedItem(const OutlineItem *item, bool expanded)
 {
     if (!item)
         return;
-    item->expanded = expanded;
+    if (expanded)
+        m_expandedItems.insert(item);
+    else
+        m_expandedItems.remove(item);
     setExpanded(m_model->indexFromItem(item), expanded);
+}
+
+void OutlineTreeView::finishRename()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 QRegion OutlineTreeView::visualRegionForSelection(const QItemSelection &selection) const
@@ -166,7 +182,7 @@ QRegion OutlineTreeView::visualRegionForSelection(const QItemSelection &selectio
     return region;
 }
 
-OutlineItem *OutlineTreeView::itemAt(const QPoint &viewportPos) const
+const OutlineItem *OutlineTreeView::itemAt(const QPoint &viewportPos) const
 {
     return m_model->itemFromIndex(indexAt(viewportPos));
 }
@@ -244,9 +260,9 @@ void OutlineTreeView::dropEvent(QDropEvent *event)
     }
     const QPoint pos = event->position().toPoint();
     const QModelIndex index = indexAt(pos);
-    OutlineItem *target = m_model->itemFromIndex(index);
+    const OutlineItem *target = m_model->itemFromIndex(index);
     const DropZone zone = index.isValid() ? zoneAt(visualRect(index), pos.y()) : DropZone::On;
-    OutlineItem *dragged = m_model->takeDraggedItem();
+    const OutlineItem *dragged = m_model->takeDraggedItem();
     clearDropIndicator();
     // Not a move for the drag's source: the owner moves the item; the view must not remove rows.
     event->setDropAction(Qt::IgnoreAction);
@@ -390,7 +406,7 @@ bool OutlineTreeView::viewportEvent(QEvent *event)
     return QTreeView::viewportEvent(event);
 }
 
-void OutlineTreeView::setHovered(OutlineItem *item)
+void OutlineTreeView::setHovered(const OutlineItem *item)
 {
     if (item == m_hovered)
         return;

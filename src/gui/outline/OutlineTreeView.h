@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QTreeView>
 
 class OutlineItem;
@@ -26,11 +27,16 @@ public:
     int Count() const;
     // Items in display order: top-level items and the sub-items of expanded items.
     int GlobalCount() const;
-    OutlineItem *Selected() const;
-    void select(OutlineItem *item);     // nullptr deselects
+    const OutlineItem *Selected() const;
+    void select(const OutlineItem *item);     // nullptr deselects
     void ExpandAll();
-    void setExpandedItem(OutlineItem *item, bool expanded);
-    OutlineItem *itemAt(const QPoint &viewportPos) const;
+    void setExpandedItem(const OutlineItem *item, bool expanded);
+    // Whether the view shows the item's sub-items (kept for a branch taken out, so an undo puts it
+    // back as it was).
+    bool isExpandedItem(const OutlineItem *item) const { return m_expandedItems.contains(item); }
+    // A name being typed in the tree is taken as if Return had been pressed.
+    void finishRename();
+    const OutlineItem *itemAt(const QPoint &viewportPos) const;
     // The width the rows are laid out for: the viewport's with its vertical scroll bar shown,
     // so that the scroll bar coming or going does not lay every row out again.
     int rowsWidth() const;
@@ -46,13 +52,13 @@ public:
 signals:
     void selectedItemChanged();
     // A dragged item of this tree was dropped: on target (nullptr: empty space), in zone.
-    void itemDropped(OutlineItem *dragged, OutlineItem *target, OutlineTreeView::DropZone zone);
+    void itemDropped(const OutlineItem *dragged, const OutlineItem *target, OutlineTreeView::DropZone zone);
     // Files, folders or links dragged from another program were dropped on target (nullptr:
     // empty space).
-    void externalDropped(const QMimeData *data, OutlineItem *target);
+    void externalDropped(const QMimeData *data, const OutlineItem *target);
     void mousePressed(Qt::MouseButton button, const QPoint &viewportPos);
     // The mouse is now over item (nullptr: over no item, or out of the view).
-    void hoveredItemChanged(OutlineItem *item);
+    void hoveredItemChanged(const OutlineItem *item);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -83,17 +89,19 @@ public:
 private:
     bool isOwnDrag(const QDropEvent *event) const;
     void clearDropIndicator();
-    void setHovered(OutlineItem *item);
+    void setHovered(const OutlineItem *item);
     void expandInsertedBranches(const QModelIndex &parent, int first, int last);
     void scheduleRowsLayout();
     bool canWaitForLayout() const;
 
     OutlineModel *m_model = nullptr;
-    OutlineItem *m_hovered = nullptr;
+    const OutlineItem *m_hovered = nullptr;
     int m_laidOutWidth = -1;    // the width the rows' heights were worked out for
     bool m_layoutPending = false;   // every row is laid out again before the next paint
     QPersistentModelIndex m_scrollTarget;   // scrolled to once the rows are laid out
     ScrollHint m_scrollHint = EnsureVisible;
     QRect m_dropRow;            // the row a drag is over (empty: none)
     DropZone m_dropZone = DropZone::On;
+    // The items shown expanded; the view, not the outline, knows which are.
+    QSet<const OutlineItem *> m_expandedItems;
 };

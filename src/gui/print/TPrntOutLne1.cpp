@@ -2,7 +2,7 @@
 
 #include "document/OutlineDocument.h"
 #include "document/OutlineModel.h"
-#include "host/OutlineHost.h"
+#include "host/PrintHost.h"
 #include "platform/ErrorReport.h"
 #include "platform/LinkOpener.h"
 #include "platform/Placed.h"
@@ -40,7 +40,7 @@ public:
 
 } // namespace
 
-TPrntOutLne1::TPrntOutLne1(OutlineDocument &document, const ProgramSettings &settings, OutlineHost &host,
+TPrntOutLne1::TPrntOutLne1(const OutlineDocument &document, const ProgramSettings &settings, PrintHost &host,
                            QWidget *parent)
     : QWidget(parent, Qt::Window), m_document(document), m_settings(settings), m_host(host)
 {
@@ -104,7 +104,7 @@ void TPrntOutLne1::FormShow()
 
 void TPrntOutLne1::FormClose()
 {
-    m_host.windowClosed(OutlineHost::Window::Print);
+    m_host.windowClosed(WindowHost::Window::Print);
 }
 
 void TPrntOutLne1::SpinBox2Change()
@@ -120,7 +120,7 @@ void TPrntOutLne1::OKBtnClick()
 
 void TPrntOutLne1::HelpBtnClick()
 {
-    m_host.showHelpFrom(OutlineHost::Window::Print);
+    m_host.showHelpFrom(WindowHost::Window::Print);
 }
 
 QString TPrntOutLne1::reportFileName() const

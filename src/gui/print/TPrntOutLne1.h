@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class OutlineDocument;
-class OutlineHost;
+class PrintHost;
 class ProgramSettings;
 class QLabel;
 class QPushButton;
@@ -19,7 +19,7 @@ class TPrntOutLne1 : public QWidget
 {
     Q_OBJECT
 public:
-    TPrntOutLne1(OutlineDocument &document, const ProgramSettings &settings, OutlineHost &host,
+    TPrntOutLne1(const OutlineDocument &document, const ProgramSettings &settings, PrintHost &host,
                  QWidget *parent = nullptr);
     ~TPrntOutLne1() override;
 
@@ -55,7 +55,7 @@ private:
     bool printOn(ReportCanvas &canvas, RecordTable &table);
     void setStatus(const QString &text);
 
-    OutlineDocument &m_document;
+    const OutlineDocument &m_document;
     const ProgramSettings &m_settings;
-    OutlineHost &m_host;
+    PrintHost &m_host;
 };

@@ -99,7 +99,7 @@ QString TSetOptions1::iconPictureFilter()
                           "|All Files | *.bmp;*.ico;*.jpg;*.jpeg;*.png;*.gif;*.tif;*.wmf");
 }
 
-TSetOptions1::TSetOptions1(OutlineDocument &document, ProgramSettings &settings, OutlineHost &host, QWidget *parent)
+TSetOptions1::TSetOptions1(const OutlineDocument &document, ProgramSettings &settings, OptionsHost &host, QWidget *parent)
     : QWidget(parent, Qt::Window), m_document(document), m_settings(settings), m_host(host)
 {
     setObjectName(QStringLiteral("SetOptions1"));
@@ -452,7 +452,7 @@ void TSetOptions1::showFontName(const QString &name)
 
 void TSetOptions1::FormClose()
 {
-    m_host.windowClosed(OutlineHost::Window::Options);
+    m_host.windowClosed(WindowHost::Window::Options);
 }
 
 // ---- Styles ----
@@ -587,7 +587,7 @@ void TSetOptions1::SaveBtnClick()
 
 void TSetOptions1::HelpBtnClick()
 {
-    m_host.showHelpFrom(OutlineHost::Window::Options);
+    m_host.showHelpFrom(WindowHost::Window::Options);
 }
 
 // ---- Backup and restore ----

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/OutlineHost.h"
+#include "host/OptionsHost.h"
 #include "settings/BackupRestore.h"
 
 #include <QString>
@@ -27,7 +27,7 @@ class TSetOptions1 : public QWidget
 {
     Q_OBJECT
 public:
-    TSetOptions1(OutlineDocument &document, ProgramSettings &settings, OutlineHost &host, QWidget *parent = nullptr);
+    TSetOptions1(const OutlineDocument &document, ProgramSettings &settings, OptionsHost &host, QWidget *parent = nullptr);
     ~TSetOptions1() override;
 
     // The 36 style file names of the style list, in order.
@@ -132,9 +132,9 @@ private:
     BackupRestore::Summary RestoreAllFiles();
     BackupRestore copier();
 
-    OutlineDocument &m_document;
+    const OutlineDocument &m_document;
     ProgramSettings &m_settings;
-    OutlineHost &m_host;
+    OptionsHost &m_host;
     Shown m_shown;
     bool m_saved = false;   // closed by Save: the choices stay
 };

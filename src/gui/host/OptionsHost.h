@@ -1,0 +1,19 @@
+#pragma once
+
+#include "host/WindowHost.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+// What the options window asks of the main window.
+class OptionsHost : public WindowHost
+{
+public:
+    // The outline files the main window lists, in its order.
+    virtual QStringList outlineTitles() const = 0;
+    // The background of the outline's items in the style in use.
+    virtual QColor outlineBackground() const = 0;
+    // Opens the outline file WrkPath in the main window, as picking it there does.
+    virtual void OpenDataFile(const QString &WrkPath) = 0;
+};
