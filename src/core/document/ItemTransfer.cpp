@@ -5,8 +5,8 @@
 #include "document/OutlineItem.h"
 #include "storage/FieldDef.h"
 
-#include <QBuffer>
 #include <QDataStream>
+#include <QIODevice>
 #include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -19,15 +19,7 @@ constexpr int kTabWidth = 4;
 
 QByteArray photoBytes(const ItemPicture &photo)
 {
-    if (photo.isEmpty())
-        return {};
-    if (!photo.encoded().isEmpty())
-        return photo.encoded();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    photo.image().save(&buffer, "PNG");
-    return bytes;
+    return ItemParts::storedBytes(photo);
 }
 
 void write(QDataStream &out, const ItemBranch &branch)

@@ -2,6 +2,8 @@
 
 #include "platform/RegularFile.h"
 
+#include "storage/PictureCodec.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -125,22 +127,10 @@ QByteArray PhotoFile::storedBytes(const QString &path, QString &why)
 
 QByteArray PhotoFile::encodePng(const QImage &image)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return {};
-    return png;
+    return PictureCodec::encodePng(image);
 }
 
 QByteArray PhotoFile::encode(const QImage &image)
 {
-    if (image.hasAlphaChannel())
-        return encodePng(image);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPEG", kJpegQuality))
-        return {};
-    return jpeg;
+    return image.hasAlphaChannel() ? PictureCodec::encodePng(image) : PictureCodec::encodeJpeg(image, kJpegQuality);
 }

@@ -7,7 +7,7 @@
 #include "interchange/PhotoBytes.h"
 #include "storage/RecordTableError.h"
 
-#include <QBuffer>
+#include "storage/PictureCodec.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,13 +22,7 @@ QByteArray photoBytes(const ItemPicture &photo)
     const QByteArray encoded = photo.encoded();
     if (!encoded.isEmpty())
         return PhotoBytes::toPng(encoded);
-    const QImage image = photo.image();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (image.isNull() || !image.save(&buffer, "PNG"))
-        return {};
-    return png;
+    return PictureCodec::encodePng(photo.image());
 }
 
 OutlineEntry entryOf(const OutlineItem &item)

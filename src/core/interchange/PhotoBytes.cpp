@@ -1,31 +1,20 @@
 #include "interchange/PhotoBytes.h"
 
-#include <QBuffer>
+#include "storage/PictureCodec.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
 namespace PhotoBytes {
 
 QByteArray toPng(const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    const QImage image = reader.read();
+    QByteArray format;
+    const QImage image = PictureCodec::decode(bytes, &format);
     if (image.isNull())
         return {};
-    if (format == "png")
-        return bytes;
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    return image.save(&out, "PNG") ? png : QByteArray();
+    return format == "png" ? bytes : PictureCodec::encodePng(image);
 }
 
 QByteArray fileToPng(const QString &path)

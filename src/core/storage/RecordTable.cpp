@@ -1,9 +1,9 @@
 #include "storage/RecordTable.h"
 
 #include "platform/Clock.h"
+#include "storage/PictureCodec.h"
 #include "storage/RecordFile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -667,10 +667,8 @@ void RecordTable::setPicture(const QString &field, const QImage &picture)
         setValue(position, QVariant());
         return;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG"))
+    const QByteArray png = PictureCodec::encodePng(picture);
+    if (png.isEmpty())
         throw RecordTableError(QStringLiteral("The picture for field \"%1\" cannot be stored as PNG.").arg(field));
     setValue(position, png);
 }
