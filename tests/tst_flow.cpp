@@ -165,6 +165,8 @@ private slots:
     void emptyClickEndsEditing();
     void titleListFollowsTheOpenOutline();
     void noMessageForAClickAfterNew();
+    void titleListFollowsTheFilesFolder();
+    void outlineSavedAsKeepsItsView();
     void nameLimitsAsTheUserTypes();
     void goSaysWhyNothingOpens_data();
     void goSaysWhyNothingOpens();
@@ -422,11 +424,39 @@ void TestFlow::titleListFollowsTheOpenOutline()
     QCOMPARE(f.shape(), QStringLiteral("Kitchen(Tap),Garden,Shed"));
     QCOMPARE(f.window.CMBTITLE->currentText(), QStringLiteral("House.cds"));
     title->selectAll();
-    QTest::keyClicks(title, QStringLiteral("Cellar"));
-    QTest::keyClick(title, Qt::Key_Return);
+    // On a display the keys reach the box, which hands them to its line edit.
+    QTest::keyClicks(f.window.CMBTITLE, QStringLiteral("Cellar"));
+    QTest::keyClick(f.window.CMBTITLE, Qt::Key_Return);
     QVERIFY2(f.dialogs.warnings().size() == 1, qPrintable(f.dialogs.warnings().join("|")));
     QVERIFY(f.dialogs.warnings().constFirst().contains(QStringLiteral("Cellar")));
     QCOMPARE(f.window.CURRFILE_NAME, f.file);
+}
+
+void TestFlow::titleListFollowsTheFilesFolder()
+{
+    Fixture f;
+    const QString added = f.root.file(QStringLiteral("Files/Added Later.cds"));
+    writeItems(added, {{QStringLiteral("Box"), {0}}});
+    QTRY_VERIFY(f.window.CMBTITLE->findText(QStringLiteral("Added Later.cds")) >= 0);
+}
+
+// An outline saved for the first time (or under a new name) opens again as it was left.
+void TestFlow::outlineSavedAsKeepsItsView()
+{
+    Fixture f;
+    const QString copy = f.root.file(QStringLiteral("Files/Copy.cds"));
+    f.dialogs.answerFile(copy);
+    QTest::mouseClick(f.window.TSaveBtn, Qt::LeftButton);
+    QCOMPARE(f.window.CURRFILE_NAME, copy);
+    f.window.TreeView1->collapseAll();
+    f.window.TreeView1->select(f.named(QStringLiteral("Shed")));
+    f.dialogs.answerFile(f.file);
+    QTest::mouseClick(f.window.OpenBtn, Qt::LeftButton);
+    f.dialogs.answerFile(copy);
+    QTest::mouseClick(f.window.OpenBtn, Qt::LeftButton);
+    QCOMPARE(f.window.CURRFILE_NAME, copy);
+    QCOMPARE(f.window.TreeView1->Selected(), f.named(QStringLiteral("Shed")));
+    QVERIFY(!f.window.TreeView1->isExpandedItem(f.named(QStringLiteral("Kitchen"))));
 }
 
 void TestFlow::noMessageForAClickAfterNew()

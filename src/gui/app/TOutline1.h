@@ -24,6 +24,7 @@
 #include <memory>
 
 class FindBar;
+class QFileSystemWatcher;
 class OutlineActions;
 class THelpWin1;
 class TImport1;
@@ -366,6 +367,8 @@ private:
     bool isEditingShownItem() const;
     bool panelKeyHandled(QObject *watched, QEvent *event);
     void openTypedTitle();
+    // The title list follows the outline files in Files while the program runs.
+    void watchOutlineFiles();
     // Keeps how the outline shown is expanded and selected for its next opening; shows a loaded
     // outline as it was kept (false: nothing was kept for it).
     void rememberViewState();
@@ -389,6 +392,7 @@ private:
     std::shared_ptr<const ItemFont> m_itemFont;
     bool m_shownOnce = false;
     OutlineActions *m_actions = nullptr;
+    QFileSystemWatcher *m_filesWatch = nullptr;
     QMenu *m_itemMenu = nullptr;
     QMenu *m_emptyMenu = nullptr;
     QAction *m_undoAction = nullptr;

@@ -223,7 +223,9 @@ void TOutline1::showSaveFailure(const QString &path, const QString &reason)
 
 void TOutline1::showSavedFile()
 {
-    // The file named is the file just written: caption, title box and Refresh follow it.
+    // The file named is the file just written: caption, title box and Refresh follow it, and
+    // how the outline is shown is kept for it (also for an outline saved for the first time).
+    m_viewStateFile = CURRFILE_NAME;
     showCaption(QStringLiteral("Vantrel Organizer - ") + CURRFILE_NAME);
     LoadOutlineTitles();
     showCurrentTitle();

@@ -58,7 +58,9 @@ void TOutline1::installPanelKeys()
     // An outline closed by New (or emptied) keeps how it was shown for its next opening.
     connect(m_document.model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { rememberViewState(); });
 
-    // Return in the title box opens the title typed (see panelKeyHandled).
+    // Return in the title box opens the title typed (see panelKeyHandled). The box hands the
+    // keys it gets on to its line edit without that edit's filters, so both are watched.
+    CMBTITLE->installEventFilter(this);
     CMBTITLE->lineEdit()->installEventFilter(this);
 }
 
@@ -69,7 +71,7 @@ bool TOutline1::isEditingShownItem() const
 
 bool TOutline1::panelKeyHandled(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || (watched != Memo1 && watched != CMBTITLE->lineEdit()))
+    if (event->type() != QEvent::KeyPress || (watched != Memo1 && watched != CMBTITLE && watched != CMBTITLE->lineEdit()))
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     if (watched == Memo1) {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QSignalBlocker>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 
 void TOutline1::FormCreate()
 {
@@ -42,6 +43,7 @@ void TOutline1::FormShow()
     resize(m_settings.WINWIDTH, m_settings.WINHEIGHT);
 
     LoadOutlineTitles();
+    watchOutlineFiles();
     const QString &startOutline = m_settings.START_OUTLINE;
     if (!startOutline.isEmpty()) {
         const QString path = m_settings.filesFolder() + m_settings.FILE_DELIM + startOutline;
@@ -87,4 +89,19 @@ void TOutline1::FormCloseQuery(bool &CanClose)
     m_settings.WINHEIGHT = height();
     m_settings.WINWIDTH = width();
     m_settings.SaveWindowPosition();
+}
+
+void TOutline1::watchOutlineFiles()
+{
+    // Outlines another program (or a restore) puts into Files appear in the title list at once.
+    if (!m_filesWatch) {
+        m_filesWatch = new QFileSystemWatcher(this);
+        connect(m_filesWatch, &QFileSystemWatcher::directoryChanged, this, [this] {
+            ErrorReport::guarded(QStringLiteral("Listing the outlines"), [this] { LoadOutlineTitles(); });
+        });
+    }
+    if (!m_filesWatch->directories().isEmpty())
+        m_filesWatch->removePaths(m_filesWatch->directories());
+    if (QFileInfo(m_settings.filesFolder()).isDir())
+        m_filesWatch->addPath(m_settings.filesFolder());
 }
