@@ -183,6 +183,10 @@ void SearchIndex::check(bool creating)
         return;
     SqliteStatement tables(*m_db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
     const bool empty = tables.step() && tables.columnInt64(0) == 0;
+    if (empty && applicationId == 0 && !creating)   // being made by another connection right now
+        throw SearchIndexError(QStringLiteral("The search index %1 has not been built yet.")
+                                   .arg(QDir::toNativeSeparators(m_path)),
+                               false);
     if (!(creating && empty && applicationId == 0))
         throw SearchIndexError(QStringLiteral("\"%1\" is not a search index of this version of the program.")
                                    .arg(QDir::toNativeSeparators(m_path)),
