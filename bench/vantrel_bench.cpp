@@ -4,6 +4,7 @@
 // Run with `make bench`; prints one line per figure, each target line saying whether it is met.
 #include "LaunchBench.h"
 #include "RawSqlite.h"
+#include "SearchBench.h"
 #include "SyntheticOutline.h"
 
 #include "app/TOutline1.h"
@@ -533,6 +534,26 @@ double measureUndoDelete(int items)
 
 } // namespace
 
+// The search across ten outlines of 32,000 items (their index, keystrokes, counts and a re-index).
+void measureSearch(const QString &rootFolder)
+{
+    const SearchBench::Figures search = SearchBench::measure(rootFolder);
+    const QString outlines = QStringLiteral("%1 x %2 items").arg(search.outlines).arg(search.itemsPerOutline);
+    out << figureLine(QStringLiteral("search: outline files written"), search.writeSeconds, QStringLiteral("s"))
+        << QStringLiteral("   %1, %2 MB").arg(outlines).arg(search.outlineMegabytes, 0, 'f', 1) << Qt::endl;
+    reportAbsolute(QStringLiteral("search: index built from nothing"), search.buildSeconds, QStringLiteral("s"), 30);
+    reportAbsolute(QStringLiteral("search: index size / outline files"), search.indexMegabytes / search.outlineMegabytes,
+                   QStringLiteral("x"), 6);
+    reportAbsolute(QStringLiteral("search: keystroke, first 200 (p95)"), search.firstHitsP95, QStringLiteral("ms"), 50);
+    out << figureLine(QStringLiteral("search: keystroke, slowest"), search.firstHitsWorst, QStringLiteral("ms"))
+        << QStringLiteral("   at %1 characters").arg(search.worstLength) << Qt::endl;
+    reportAbsolute(QStringLiteral("search: count from 3 characters (p95)"), search.countP95, QStringLiteral("ms"), 50);
+    out << figureLine(QStringLiteral("search: count of 1-2 characters (p95)"), search.shortCountP95, QStringLiteral("ms"))
+        << QStringLiteral("   off the window's thread; \"200+\" shown first") << Qt::endl;
+    reportAbsolute(QStringLiteral("search: re-index after a save, held"), search.reindexHeld, QStringLiteral("ms"), 16);
+    report(QStringLiteral("search: re-index after a save, done"), search.reindexDone, QStringLiteral("ms"));
+}
+
 int main(int argc, char *argv[])
 {
     if (argc == 4 && std::strcmp(argv[1], "--launch-one") == 0)
@@ -644,6 +665,10 @@ int main(int argc, char *argv[])
         dropChanges(window);
         return 0;
     }
+    if (args.size() == 2 && args[1] == QStringLiteral("--search")) {   // only the search figures
+        measureSearch(root.file(QStringLiteral("search")));
+        return 0;
+    }
     if (args.size() == 2 && args[1] == QStringLiteral("--start")) {   // only the start-up figures
         measureLaunches(root.file(QStringLiteral("launch")), photos);
         return 0;
@@ -723,6 +748,8 @@ int main(int argc, char *argv[])
         report(QStringLiteral("memory per loaded item, in the window"), bytesPerItem(QStringLiteral("--memory")),
                QStringLiteral("bytes"));
     }
+
+    measureSearch(root.file(QStringLiteral("search")));
 
     out << (allMet ? "All targets met." : "Some targets NOT MET.") << Qt::endl;
     return 0;

@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/FindCommand.h"
+
 #include "interchange/ImportFitting.h"
 #include "interchange/InterchangeError.h"
 #include "interchange/InterchangeFiles.h"
@@ -47,6 +49,7 @@ QString helpText()
         "Usage: vantrel                                   open the outline window\n"
         "       vantrel --export SOURCE.cds TARGET        export an outline file\n"
         "       vantrel --import SOURCE TARGET.cds        import a file into a new outline file\n"
+        "       vantrel --find QUERY [--json]             find items in the outlines of this root folder\n"
         "\n"
         "The format is taken from the extension of TARGET (export) or SOURCE (import):\n"
         "  .opml  OPML outline (export and import)\n"
@@ -61,7 +64,11 @@ QString helpText()
         "  -h, --help      show this help\n"
         "  -v, --version   show the version\n"
         "\n"
-        "Exit status: 0 on success, 1 when the command failed, 2 for wrong arguments.\n");
+        "--find prints one hit a line (outline, item path, field; --json: one JSON object a line).\n"
+        "The query: words (all must be found), \"a phrase\", -word (excluded), word OR word,\n"
+        "name: desc: comment: link: (one field), has:link, has:photo.\n"
+        "\n"
+        "Exit status: 0 on success, 1 when the command failed (--find: nothing found), 2 for wrong arguments.\n");
 }
 
 struct Request
@@ -231,7 +238,7 @@ QString qtOptionName(const QString &argument)
 QString CommandLine::usage()
 {
     return QStringLiteral("Usage: vantrel [--export SOURCE.cds TARGET | --import SOURCE TARGET.cds] [--format NAME] "
-                          "[--force] | --help | --version");
+                          "[--force] | --find QUERY [--json] | --help | --version");
 }
 
 bool CommandLine::isCommandLine(const QStringList &arguments)
@@ -268,6 +275,9 @@ bool CommandLine::isCommandLine(int argc, char **argv)
 
 int CommandLine::run(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
+    // The query of --find may be any text, "-h" and "--version" included.
+    if (FindCommand::isFind(arguments))
+        return FindCommand::run(arguments, out, err);
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
         out << helpText();
         return Success;

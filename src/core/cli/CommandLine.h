@@ -9,6 +9,7 @@ class QTextStream;
 //
 //   vantrel --export SOURCE.cds TARGET [--format NAME] [--force]
 //   vantrel --import SOURCE TARGET.cds [--format NAME] [--force]
+//   vantrel --find QUERY [--json]        (FindCommand: the outlines of the root folder it runs in)
 //   vantrel --help | --version
 //
 // The options come in any order. Exit status 0 on success; on failure 1 (2 for arguments that
