@@ -62,7 +62,7 @@ void writeOutline(const QString &path, int items, unsigned seed)
 {
     QRandomGenerator random(seed);
     OutlineDocument document;
-    std::vector<OutlineItem *> parents;   // the item last added at each depth
+    std::vector<const OutlineItem *> parents;   // the item last added at each depth
     for (int i = 0; i < items; ++i) {
         const int roll = int(random.bounded(10));
         int depth = int(parents.size());
@@ -71,7 +71,7 @@ void writeOutline(const QString &path, int items, unsigned seed)
         else if (roll >= 8)
             depth = std::max(1, depth - int(random.bounded(1, 4)));
         parents.resize(size_t(depth));
-        OutlineItem *parent = depth > 1 ? parents[size_t(depth - 2)] : nullptr;
+        const OutlineItem *parent = depth > 1 ? parents[size_t(depth - 2)] : nullptr;
         parents[size_t(depth - 1)] = document.addItem(itemValue(random, i), parent);
     }
     document.save(path);

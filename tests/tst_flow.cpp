@@ -11,6 +11,8 @@
 #include "outline/OutlineTreeView.h"
 #include "platform/LinkOpener.h"
 #include "platform/ScriptedDialogs.h"
+#include "search/SearchHitModel.h"
+#include "search/SearchWindow.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
@@ -166,6 +168,7 @@ private slots:
     void titleListFollowsTheOpenOutline();
     void noMessageForAClickAfterNew();
     void titleListFollowsTheFilesFolder();
+    void findInAllOutlinesOpensTheHit();
     void outlineSavedAsKeepsItsView();
     void nameLimitsAsTheUserTypes();
     void goSaysWhyNothingOpens_data();
@@ -430,6 +433,29 @@ void TestFlow::titleListFollowsTheOpenOutline()
     QVERIFY2(f.dialogs.warnings().size() == 1, qPrintable(f.dialogs.warnings().join("|")));
     QVERIFY(f.dialogs.warnings().constFirst().contains(QStringLiteral("Cellar")));
     QCOMPARE(f.window.CURRFILE_NAME, f.file);
+}
+
+// Ctrl+Shift+F, a word, Enter: the other outline opens (after the question about the changes
+// of this one) with the item found selected.
+void TestFlow::findInAllOutlinesOpensTheHit()
+{
+    Fixture f;
+    const QString other = f.root.file(QStringLiteral("Files/Attic.cds"));
+    writeItems(other, {{QStringLiteral("Boxes"), {0}}, {QStringLiteral("Old lamps"), {0, 0}}});
+    f.window.LoadOutlineTitles();
+    f.window.document().setName(f.named(QStringLiteral("Shed")), QStringLiteral("Shed too"));   // unsaved
+    Fixture::key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    SearchWindow *search = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        search = search ? search : qobject_cast<SearchWindow *>(top);
+    QVERIFY(search && search->isVisible());
+    QTest::keyClicks(search->QueryEdit, QStringLiteral("lamp"));
+    QTRY_VERIFY_WITH_TIMEOUT(search->hits()->rowCount() == 1, 10000);
+    f.dialogs.answerChoice(QStringLiteral("Discard"));
+    QTest::keyClick(search->QueryEdit, Qt::Key_Return);
+    QCOMPARE(f.window.CURRFILE_NAME, other);
+    QCOMPARE(f.dialogs.choices().size(), 1);
+    QCOMPARE(ItemParts::name(*f.window.TreeView1->Selected()), QStringLiteral("Old lamps"));
 }
 
 void TestFlow::titleListFollowsTheFilesFolder()

@@ -50,7 +50,7 @@ struct Node
     bool photo = false;
 };
 
-void addNodes(OutlineDocument &document, const QList<Node> &nodes, OutlineItem *parent)
+void addNodes(OutlineDocument &document, const QList<Node> &nodes, const OutlineItem *parent)
 {
     for (const Node &node : nodes) {
         ItemValue value;
@@ -63,7 +63,7 @@ void addNodes(OutlineDocument &document, const QList<Node> &nodes, OutlineItem *
             image.fill(Qt::red);
             value.photo = ItemPicture::fromImage(image);
         }
-        OutlineItem *item = document.addItem(value, parent);
+        const OutlineItem *item = document.addItem(value, parent);
         QVERIFY(item);
         addNodes(document, node.children, item);
     }
@@ -461,7 +461,7 @@ void TestSearch::searchesUnsavedChangesOfTheOpenOutline()
     OutlineDocument document;
     document.load(root.outline("Garden.cds"));
     search.setOpenDocument(&document);
-    OutlineItem *tools = document.model()->topItem(0)->child(0);
+    const OutlineItem *tools = document.model()->topItem(0)->child(0);
     document.setName(tools, QStringLiteral("Shears"));
     QVERIFY(document.needsSave());
     // The document is searched as it is on screen, and its file's rows are left aside.

@@ -5,7 +5,7 @@
 
 ItemTexts ItemTexts::of(const OutlineItem &item)
 {
-    return {item.name, item.description, item.comments, item.link, !item.photo.isEmpty()};
+    return {item.name(), item.description(), item.comments(), item.link(), !item.photo().isEmpty()};
 }
 
 const QString &ItemTexts::text(SearchField field) const

@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Placed.h"
 #include "print/TPrntOutLne1.h"
+#include "search/SearchWindow.h"
 #include "settings/TSetOptions1.h"
 
 #include <QApplication>
@@ -460,6 +461,13 @@ TPrntOutLne1 &TOutline1::printWindow()
     if (!m_printWindow)
         m_printWindow = std::make_unique<TPrntOutLne1>(m_document, m_settings, *this);
     return *m_printWindow;
+}
+
+SearchWindow &TOutline1::searchWindow()
+{
+    if (!m_searchWindow)
+        m_searchWindow = std::make_unique<SearchWindow>(this);
+    return *m_searchWindow;
 }
 
 THelpWin1 &TOutline1::helpWindow()

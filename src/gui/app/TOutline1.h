@@ -11,6 +11,7 @@
 #include "host/ImportHost.h"
 #include "host/OptionsHost.h"
 #include "host/PrintHost.h"
+#include "search/SearchHost.h"
 #include "settings/ProgramSettings.h"
 #include "storage/RecordTable.h"
 
@@ -24,6 +25,7 @@
 #include <memory>
 
 class FindBar;
+class SearchWindow;
 class QFileSystemWatcher;
 class OutlineActions;
 class THelpWin1;
@@ -57,7 +59,12 @@ class QWidget;
 // what the document announces. It shares the document and the program's settings with the
 // options, import, print and help windows, which it makes when they are first shown and which
 // ask it for the rest through the small host interface each of them gets.
-class TOutline1 : public QMainWindow, public HelpHost, public PrintHost, public OptionsHost, public ImportHost
+class TOutline1 : public QMainWindow,
+                  public HelpHost,
+                  public PrintHost,
+                  public OptionsHost,
+                  public ImportHost,
+                  public SearchHost
 {
     Q_OBJECT
     // Declared first: the fields below that belong to the document refer into it, and the
@@ -131,6 +138,7 @@ public:
     TImport1 &importWindow();
     TPrntOutLne1 &printWindow();
     THelpWin1 &helpWindow();
+    SearchWindow &searchWindow();
     RecoveryCopy &recoveryCopy() { return *m_recovery; }
 
     // ---- Public operations ----
@@ -305,6 +313,12 @@ private:
     const OutlineItem *addImportedItem(const QString &key, const QString &name, const QString &description) override;
     void advanceImportPlace() override;
     int newItemIconType() const override;
+    QString searchRootFolder() const override;
+    const OutlineDocument *searchDocument() const override;
+    const OutlineItem *searchSelectedItem() const override;
+    void openSearchHit(const SearchHit &hit) override;
+    // Ctrl+Shift+F: find in every outline of the root folder.
+    void showSearchWindow();
     bool &helpFlag(Window which);
     void applyStyle();
 
@@ -415,4 +429,5 @@ private:
     std::unique_ptr<TImport1> m_importWindow;
     std::unique_ptr<TPrntOutLne1> m_printWindow;
     std::unique_ptr<THelpWin1> m_helpWindow;
+    std::unique_ptr<SearchWindow> m_searchWindow;
 };

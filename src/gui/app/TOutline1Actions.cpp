@@ -122,6 +122,8 @@ void TOutline1::addTreeCommands()
         {"FindNextAction", QStringLiteral("Find Next"), {QKeySequence(Qt::Key_F3)}, &TOutline1::findNext, false},
         {"FindPreviousAction", QStringLiteral("Find Previous"), {QKeySequence(Qt::SHIFT | Qt::Key_F3)},
          &TOutline1::findPrevious, false},
+        {"SearchAction", QStringLiteral("Find in All Outlines…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+         &TOutline1::showSearchWindow, false},
     };
     for (const Command &c : commands) {
         const auto handler = c.handler;
@@ -214,7 +216,7 @@ void TOutline1::buildContextMenus()
                 menu->addAction(m_actions->action(QLatin1String(name)));
         }
         menu->addSeparator();
-        for (const char *name : {"ImportOutlineAction", "ExportOutlineAction"})
+        for (const char *name : {"SearchAction", "ImportOutlineAction", "ExportOutlineAction"})
             menu->addAction(m_actions->action(QLatin1String(name)));
         menu->addSeparator();
         menu->addAction(m_undoAction);

@@ -2,7 +2,10 @@
 #include "app/TOutline1.h"
 
 #include "document/OutlineModel.h"
+#include "document/OutlineItem.h"
 #include "help/HelpTopics.h"
+#include "search/SearchHit.h"
+#include "search/SearchWindow.h"
 #include "outline/OutlineTreeView.h"
 
 #include <QComboBox>
@@ -92,4 +95,50 @@ void TOutline1::advanceImportPlace()
 int TOutline1::newItemIconType() const
 {
     return ICON_TYPE;
+}
+
+// ---- Finding in every outline ----
+
+void TOutline1::showSearchWindow()
+{
+    searchWindow().open();
+}
+
+QString TOutline1::searchRootFolder() const
+{
+    return m_settings.ROOTPATH;
+}
+
+const OutlineDocument *TOutline1::searchDocument() const
+{
+    return &m_document;
+}
+
+const OutlineItem *TOutline1::searchSelectedItem() const
+{
+    return TreeView1->Selected();
+}
+
+void TOutline1::openSearchHit(const SearchHit &hit)
+{
+    // Another outline opens as picking its title does: asking first about unsaved changes.
+    if (!hit.outlinePath.isEmpty() && hit.outlinePath != CURRFILE_NAME) {
+        const int title = CMBTITLE->findText(hit.outline, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (title < 0)
+            return;
+        CMBTITLE->setCurrentIndex(title);
+        if (CURRFILE_NAME != hit.outlinePath)
+            return;   // cancelled, or the file could not be read (and was said so)
+    }
+    const OutlineItem *item = m_document.model()->root();
+    for (const int row : hit.position) {
+        if (row < 0 || row >= item->count())
+            return;   // the outline has changed since it was searched
+        item = item->child(row);
+    }
+    if (item == m_document.model()->root())
+        return;
+    TreeView1->select(item);
+    TreeView1->scrollTo(m_document.model()->indexFromItem(item));
+    activateWindow();
 }
