@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CheckLinksCommand.h"
+
 #include "interchange/ImportFitting.h"
 #include "interchange/InterchangeError.h"
 #include "interchange/InterchangeFiles.h"
@@ -46,7 +48,8 @@ QString helpText()
     return QStringLiteral(
         "Usage: vantrel                                   open the outline window\n"
         "       vantrel --export SOURCE.cds TARGET        export an outline file\n"
-        "       vantrel --import SOURCE TARGET.cds        import a file into a new outline file\n"
+        "       vantrel --import SOURCE TARGET.cds        import a file into a new outline file\n") +
+        CheckLinksCommand::helpText() + QStringLiteral(
         "\n"
         "The format is taken from the extension of TARGET (export) or SOURCE (import):\n"
         "  .opml  OPML outline (export and import)\n"
@@ -61,7 +64,8 @@ QString helpText()
         "  -h, --help      show this help\n"
         "  -v, --version   show the version\n"
         "\n"
-        "Exit status: 0 on success, 1 when the command failed, 2 for wrong arguments.\n");
+        "Exit status: 0 on success, 1 when the command failed (for --check-links: a link is broken, timed out,\n"
+        "unreachable, its host gone, its TLS failed or its file missing), 2 for wrong arguments.\n");
 }
 
 struct Request
@@ -231,7 +235,8 @@ QString qtOptionName(const QString &argument)
 QString CommandLine::usage()
 {
     return QStringLiteral("Usage: vantrel [--export SOURCE.cds TARGET | --import SOURCE TARGET.cds] [--format NAME] "
-                          "[--force] | --help | --version");
+                          "[--force] | ") +
+           CheckLinksCommand::usage().mid(QStringLiteral("vantrel ").size()) + QStringLiteral(" | --help | --version");
 }
 
 bool CommandLine::isCommandLine(const QStringList &arguments)
@@ -276,6 +281,8 @@ int CommandLine::run(const QStringList &arguments, QTextStream &out, QTextStream
         out << kProgram << ' ' << QStringLiteral(VANTREL_VERSION) << '\n';
         return Success;
     }
+    if (CheckLinksCommand::isAsked(arguments))
+        return CheckLinksCommand::run(arguments, out, err);
     try {
         QCommandLineParser parser;
         const Request request = parse(arguments, parser);
