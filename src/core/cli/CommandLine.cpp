@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "cli/CheckLinksCommand.h"
 #include "cli/FindCommand.h"
 
 #include "interchange/ImportFitting.h"
@@ -49,7 +50,8 @@ QString helpText()
         "Usage: vantrel                                   open the outline window\n"
         "       vantrel --export SOURCE.cds TARGET        export an outline file\n"
         "       vantrel --import SOURCE TARGET.cds        import a file into a new outline file\n"
-        "       vantrel --find QUERY [--json]             find items in the outlines of this root folder\n"
+        "       vantrel --find QUERY [--json]             find items in the outlines of this root folder\n") +
+        CheckLinksCommand::helpText() + QStringLiteral(
         "\n"
         "The format is taken from the extension of TARGET (export) or SOURCE (import):\n"
         "  .opml  OPML outline (export and import)\n"
@@ -68,7 +70,9 @@ QString helpText()
         "The query: words (all must be found), \"a phrase\", -word (excluded), word OR word,\n"
         "name: desc: comment: link: (one field), has:link, has:photo.\n"
         "\n"
-        "Exit status: 0 on success, 1 when the command failed (--find: nothing found), 2 for wrong arguments.\n");
+        "Exit status: 0 on success, 1 when the command failed (--find: nothing found; --check-links: a link\n"
+        "is broken, timed out, unreachable, its host gone, its TLS failed or its file missing), 2 for wrong\n"
+        "arguments.\n");
 }
 
 struct Request
@@ -238,7 +242,8 @@ QString qtOptionName(const QString &argument)
 QString CommandLine::usage()
 {
     return QStringLiteral("Usage: vantrel [--export SOURCE.cds TARGET | --import SOURCE TARGET.cds] [--format NAME] "
-                          "[--force] | --find QUERY [--json] | --help | --version");
+                          "[--force] | --find QUERY [--json] | ") +
+           CheckLinksCommand::usage().mid(QStringLiteral("vantrel ").size()) + QStringLiteral(" | --help | --version");
 }
 
 bool CommandLine::isCommandLine(const QStringList &arguments)
@@ -286,6 +291,8 @@ int CommandLine::run(const QStringList &arguments, QTextStream &out, QTextStream
         out << kProgram << ' ' << QStringLiteral(VANTREL_VERSION) << '\n';
         return Success;
     }
+    if (CheckLinksCommand::isAsked(arguments))
+        return CheckLinksCommand::run(arguments, out, err);
     try {
         QCommandLineParser parser;
         const Request request = parse(arguments, parser);
