@@ -11,6 +11,7 @@
 #include "outline/OutlineTreeView.h"
 #include "platform/LinkOpener.h"
 #include "platform/ScriptedDialogs.h"
+#include "links/LinkCheckWindow.h"
 #include "search/SearchHitModel.h"
 #include "search/SearchWindow.h"
 #include "storage/OutlineSchema.h"
@@ -169,6 +170,7 @@ private slots:
     void noMessageForAClickAfterNew();
     void titleListFollowsTheFilesFolder();
     void findInAllOutlinesOpensTheHit();
+    void linkCheckShowsItsItems();
     void outlineSavedAsKeepsItsView();
     void nameLimitsAsTheUserTypes();
     void goSaysWhyNothingOpens_data();
@@ -455,6 +457,25 @@ void TestFlow::findInAllOutlinesOpensTheHit()
     QTest::keyClick(search->QueryEdit, Qt::Key_Return);
     QCOMPARE(f.window.CURRFILE_NAME, other);
     QCOMPARE(f.dialogs.choices().size(), 1);
+    QCOMPARE(ItemParts::name(*f.window.TreeView1->Selected()), QStringLiteral("Old lamps"));
+}
+
+// Ctrl+Shift+L opens the link check; a row asked for selects its item, in another outline too.
+void TestFlow::linkCheckShowsItsItems()
+{
+    Fixture f;
+    const QString other = f.root.file(QStringLiteral("Files/Attic.cds"));
+    writeItems(other, {{QStringLiteral("Boxes"), {0}}, {QStringLiteral("Old lamps"), {0, 0}}});
+    f.window.LoadOutlineTitles();
+    Fixture::key(Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    LinkCheckWindow *links = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        links = links ? links : qobject_cast<LinkCheckWindow *>(top);
+    QVERIFY(links && links->isVisible());
+    emit links->itemRequested(QString(), {2}, {QStringLiteral("Shed")});
+    QCOMPARE(f.window.TreeView1->Selected(), f.named(QStringLiteral("Shed")));
+    emit links->itemRequested(other, {0, 0}, {QStringLiteral("Boxes"), QStringLiteral("Old lamps")});
+    QCOMPARE(f.window.CURRFILE_NAME, other);
     QCOMPARE(ItemParts::name(*f.window.TreeView1->Selected()), QStringLiteral("Old lamps"));
 }
 

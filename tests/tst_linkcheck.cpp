@@ -172,7 +172,7 @@ public:
     }
     QString outlineFile() const { return root.file(QStringLiteral("Files/Links.cds")); }
     QString key() const { return OutlineLinks::outlineKey(outlineFile()); }
-    OutlineItem *item(int i) const { return document.model()->topItem(i); }
+    const OutlineItem *item(int i) const { return document.model()->topItem(i); }
     QString linkOf(int i) const { return ItemParts::link(*item(i)); }
 
     QString rootFolder() const override { return root.path(); }

@@ -8,12 +8,12 @@ namespace LinkMending {
 
 std::vector<int> updateLinks(OutlineDocument &document, const std::vector<LinkEntry> &entries)
 {
-    std::vector<std::pair<int, OutlineItem *>> changes;
+    std::vector<std::pair<int, const OutlineItem *>> changes;
     for (int i = 0; i < int(entries.size()); ++i) {
         const LinkEntry &entry = entries[size_t(i)];
         if (entry.result.linkClass != LinkClass::Redirected || entry.result.finalAddress.isEmpty())
             continue;
-        if (OutlineItem *item = OutlineLinks::itemOf(*document.model()->root(), entry))
+        if (const OutlineItem *item = OutlineLinks::itemOf(*document.model()->root(), entry))
             changes.emplace_back(i, item);
     }
     std::vector<int> updated;
@@ -30,7 +30,7 @@ std::vector<int> updateLinks(OutlineDocument &document, const std::vector<LinkEn
 
 bool relink(OutlineDocument &document, const LinkEntry &entry, const QString &newLink)
 {
-    OutlineItem *item = OutlineLinks::itemOf(*document.model()->root(), entry);
+    const OutlineItem *item = OutlineLinks::itemOf(*document.model()->root(), entry);
     if (!item)
         return false;
     document.setLink(item, newLink);

@@ -28,9 +28,9 @@ void collectUnder(const OutlineItem &parent, LinkEntry &place, std::vector<LinkE
     }
 }
 
-OutlineItem *itemAtPositions(const OutlineItem &root, const QList<int> &positions)
+const OutlineItem *itemAtPositions(const OutlineItem &root, const QList<int> &positions)
 {
-    OutlineItem *item = nullptr;
+    const OutlineItem *item = nullptr;
     const OutlineItem *parent = &root;
     for (int position : positions) {
         if (position < 0 || position >= parent->count())
@@ -52,13 +52,13 @@ bool standsFor(const OutlineItem *item, const LinkEntry &entry)
     return item == nullptr;
 }
 
-OutlineItem *findUnder(const OutlineItem &parent, const LinkEntry &entry)
+const OutlineItem *findUnder(const OutlineItem &parent, const LinkEntry &entry)
 {
     for (int i = 0; i < parent.count(); ++i) {
-        OutlineItem *item = parent.child(i);
+        const OutlineItem *item = parent.child(i);
         if (standsFor(item, entry))
             return item;
-        if (OutlineItem *found = findUnder(*item, entry))
+        if (const OutlineItem *found = findUnder(*item, entry))
             return found;
     }
     return nullptr;
@@ -70,12 +70,12 @@ namespace OutlineLinks {
 
 ItemFields fieldsOf(const OutlineItem &item)
 {
-    return {item.name, item.link};
+    return {item.name(), item.link()};
 }
 
-OutlineItem *itemOf(const OutlineItem &root, const LinkEntry &entry)
+const OutlineItem *itemOf(const OutlineItem &root, const LinkEntry &entry)
 {
-    if (OutlineItem *item = itemAtPositions(root, entry.positions); standsFor(item, entry))
+    if (const OutlineItem *item = itemAtPositions(root, entry.positions); standsFor(item, entry))
         return item;
     return findUnder(root, entry);
 }

@@ -27,7 +27,7 @@ std::vector<LinkEntry> read(const QString &outlineFile);
 // The item of the tree under root that entry stands for: the item at its positions when that
 // still has the entry's name path and link, otherwise the first item that has both; nullptr
 // when no item has them any more.
-OutlineItem *itemOf(const OutlineItem &root, const LinkEntry &entry);
+const OutlineItem *itemOf(const OutlineItem &root, const LinkEntry &entry);
 // The outline's key in the kept results: its absolute, clean path.
 QString outlineKey(const QString &outlineFile);
 

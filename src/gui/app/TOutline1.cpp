@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Placed.h"
 #include "print/TPrntOutLne1.h"
+#include "links/LinkCheckWindow.h"
 #include "search/SearchWindow.h"
 #include "settings/TSetOptions1.h"
 
@@ -468,6 +469,18 @@ SearchWindow &TOutline1::searchWindow()
     if (!m_searchWindow)
         m_searchWindow = std::make_unique<SearchWindow>(this);
     return *m_searchWindow;
+}
+
+LinkCheckWindow &TOutline1::linkCheckWindow()
+{
+    if (!m_linkCheckWindow) {
+        m_linkCheckWindow = std::make_unique<LinkCheckWindow>(*this);
+        connect(m_linkCheckWindow.get(), &LinkCheckWindow::itemRequested, this,
+                [this](const QString &outline, const QList<int> &positions, const QStringList &) {
+                    ErrorReport::guarded(QStringLiteral("Showing the item"), [&] { selectItemIn(outline, positions); });
+                });
+    }
+    return *m_linkCheckWindow;
 }
 
 THelpWin1 &TOutline1::helpWindow()

@@ -11,6 +11,7 @@
 #include "host/ImportHost.h"
 #include "host/OptionsHost.h"
 #include "host/PrintHost.h"
+#include "links/LinkCheckHost.h"
 #include "search/SearchHost.h"
 #include "settings/ProgramSettings.h"
 #include "storage/RecordTable.h"
@@ -26,6 +27,7 @@
 
 class FindBar;
 class SearchWindow;
+class LinkCheckWindow;
 class QFileSystemWatcher;
 class OutlineActions;
 class THelpWin1;
@@ -64,7 +66,8 @@ class TOutline1 : public QMainWindow,
                   public PrintHost,
                   public OptionsHost,
                   public ImportHost,
-                  public SearchHost
+                  public SearchHost,
+                  public LinkCheckHost
 {
     Q_OBJECT
     // Declared first: the fields below that belong to the document refer into it, and the
@@ -139,6 +142,7 @@ public:
     TPrntOutLne1 &printWindow();
     THelpWin1 &helpWindow();
     SearchWindow &searchWindow();
+    LinkCheckWindow &linkCheckWindow();
     RecoveryCopy &recoveryCopy() { return *m_recovery; }
 
     // ---- Public operations ----
@@ -319,6 +323,13 @@ private:
     void openSearchHit(const SearchHit &hit) override;
     // Ctrl+Shift+F: find in every outline of the root folder.
     void showSearchWindow();
+    QString rootFolder() const override;
+    OutlineDocument &openDocument() override;
+    // Ctrl+Shift+L: check the links of the outline (or of every outline).
+    void showLinkCheckWindow();
+    // Opens the outline file outlinePath (as picking its title does; "" or the open file: stays)
+    // and selects the item at positions; false when it is not there.
+    bool selectItemIn(const QString &outlinePath, const QList<int> &positions);
     bool &helpFlag(Window which);
     void applyStyle();
 
@@ -430,4 +441,5 @@ private:
     std::unique_ptr<TPrntOutLne1> m_printWindow;
     std::unique_ptr<THelpWin1> m_helpWindow;
     std::unique_ptr<SearchWindow> m_searchWindow;
+    std::unique_ptr<LinkCheckWindow> m_linkCheckWindow;
 };

@@ -124,6 +124,8 @@ void TOutline1::addTreeCommands()
          &TOutline1::findPrevious, false},
         {"SearchAction", QStringLiteral("Find in All Outlines…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
          &TOutline1::showSearchWindow, false},
+        {"LinkCheckAction", QStringLiteral("Check Links…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+         &TOutline1::showLinkCheckWindow, false},
     };
     for (const Command &c : commands) {
         const auto handler = c.handler;
@@ -216,7 +218,7 @@ void TOutline1::buildContextMenus()
                 menu->addAction(m_actions->action(QLatin1String(name)));
         }
         menu->addSeparator();
-        for (const char *name : {"SearchAction", "ImportOutlineAction", "ExportOutlineAction"})
+        for (const char *name : {"SearchAction", "LinkCheckAction", "ImportOutlineAction", "ExportOutlineAction"})
             menu->addAction(m_actions->action(QLatin1String(name)));
         menu->addSeparator();
         menu->addAction(m_undoAction);

@@ -5,10 +5,12 @@
 #include "document/OutlineItem.h"
 #include "help/HelpTopics.h"
 #include "search/SearchHit.h"
+#include "links/LinkCheckWindow.h"
 #include "search/SearchWindow.h"
 #include "outline/OutlineTreeView.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -121,24 +123,49 @@ const OutlineItem *TOutline1::searchSelectedItem() const
 
 void TOutline1::openSearchHit(const SearchHit &hit)
 {
+    selectItemIn(hit.outlinePath, hit.position);
+}
+
+bool TOutline1::selectItemIn(const QString &outlinePath, const QList<int> &positions)
+{
     // Another outline opens as picking its title does: asking first about unsaved changes.
-    if (!hit.outlinePath.isEmpty() && hit.outlinePath != CURRFILE_NAME) {
-        const int title = CMBTITLE->findText(hit.outline, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-        if (title < 0)
-            return;
-        CMBTITLE->setCurrentIndex(title);
-        if (CURRFILE_NAME != hit.outlinePath)
-            return;   // cancelled, or the file could not be read (and was said so)
+    if (!outlinePath.isEmpty() && outlinePath != CURRFILE_NAME) {
+        const QString title = QFileInfo(outlinePath).fileName();
+        const int found = CMBTITLE->findText(title, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+        if (found < 0)
+            return false;
+        CMBTITLE->setCurrentIndex(found);
+        if (CURRFILE_NAME != outlinePath)
+            return false;   // cancelled, or the file could not be read (and was said so)
     }
     const OutlineItem *item = m_document.model()->root();
-    for (const int row : hit.position) {
+    for (const int row : positions) {
         if (row < 0 || row >= item->count())
-            return;   // the outline has changed since it was searched
+            return false;   // the outline has changed since
         item = item->child(row);
     }
     if (item == m_document.model()->root())
-        return;
+        return false;
     TreeView1->select(item);
     TreeView1->scrollTo(m_document.model()->indexFromItem(item));
     activateWindow();
+    return true;
+}
+
+void TOutline1::showLinkCheckWindow()
+{
+    LinkCheckWindow &window = linkCheckWindow();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+QString TOutline1::rootFolder() const
+{
+    return m_settings.ROOTPATH;
+}
+
+OutlineDocument &TOutline1::openDocument()
+{
+    return m_document;
 }
