@@ -17,12 +17,39 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <numeric>
 #include <utility>
 
 namespace F = OutlineFieldPos;
+
+namespace {
+
+// Every item of the branch, itself included, however deep.
+template <typename Visit>
+void forEachItem(OutlineItem &branch, Visit visit)
+{
+    std::vector<OutlineItem *> stack{&branch};
+    while (!stack.empty()) {
+        OutlineItem *item = stack.back();
+        stack.pop_back();
+        visit(*item);
+        for (int i = item->count() - 1; i >= 0; --i)
+            stack.push_back(item->child(i));
+    }
+}
+
+// The items under root, not root itself.
+template <typename Visit>
+void forEachItemUnder(OutlineItem &root, Visit visit)
+{
+    for (int i = 0; i < root.count(); ++i)
+        forEachItem(*root.child(i), visit);
+}
+
+} // namespace
 
 // A save: the rows of the tree as they were when it began, and what writing them gave. It holds
 // nothing of the document, so it can be written on any thread.
@@ -127,12 +154,21 @@ void OutlineDocument::load(const QString &path)
 
 void OutlineDocument::showTree(std::unique_ptr<OutlineItem> root)
 {
-    m_highestRecNo = 0;
-    OutlineWalk::visit(*root, [this](OutlineItem &item, int, const OutlineWalk::Path &) {
-        m_highestRecNo = qMax(m_highestRecNo, item.Tag);
-    });
     m_model->replaceRoot(std::move(root));
+    claimNumbers(0);
     ++m_structureChanges;
+}
+
+void OutlineDocument::claimNumbers(int highest)
+{
+    m_recNos.reset(highest);
+    std::vector<OutlineItem *> unnumbered;
+    forEachItemUnder(*m_model->root(), [&](OutlineItem &item) {
+        if (!m_recNos.claim(item.Tag))
+            unnumbered.push_back(&item);
+    });
+    for (OutlineItem *item : unnumbered)
+        item->Tag = m_recNos.take();
 }
 
 std::shared_ptr<OutlineSaveJob> OutlineDocument::newSaveJob(const QString &path) const
@@ -159,6 +195,11 @@ void OutlineDocument::save(const QString &path)
 void OutlineDocument::saveInBackground(const QString &path)
 {
     waitForSave();
+    startBackgroundSave(path);
+}
+
+void OutlineDocument::startBackgroundSave(const QString &path)
+{
     m_saveJob = newSaveJob(path);
     m_cleanBeforeSave = m_undoStack.isClean();
     m_unsavedUntilWritten = !m_cleanBeforeSave;
@@ -168,10 +209,11 @@ void OutlineDocument::saveInBackground(const QString &path)
 
 void OutlineDocument::waitForSave()
 {
-    if (!m_saveJob)
-        return;
-    m_saveWatcher.waitForFinished();
-    finishSave();
+    // A write that ends while the tree was restructured is followed by another.
+    while (m_saveJob) {
+        m_saveWatcher.waitForFinished();
+        finishSave();
+    }
 }
 
 void OutlineDocument::finishSave()
@@ -182,7 +224,13 @@ void OutlineDocument::finishSave()
     const std::shared_ptr<OutlineSaveJob> job = std::exchange(m_saveJob, nullptr);
     m_unsavedUntilWritten = false;
     if (job->error.isEmpty()) {
+        const bool restructured = job->structureChanges != m_structureChanges;
         takeSaved(*job);
+        if (restructured) {
+            // The file's records follow the tree as it was: the outline as it stands is written again.
+            startBackgroundSave(job->path);
+            return;
+        }
     } else {
         // The file holds what it held before the save; which state of the undo stack that is, is
         // known only when it was the clean one (still so). Otherwise none is: nothing reads as saved.
@@ -198,13 +246,10 @@ void OutlineDocument::takeSaved(const OutlineSaveJob &job)
     if (job.structureChanges == m_structureChanges) {
         takeWrittenValues(job);
         // Every written item is bound to its own record in the new file.
-        m_highestRecNo = OutlineWalk::renumber(*m_model->root());
+        OutlineWalk::renumber(*m_model->root());
+        claimNumbers(0);
     } else {
-        // Which item each record stands for is not known: no item takes the number of one.
-        m_highestRecNo = job.snapshot.size();
-        OutlineItem *root = m_model->root();
-        for (int i = 0; i < root->count(); ++i)
-            numberAfresh(*root->child(i));
+        takeRecordsOfRows(job);
     }
     std::vector<int> written(job.snapshot.rows().size());
     std::iota(written.begin(), written.end(), 1);
@@ -214,6 +259,25 @@ void OutlineDocument::takeSaved(const OutlineSaveJob &job)
     setFileName(job.path);
     updateNeedsSave();
     emit saved();
+}
+
+// Each item still in the tree that a row was written from takes that row's record number (the
+// record holds the item as it was then; what changed since is unsaved). An item added since takes
+// a number above every record of the file, or, near the outline's largest size, any number no
+// item carries. Either way every number stays in the range of the field it is written to.
+void OutlineDocument::takeRecordsOfRows(const OutlineSaveJob &job)
+{
+    const std::vector<OutlineSnapshot::Row> &rows = job.snapshot.rows();
+    std::vector<int> recordOf(RecordNumbers::Max + 1, 0);   // the item's number then → its record now
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const int number = rows[row].recNo;
+        if (RecordNumbers::valid(number) && recordOf[number] == 0)
+            recordOf[number] = int(row) + 1;
+    }
+    forEachItemUnder(*m_model->root(), [&recordOf](OutlineItem &item) {
+        item.Tag = RecordNumbers::valid(item.Tag) ? recordOf[item.Tag] : 0;
+    });
+    claimNumbers(int(rows.size()));
 }
 
 // The items take what a load of the written file would give them: the photo file as their photo
@@ -241,17 +305,37 @@ void OutlineDocument::writeRecords(RecordTable &into) const
     writer.writeTable(OutlineSnapshot::of(*m_model->root()), into);
 }
 
-void OutlineDocument::revert()
+bool OutlineDocument::revert()
 {
     waitForSave();
+    if (fileGone()) {
+        keepAfterFileGone();
+        return false;
+    }
     if (!m_fileName.isEmpty() && QFileInfo(m_fileName).isFile()) {
         load(m_fileName);
-        return;
+        return true;
     }
     emptyTree();
     m_fileRecords.release();
     updateNeedsSave();
     emit cleared();
+    return true;
+}
+
+bool OutlineDocument::fileGone() const
+{
+    return !m_fileName.isEmpty() && OutlineFiles::samePath(m_fileName, m_fingerprintPath) && m_fingerprint.exists()
+           && !QFileInfo::exists(m_fileName);
+}
+
+void OutlineDocument::keepAfterFileGone()
+{
+    m_keptAfterFileGone = true;
+    m_fileRecords.release();
+    // No state of the undo stack is saved anywhere now.
+    m_undoStack.resetClean();
+    updateNeedsSave();
 }
 
 void OutlineDocument::emptyTree()
@@ -262,7 +346,7 @@ void OutlineDocument::emptyTree()
     m_model->clear();
     m_model->endUpdate();
     ++m_structureChanges;
-    m_highestRecNo = 0;
+    m_recNos.reset();
 }
 
 void OutlineDocument::restore(const QString &copyPath, const QString &fileName, const FileFingerprint &known)
@@ -288,6 +372,7 @@ void OutlineDocument::takeFingerprint(const QString &path)
 
 void OutlineDocument::takeFingerprint(const QString &path, const FileFingerprint &fingerprint)
 {
+    m_keptAfterFileGone = false;
     m_fingerprintPath = path;
     m_fingerprint = fingerprint;
 }
@@ -328,6 +413,11 @@ void OutlineDocument::changed(OutlineItem *item)
 
 // ---- Changes ----
 
+QString OutlineDocument::itemLimitText()
+{
+    return QStringLiteral("An outline holds at most %1 items.").arg(QLocale(QLocale::English).toString(MaxItems));
+}
+
 int OutlineDocument::branchDepth(const OutlineItem *item)
 {
     int deepest = 0;
@@ -344,14 +434,13 @@ bool OutlineDocument::fitsUnder(const OutlineItem *parent, int subtreeDepth)
 
 OutlineItem *OutlineDocument::addItem(const ItemValue &value, OutlineItem *parent, int row)
 {
-    if (!fitsUnder(parent))
+    if (!fitsUnder(parent) || !hasRoomFor(1))
         return nullptr;
     ItemValue fixed = value;
     if (fixed.recNo <= 0)
         fixed.recNo = nextFreeRecNo();
     if (!fixed.created.isValid())
         fixed.created = QDateTime::currentDateTime();
-    m_highestRecNo = qMax(m_highestRecNo, fixed.recNo);
     auto *command = new AddItemCommand(*this, ItemParts::build(fixed, m_style), parent, row);
     OutlineItem *added = command->item();
     m_undoStack.push(command);
@@ -450,8 +539,7 @@ void OutlineDocument::setLink(OutlineItem *item, const QString &link)
 OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, OutlineItem *parent, int row,
                                          int takenAtEpoch)
 {
-    if (takenAtEpoch != m_recordEpoch)
-        numberAfresh(*item);
+    numberBranch(*item, takenAtEpoch != m_recordEpoch);
     item->TagFloat = parent ? float(parent->Index()) : 0;
     OutlineItem *added = m_model->insertItem(parent, row, std::move(item));
     ++m_structureChanges;
@@ -460,17 +548,24 @@ OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, Outl
     return added;
 }
 
-void OutlineDocument::numberAfresh(OutlineItem &branch)
+void OutlineDocument::numberBranch(OutlineItem &branch, bool afresh)
 {
-    branch.Tag = ++m_highestRecNo;
-    for (int i = 0; i < branch.count(); ++i)
-        numberAfresh(*branch.child(i));
+    forEachItem(branch, [this, afresh](OutlineItem &item) {
+        if (afresh || !m_recNos.claim(item.Tag))
+            item.Tag = m_recNos.take();
+    });
+}
+
+void OutlineDocument::releaseNumbers(OutlineItem &branch)
+{
+    forEachItem(branch, [this](const OutlineItem &item) { m_recNos.release(item.Tag); });
 }
 
 std::unique_ptr<OutlineItem> OutlineDocument::takeItem(OutlineItem *item)
 {
     emit aboutToRemoveItem(item);
     std::unique_ptr<OutlineItem> taken = m_model->removeItem(item);
+    releaseNumbers(*taken);
     ++m_structureChanges;
     updateNeedsSave();
     return taken;

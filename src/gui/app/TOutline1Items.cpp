@@ -87,6 +87,10 @@ OutlineItem *TOutline1::AddToTree(const QString &WrkKey, const QString &WrkName,
         warnLevels();
         return nullptr;
     }
+    if (!m_document.hasRoomFor(1)) {
+        Dialogs::instance().warning(this, OutlineDocument::itemLimitText());
+        return nullptr;
+    }
     if (!m_document.model()->updating())
         updateItemStyle();
     return m_document.addItem(value, parent);
