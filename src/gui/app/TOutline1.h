@@ -290,8 +290,10 @@ private:
     // At start: offers the recovery copy that a run which did not end properly left behind,
     // then keeps the copy of this run.
     void offerRecovery();
-    // Offers to load the outline again from its file, which another program has changed.
+    // Offers to load the outline again from its file, which another program has changed; says
+    // so when the file has gone instead (keepGoneOutline()).
     void offerReload(const QString &path);
+    void keepGoneOutline();
     OutlineFileWatch &fileWatch() { return *m_fileWatch; }
 
     // ---- OutlineHost: what the secondary windows ask of this window ----
@@ -299,6 +301,7 @@ private:
     void windowClosed(Window which) override;
     int helpTopic() const override;
     QPoint mainWindowPosition() const override;
+    void checkOutlineFile() override;
     QStringList outlineTitles() const override;
     QColor outlineBackground() const override;
     void showStatus(const QString &text) override;

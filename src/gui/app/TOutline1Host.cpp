@@ -4,6 +4,7 @@
 #include "document/OutlineModel.h"
 #include "help/HelpTopics.h"
 #include "outline/OutlineTreeView.h"
+#include "platform/ErrorReport.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -85,6 +86,13 @@ void TOutline1::endImport()
 OutlineItem *TOutline1::addImportedItem(const QString &key, const QString &name, const QString &description)
 {
     return AddToTree(key, name, description, nextFreeRecNo(), WKINDEX, WKLEVEL);
+}
+
+void TOutline1::checkOutlineFile()
+{
+    const QString file = CURRFILE_NAME;
+    if (!file.isEmpty())
+        ErrorReport::guarded(QStringLiteral("Reloading the outline"), [this, &file] { offerReload(file); });
 }
 
 void TOutline1::advanceImportPlace()

@@ -41,6 +41,9 @@ public:
     virtual void OpenDataFile(const QString &WrkPath) = 0;
     // Opens a link or file with its associated application.
     virtual void RunBrowser(const QString &WrkUrl) = 0;
+    // The open outline's file may have been replaced (a restore): a change is offered for
+    // reloading as any change by another program is.
+    virtual void checkOutlineFile() = 0;
 
     // ---- Importing entries as items ----
     // Between these two the items imported are added as one undo step, from an emptied panel,
