@@ -145,9 +145,10 @@ int main(int argc, char *argv[])
         }
         (found == current ? killedBefore : killedAfter)++;
         current = found;
+        const QString temporary = QFileInfo(RecordTable::temporaryFileName(path)).fileName();
         const QStringList others = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
         for (const QString &name : others) {
-            if (name != QStringLiteral("Outline.cds") && name != QStringLiteral("Outline.cds.saving")) {
+            if (name != QStringLiteral("Outline.cds") && name != temporary) {
                 out << "round " << round << ": stray file " << name << Qt::endl;
                 ++failures;
             }

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -112,6 +113,8 @@ private slots:
     void importsIntoAnOutlineTheWindowOpens();
     void windowOutlineGoesOutAndComesBack();
     void theProgramRunsWithoutDisplay();
+    void unreachableDisplayEndsWithOneLine_data();
+    void unreachableDisplayEndsWithOneLine();
 };
 
 void TestCommandLine::recognisesItsArguments_data()
@@ -441,6 +444,46 @@ void TestCommandLine::theProgramRunsWithoutDisplay()
     QVERIFY(none.isEmpty());
     QCOMPARE(usage.count('\n'), 1);
     QVERIFY2(usage.contains("Usage: vantrel"), qPrintable(usage));
+}
+
+void TestCommandLine::unreachableDisplayEndsWithOneLine_data()
+{
+    QTest::addColumn<QString>("platform");   // QT_QPA_PLATFORM; "" leaves it unset
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("DISPLAY set, no platform chosen") << "" << QStringList();
+    QTest::newRow("DISPLAY set, xcb chosen") << "xcb" << QStringList();
+    QTest::newRow("-display given") << "" << QStringList{"-display", ":99"};
+}
+
+// A display that is named but has no server behind it: one line naming it and status 1, never
+// an abort; nothing is made in the folder.
+void TestCommandLine::unreachableDisplayEndsWithOneLine()
+{
+    QFETCH(QString, platform);
+    QFETCH(QStringList, arguments);
+    if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X99")))
+        QSKIP("a display :99 is running here");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_LOGGING_RULES");
+    environment.insert("DISPLAY", ":99");
+    if (platform.isEmpty())
+        environment.remove("QT_QPA_PLATFORM");
+    else
+        environment.insert("QT_QPA_PLATFORM", platform);
+    QTemporaryDir empty;
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.setWorkingDirectory(empty.path());
+    window.start(VANTREL_PROGRAM, arguments);
+    QVERIFY(window.waitForFinished(60000));
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 1);
+    const QString said = QString::fromUtf8(window.readAllStandardError());
+    QCOMPARE(said, QStringLiteral("vantrel: cannot open the display \":99\"; --export and --import work without "
+                                  "one\n"));
+    QVERIFY(window.readAllStandardOutput().isEmpty());
+    QVERIFY(QDir(empty.path()).isEmpty());
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -15,13 +15,16 @@
 #include "settings/SettingsSchemas.h"
 #include "settings/TSetOptions1.h"
 #include "storage/OutlineSchema.h"
+#include "storage/RecordFile.h"
 #include "storage/RecordTable.h"
+#include "storage/SqliteDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -104,6 +107,14 @@ QStringList readMarkers(const QString &path)
     return readField(path, field);
 }
 
+// The Name of the first record as the file holds it, however wide.
+QString storedName(const QString &path)
+{
+    SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+    SqliteStatement query(db, QStringLiteral("SELECT Name FROM records ORDER BY rowid"));
+    return query.step() ? query.columnText(0) : QString();
+}
+
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -117,17 +128,21 @@ QString question(const QString &path)
 // ---- Fixtures ----
 
 // A root folder, a backup folder outside it, and a copier whose questions are recorded and
-// answered from a list (Yes when it runs out).
+// answered from a list of answers, then from a list of Yes (true) and No (false), then Yes.
 struct CopyFixture
 {
+    using Answer = BackupRestore::Answer;
     TempRoot root;
     QTemporaryDir outside;
     QString backup = outside.filePath(QStringLiteral("backup"));
     QStringList asked;
+    QList<Answer> choices;
     QList<bool> answers;
     BackupRestore copier{root.path(), QStringLiteral("/"), [this](const QString &path) {
                              asked << path;
-                             return answers.isEmpty() ? true : answers.takeFirst();
+                             if (!choices.isEmpty())
+                                 return choices.takeFirst();
+                             return answers.isEmpty() || answers.takeFirst() ? Answer::Yes : Answer::No;
                          }};
 
     CopyFixture()
@@ -259,6 +274,14 @@ private slots:
     void restoreSkipsLongPath();
     void restoreReplacesOnlyOutlineFiles();
     void backupAndRestoreThroughTheWindow();
+    void replaceQuestionAnswersToAll_data();
+    void replaceQuestionAnswersToAll();
+    void restoreIntoAFreshRootTakesTheSettings();
+    void backupNamesWhatItLeavesOut();
+    void filesCopiedByteForByte_data();
+    void filesCopiedByteForByte();
+    void saveOnAnyTabKeepsEveryChoice_data();
+    void saveOnAnyTabKeepsEveryChoice();
     void cancelledOrOtherTabDoesNothing();
 };
 
@@ -1023,7 +1046,7 @@ void TestOptions::restore_data()
     QTest::addColumn<bool>("replace");
     QTest::addColumn<bool>("withDataOptions");
     QTest::newRow("Yes, both settings present") << true << true;
-    QTest::newRow("Yes, no outline options yet") << true << false;
+    QTest::newRow("Yes, no outline options yet: they are copied") << true << false;
     QTest::newRow("No to every question") << false << true;
 }
 
@@ -1058,9 +1081,12 @@ void TestOptions::restore()
              QStringList{replace ? QStringLiteral("backup a.cds") : QStringLiteral("old a")});
     QCOMPARE(readMarkers(f.root.file(QStringLiteral("Options.cds"))),
              QStringList{replace ? QStringLiteral("backup Options.CDS") : QStringLiteral("old options")});
-    QCOMPARE(QFileInfo::exists(f.root.file(QStringLiteral("DataOptions.cds"))), withDataOptions);
+    // Outline options the root folder has none of yet come without a question.
+    QCOMPARE(readMarkers(f.root.file(QStringLiteral("DataOptions.cds"))),
+             QStringList{replace || !withDataOptions ? QStringLiteral("backup DataOptions.CDS")
+                                                     : QStringLiteral("old data options")});
     QVERIFY(!QFileInfo::exists(f.root.file(QStringLiteral("Options.CDS"))));
-    QCOMPARE(summary.copied, 2);
+    QCOMPARE(summary.copied, withDataOptions ? 2 : 3);
     QCOMPARE(summary.replaced, replace ? int(expectedQuestions.size()) : 0);
     QCOMPARE(summary.skipped.size(), replace ? 0 : expectedQuestions.size());
     QVERIFY(summary.text().startsWith(QStringLiteral("Restore from %1 to %2 finished.\n")
@@ -1220,13 +1246,21 @@ void TestOptions::backupAndRestoreThroughTheWindow()
     QCOMPARE(f.opt.BackRestBtn->text(), QStringLiteral("Restore"));
     f.dialogs.shown.clear();
     f.dialogs.answerFolder(backup);
-    f.dialogs.answerQuestion(false);   // keep the program options
+    f.dialogs.answerChoice(QStringLiteral("No"));    // keep the program options
+    f.dialogs.answerChoice(QStringLiteral("Yes"));   // replace the outline options
     QTest::mouseClick(f.opt.BackRestBtn, Qt::LeftButton);
 
     QCOMPARE(f.dialogs.shown.at(0).kind, ScriptedDialogs::Shown::Folder);
     QCOMPARE(f.dialogs.shown.at(0).text, QStringLiteral("Select Folder, Drive or Device from Outline Files to Restore."));
     QCOMPARE(f.dialogs.shown.at(0).request.folder, backup);   // where the last run went
-    QCOMPARE(f.dialogs.questions(), (QStringList{question(f.optionsFile()), question(f.dataOptionsFile())}));
+    const QList<ScriptedDialogs::Shown> asked = f.dialogs.choices();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.at(0).text, question(f.optionsFile()));
+    QCOMPARE(asked.at(1).text, question(f.dataOptionsFile()));
+    // No is what Return answers; "to All" answers the rest of the run.
+    QCOMPARE(asked.at(0).buttons, (QStringList{QStringLiteral("Yes"), QStringLiteral("Yes to All"),
+                                               QStringLiteral("No"), QStringLiteral("No to All")}));
+    QCOMPARE(asked.at(0).defaultButton, 2);
     QCOMPARE(readField(f.outlinePath(QStringLiteral("a.cds")), QStringLiteral("Name")),
              (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}));
     QVERIFY(!QFileInfo::exists(f.outlinePath(QStringLiteral("b.cds"))));
@@ -1257,6 +1291,181 @@ void TestOptions::cancelledOrOtherTabDoesNothing()
     QCOMPARE(f.dialogs.shown.size(), 2);
     QVERIFY(f.dialogs.texts().isEmpty());
     QVERIFY(f.opt.WKFOLDER.isEmpty());
+}
+
+void TestOptions::replaceQuestionAnswersToAll_data()
+{
+    // The buttons of the question: 0 Yes, 1 Yes to All, 2 No, 3 No to All.
+    QTest::addColumn<QList<int>>("given");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("replaced");
+    QTest::newRow("Yes to All at the first") << QList<int>{1} << 1 << 4;
+    QTest::newRow("No to All at the first") << QList<int>{3} << 1 << 0;
+    QTest::newRow("No, then Yes to All") << QList<int>{2, 1} << 2 << 3;
+    QTest::newRow("Yes, then No to All") << QList<int>{0, 3} << 2 << 1;
+    QTest::newRow("one by one") << QList<int>{0, 2, 0, 2} << 4 << 2;
+}
+
+// A backup into a folder that holds the copies of an earlier one: an answer "to All" answers
+// every later question of the run, and the next run asks again.
+void TestOptions::replaceQuestionAnswersToAll()
+{
+    QFETCH(QList<int>, given);
+    QFETCH(int, asked);
+    QFETCH(int, replaced);
+    CopyFixture f;
+    const QStringList files = {f.files(QStringLiteral("a.cds")), f.files(QStringLiteral("b.cds")),
+                               f.root.file(QStringLiteral("Options.cds")),
+                               f.root.file(QStringLiteral("DataOptions.cds"))};
+    for (const QString &file : files)
+        writeMarkers(file, {QStringLiteral("old")});
+    f.copier.backupAll(f.backup);
+    for (const QString &file : files)
+        writeMarkers(file, {QStringLiteral("new")});
+
+    for (const int button : given)
+        f.choices << BackupRestore::answerOfButton(button);
+    const BackupRestore::Summary summary = f.copier.backupAll(f.backup);
+    QCOMPARE(f.asked.size(), asked);
+    QCOMPARE(summary.replaced, replaced);
+    QCOMPARE(summary.skipped.size(), 4 - replaced);
+
+    f.asked.clear();
+    f.answers = {false, false, false, false};
+    f.copier.backupAll(f.backup);
+    QCOMPARE(f.asked.size(), 4);
+}
+
+// Into a root folder that has no settings files yet (a new computer), a restore brings both;
+// a backup without them says so.
+void TestOptions::restoreIntoAFreshRootTakesTheSettings()
+{
+    CopyFixture f;
+    writeMarkers(f.inBackup(QStringLiteral("a.cds")), {QStringLiteral("a")});
+    writeMarkers(f.inBackup(QStringLiteral("Options.CDS")), {QStringLiteral("options")});
+    writeMarkers(f.inBackup(QStringLiteral("DataOptions.CDS")), {QStringLiteral("data options")});
+
+    const BackupRestore::Summary summary = f.copier.restoreAll(f.backup);
+
+    QVERIFY(f.asked.isEmpty());
+    QCOMPARE(filesIn(f.root.path()), (QStringList{QStringLiteral("DataOptions.cds"), QStringLiteral("Options.cds")}));
+    QCOMPARE(fileBytes(f.root.file(QStringLiteral("DataOptions.cds"))),
+             fileBytes(f.inBackup(QStringLiteral("DataOptions.CDS"))));
+    QCOMPARE(fileBytes(f.root.file(QStringLiteral("Options.cds"))), fileBytes(f.inBackup(QStringLiteral("Options.CDS"))));
+    QCOMPARE(summary.copied, 3);
+    QVERIFY(summary.skipped.isEmpty());
+    QVERIFY2(summary.text().contains(QStringLiteral("Copied:\na.cds\nOptions.CDS\nDataOptions.CDS")),
+             qPrintable(summary.text()));
+
+    // A backup folder without the outline options: named, with why.
+    QVERIFY(QFile::remove(f.inBackup(QStringLiteral("DataOptions.CDS"))));
+    f.answers = {false, false};
+    const BackupRestore::Summary again = f.copier.restoreAll(f.backup);
+    QVERIFY2(again.skipped.contains(QStringLiteral("DataOptions.CDS: the backup folder has none.")),
+             qPrintable(again.skipped.join(QLatin1Char('|'))));
+}
+
+// The Files folder may hold more than its outline files: what a backup leaves out is named.
+// The program's own temporary files are no files of the user's and are not named.
+void TestOptions::backupNamesWhatItLeavesOut()
+{
+    CopyFixture f;
+    writeMarkers(f.files(QStringLiteral("a.cds")), {QStringLiteral("a")});
+    writeMarkers(f.files(QStringLiteral(".secret.cds")), {QStringLiteral("hidden")});
+    QDir().mkpath(f.files(QStringLiteral("Old outlines")));
+    writeMarkers(f.files(QStringLiteral("Old outlines/b.cds")), {QStringLiteral("b")});
+    writeBytes(RecordFile::temporaryFileName(f.files(QStringLiteral("a.cds"))), "half written");
+    writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("options")});
+
+    const BackupRestore::Summary summary = f.copier.backupAll(f.backup);
+
+    QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("Options.CDS")}));
+    QCOMPARE(summary.skipped,
+             (QStringList{QStringLiteral("Old outlines/: a folder; only the files directly in Files are backed up."),
+                          QStringLiteral(".secret.cds: a hidden file; hidden files are not backed up."),
+                          QStringLiteral("DataOptions.CDS: the folder %1 has none yet.")
+                              .arg(QDir::toNativeSeparators(f.root.path()))}));
+    QVERIFY(summary.text().contains(summary.skipped.join(QLatin1Char('\n'))));
+    QVERIFY(QDir(f.backup).entryList(QDir::Files | QDir::Hidden).size() == 2);   // no temporary file
+}
+
+void TestOptions::filesCopiedByteForByte_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a short name") << "Plans.cds";
+    QTest::newRow("a name of 255 bytes") << QString(251, QLatin1Char('p')) + QStringLiteral(".cds");
+}
+
+// Backup and restore copy the files as they are: a value wider than its field (written by another
+// program) comes back whole, and so does every byte of the file; a name of every byte the file
+// system allows is copied too.
+void TestOptions::filesCopiedByteForByte()
+{
+    QFETCH(QString, name);
+    CopyFixture f;
+    const QString outline = f.files(name);
+    writeTopLevelOutline(outline, {QStringLiteral("short")});
+    const QString wide = QString(52, QLatin1Char('w'));
+    {
+        SqliteDatabase db(outline, SqliteDatabase::Mode::ReadWriteCreate);
+        SqliteStatement update(db, QStringLiteral("UPDATE records SET Name = ?1"));
+        update.bindText(1, wide);
+        update.step();
+    }
+    writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("options")});
+    const QByteArray original = fileBytes(outline);
+
+    const BackupRestore::Summary backup = f.copier.backupAll(f.backup);
+    QVERIFY2(backup.skipped.size() == 1, qPrintable(backup.skipped.join(QLatin1Char('|'))));   // no DataOptions
+    QCOMPARE(fileBytes(f.inBackup(name)), original);
+    QCOMPARE(fileBytes(f.inBackup(QStringLiteral("Options.CDS"))), fileBytes(f.root.file(QStringLiteral("Options.cds"))));
+
+    CopyFixture fresh;
+    const BackupRestore::Summary restore =
+        BackupRestore(fresh.root.path(), QStringLiteral("/"), [](const QString &) { return BackupRestore::Answer::No; })
+            .restoreAll(f.backup);
+    QCOMPARE(fileBytes(fresh.files(name)), original);
+    QCOMPARE(storedName(fresh.files(name)), wide);
+    QCOMPARE(restore.copied, 2);
+}
+
+void TestOptions::saveOnAnyTabKeepsEveryChoice_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("Save on the Styles tab") << 0;
+    QTest::newRow("Save on the General tab") << 1;
+    QTest::newRow("Save on the Backup tab") << 2;
+}
+
+// One visit: a start-up outline picked and an icon path typed on the General tab, a style on the
+// Styles tab; Save on whichever tab keeps them all.
+void TestOptions::saveOnAnyTabKeepsEveryChoice()
+{
+    QFETCH(int, tab);
+    WindowFixture f;
+    f.setTitles({QStringLiteral("a.cds"), QStringLiteral("b.cds")});
+    const QString icon = f.root.file(QStringLiteral("mine.png"));
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(icon));
+
+    f.opt.show();
+    f.opt.TabControl1->setCurrentWidget(f.opt.TabItem2);
+    pickEntry(f.opt.CMBTITLE, 1);
+    f.opt.Edit1->setText(icon);
+    f.opt.TabControl1->setCurrentWidget(f.opt.TabItem1);
+    f.clickStyle(QStringLiteral("Dark.style"));
+    f.opt.TabControl1->setCurrentIndex(tab);
+    QTest::mouseClick(f.opt.SaveBtn, Qt::LeftButton);
+
+    QVERIFY(f.opt.isHidden());
+    QCOMPARE(f.w.settings().START_OUTLINE, QStringLiteral("b.cds"));
+    QCOMPARE(f.w.settings().ICON_PATH1, icon);
+    QCOMPARE(f.w.settings().STYLE_NAME, QStringLiteral("Dark.style"));
+    QCOMPARE(readField(f.optionsFile(), QStringLiteral("StrtOutLine")), QStringList{QStringLiteral("b.cds")});
+    f.opt.show();
+    QCOMPARE(f.opt.CMBTITLE->currentText(), QStringLiteral("b.cds"));
+    QCOMPARE(f.opt.Edit1->text(), icon);
 }
 
 QTEST_MAIN(TestOptions)

@@ -270,6 +270,9 @@ private slots:
     void windowWritesPdfWithoutPrinter();
     void windowShowsProgressAndCancels_data();
     void windowShowsProgressAndCancels();
+    void windowAsksBeforeReplacingAReport_data();
+    void windowAsksBeforeReplacingAReport();
+    void windowPrintsOutlineOfLongName();
 };
 
 // No test sends a page to a real printer.
@@ -1055,19 +1058,30 @@ void TestPrint::windowWritesPdfWithoutPrinter()
 void TestPrint::windowShowsProgressAndCancels_data()
 {
     QTest::addColumn<bool>("cancel");
-    QTest::newRow("runs to its end") << false;
-    QTest::newRow("cancelled") << true;
+    QTest::addColumn<bool>("reportThere");   // a report of an earlier print, which the user lets replace
+    QTest::newRow("runs to its end") << false << false;
+    QTest::newRow("cancelled") << true << false;
+    QTest::newRow("runs to its end over a report") << false << true;
+    QTest::newRow("cancelled over a report") << true << true;
 }
 
-// A long report shows its progress with Cancel; cancelling it leaves no file and opens nothing.
+// A long report shows its progress with Cancel; cancelling it leaves every file as it was (the
+// report of an earlier print too) and opens nothing.
 void TestPrint::windowShowsProgressAndCancels()
 {
     QFETCH(bool, cancel);
+    QFETCH(bool, reportThere);
     WindowFixture f;
     QList<Rec> records;
     for (int i = 0; i < 400; ++i)
         records << Rec{QStringLiteral("Item %1").arg(i)};
     f.openTable(records);
+    const QString pdf = QDir(f.root.path()).filePath(QStringLiteral("Todo Report.pdf"));
+    if (reportThere) {
+        writeBytes(pdf, "%PDF- the earlier report");
+        f.dialogs.answerChoice(QStringLiteral("Replace"));
+    }
+    const QStringList before = f.rootFiles();
     TPrntOutLne1::setProgressShownAfter(0);
     f.print.show();
 
@@ -1090,11 +1104,96 @@ void TestPrint::windowShowsProgressAndCancels()
     QVERIFY(seen);
     QCOMPARE(maximum, 400);
     QVERIFY(!f.print.findChild<QProgressDialog *>());
-    const QString pdf = QDir(f.root.path()).filePath(QStringLiteral("Todo Report.pdf"));
-    QCOMPARE(QFile::exists(pdf), !cancel);
+    QCOMPARE(QFile::exists(pdf), !cancel || reportThere);
+    if (reportThere)
+        QCOMPARE(fileBytes(pdf) == "%PDF- the earlier report", cancel);
     QCOMPARE(f.opened.size(), cancel ? 0 : 1);
-    if (cancel)
+    if (cancel) {
         QCOMPARE(f.window.Label1->text(), QStringLiteral("Printing cancelled: nothing printed."));
+        QCOMPARE(f.rootFiles(), before);
+    }
+    QCOMPARE(QDir(f.root.path()).entryList(QDir::Files | QDir::Hidden), f.rootFiles());   // no temporary file
+}
+
+void TestPrint::windowAsksBeforeReplacingAReport_data()
+{
+    QTest::addColumn<QString>("answer");     // "" for Return
+    QTest::addColumn<QString>("saveAs");     // the file chosen in the save dialog; "" cancels it
+    QTest::addColumn<QString>("written");    // the file the report goes to; "" when none
+    QTest::newRow("Replace") << "Replace" << "" << "Todo Report.pdf";
+    QTest::newRow("Cancel") << "Cancel" << "" << "";
+    QTest::newRow("Return: the default cancels") << "" << "" << "";
+    QTest::newRow("Save As another file") << "Save As…" << "Spring.pdf" << "Spring.pdf";
+    QTest::newRow("Save As, named without extension") << "Save As…" << "Summer" << "Summer.pdf";
+    QTest::newRow("Save As, cancelled") << "Save As…" << "" << "";
+}
+
+// With no printer, a report already in the root folder is replaced only when the user says so,
+// or the report goes to a file the user chooses in a save dialog that starts there.
+void TestPrint::windowAsksBeforeReplacingAReport()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(QString, written);
+    WindowFixture f;
+    f.openTable({Rec{QStringLiteral("Only")}});
+    const QString usual = QDir(f.root.path()).filePath(QStringLiteral("Todo Report.pdf"));
+    writeBytes(usual, "%PDF- the earlier report");
+    if (!answer.isEmpty())
+        f.dialogs.answerChoice(answer);
+    if (answer == QStringLiteral("Save As…")) {
+        if (saveAs.isEmpty())
+            f.dialogs.cancelFile();
+        else
+            f.dialogs.answerFile(f.root.file(saveAs));
+    }
+    f.print.show();
+    QTest::mouseClick(f.print.OKBtn, Qt::LeftButton);
+
+    QCOMPARE(f.dialogs.choices().size(), 1);
+    const ScriptedDialogs::Shown question = f.dialogs.choices().at(0);
+    QCOMPARE(question.text, QStringLiteral("The report %1 already exists. Do you want to replace it?")
+                                .arg(QDir::toNativeSeparators(usual)));
+    QCOMPARE(question.buttons, (QStringList{QStringLiteral("Replace"), QStringLiteral("Save As…"),
+                                            QStringLiteral("Cancel")}));
+    QCOMPARE(question.defaultButton, 2);
+    if (answer == QStringLiteral("Save As…")) {
+        const ScriptedDialogs::Shown dialog = f.dialogs.shown.at(1);
+        QCOMPARE(dialog.kind, ScriptedDialogs::Shown::SaveFile);
+        QCOMPARE(dialog.request.folder, f.window.settings().ROOTPATH);
+        QCOMPARE(dialog.request.fileName, usual);
+    }
+    QCOMPARE(fileBytes(usual) == "%PDF- the earlier report", written != QStringLiteral("Todo Report.pdf"));
+    if (written.isEmpty()) {
+        QCOMPARE(f.window.Label1->text(), QStringLiteral("Printing cancelled: nothing printed."));
+        QCOMPARE(f.rootFiles().filter(QStringLiteral(".pdf")), QStringList{QStringLiteral("Todo Report.pdf")});
+        QVERIFY(f.opened.isEmpty());
+    } else {
+        const QString report = f.root.file(written);
+        QVERIFY(fileBytes(report).startsWith("%PDF-1"));
+        QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(report)});
+    }
+    QCOMPARE(QDir(f.root.path()).entryList(QDir::Files | QDir::Hidden), f.rootFiles());
+}
+
+// An outline whose name takes every byte the file system allows still prints: its report's name
+// is shortened to fit.
+void TestPrint::windowPrintsOutlineOfLongName()
+{
+    WindowFixture f;
+    const QString name = QString(125, QChar(0xE9)) + QStringLiteral("x");   // 251 bytes in UTF-8
+    const QString outline = f.root.file(QStringLiteral("Files/") + name + QStringLiteral(".cds"));
+    QDir(f.root.path()).mkpath(QStringLiteral("Files"));
+    writeTopLevelOutline(outline, {QStringLiteral("Only")});
+    f.window.OpenDataFile(outline);
+    const QString report = f.print.reportFileName();
+    QVERIFY(report.endsWith(QStringLiteral(" Report.pdf")));
+    QVERIFY(QFileInfo(report).fileName().startsWith(QString(100, QChar(0xE9))));
+    QVERIFY(QFile::encodeName(QFileInfo(report).fileName()).size() <= 255);
+    f.print.show();
+    QTest::mouseClick(f.print.OKBtn, Qt::LeftButton);
+    QVERIFY(fileBytes(report).startsWith("%PDF-1"));
+    QVERIFY(f.dialogs.shown.isEmpty());
 }
 
 QTEST_MAIN(TestPrint)

@@ -13,8 +13,13 @@
 #include "document/OutlineRecordWriter.h"
 #include "document/OutlineSnapshot.h"
 #include "document/PhotoFile.h"
+#include "interchange/InterchangeFiles.h"
+#include "interchange/OutlineEntry.h"
+#include "outline/OutlineTreeView.h"
 #include "platform/ScriptedDialogs.h"
+#include "storage/OutlineFieldPos.h"
 #include "storage/OutlineSchema.h"
+#include "storage/RecordRow.h"
 #include "storage/RecordFile.h"
 #include "storage/RecordTable.h"
 #include "storage/SqliteDatabase.h"
@@ -25,6 +30,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
@@ -88,6 +94,58 @@ QByteArray pngOf(const QColor &color)
     return PhotoFile::encodePng(image);
 }
 
+// The smallest and largest value of an integer field over a file's records, and their number.
+struct FieldRange
+{
+    qint64 low = 0;
+    qint64 high = 0;
+    qint64 records = 0;
+};
+
+FieldRange rangeOf(const QString &file, const QString &field)
+{
+    SqliteDatabase db(file, SqliteDatabase::Mode::ReadOnly);
+    SqliteStatement query(db, QStringLiteral("SELECT min(\"%1\"), max(\"%1\"), count(*) FROM records").arg(field));
+    query.step();
+    return {query.columnInt64(0), query.columnInt64(1), query.columnInt64(2)};
+}
+
+// An outline file of `count` top-level items named "Item 0", "Item 1", … whose records carry the
+// IDs `idOf` gives (1, 2, 3, … by default), written straight, as another program could.
+void writeLargeOutline(const QString &file, int count, const std::function<qint64(int)> &idOf = {})
+{
+    namespace F = OutlineFieldPos;
+    RecordFile::write(file, OutlineSchema::fields(), count, [&](int record, RecordRow &row) {
+        if (idOf)
+            row.setNumber(F::ID, idOf(record));
+        row.setText(F::Name, QStringLiteral("Item %1").arg(record));
+        row.setNumber(F::Level, 1);
+        row.setNumber(F::Index, record);
+        row.setNumber(F::Index1, record);
+        row.setText(F::Type, QStringLiteral("1"));
+    });
+}
+
+// Every item's record number lies in the range of the field a save writes it to, and no two
+// items share one.
+void verifyNumbersFit(const OutlineDocument &document)
+{
+    QSet<int> numbers;
+    int count = 0;
+    std::function<void(const OutlineItem *)> visit = [&](const OutlineItem *node) {
+        for (int i = 0; i < node->count(); ++i) {
+            const OutlineItem *item = node->child(i);
+            QVERIFY2(item->Tag() >= 1 && item->Tag() <= 32767, qPrintable(QString::number(item->Tag())));
+            numbers.insert(item->Tag());
+            ++count;
+            visit(item);
+        }
+    };
+    visit(document.model()->root());
+    QCOMPARE(numbers.size(), count);
+    QCOMPARE(document.itemCount(), count);
+}
+
 struct Fixture
 {
     TempRoot root;
@@ -122,6 +180,14 @@ private slots:
     void changeWhileSavingStaysUnsaved_data();
     void changeWhileSavingStaysUnsaved();
     void nextSaveAndLoadWaitForTheSaveUnderWay();
+    void restructuredWhileSavingSavesAgain_data();
+    void restructuredWhileSavingSavesAgain();
+    void outlineHoldsAtMostMaxItems();
+    void fullOutlineRefusesAnAdd();
+    void fileOfTooManyItemsIsRefused();
+    void recordNumbersOutOfRangeAreReplaced();
+    void longNames_data();
+    void longNames();
     void largeOutlineSavedInBackground();
     void quitWaitsForTheSave();
 };
@@ -204,9 +270,8 @@ void TestSave::failedSaveLeavesTheOldFile_data()
         QTest::addRow("stopped at the first record%s", how) << "stop 0" << background << "stopped after 0 records";
         QTest::addRow("stopped before the commit%s", how) << "stop 3" << background << "stopped after 3 records";
         QTest::addRow("picture unreadable%s", how) << "picture" << background << "cannot be read";
-        QTest::addRow("number out of range%s", how)
-            << "range" << background
-            << "The item \"Big\" cannot be saved: 40000 is not a valid value for field \"ParentRecNo\"";
+        QTest::addRow("name longer than the file system allows%s", how)
+            << "long name" << background << "its name is 256 bytes long, and the file system allows at most 255";
     }
 }
 
@@ -218,6 +283,7 @@ void TestSave::failedSaveLeavesTheOldFile()
     Fixture f;
     f.savedThenEdited();
     const QByteArray old = fileBytes(f.file);
+    QString target = f.file;
     if (failure == "refused") {
         RecordFile::refuseWrites(QStringLiteral("read-only here"));
     } else if (failure.startsWith(QLatin1String("stop"))) {
@@ -227,29 +293,28 @@ void TestSave::failedSaveLeavesTheOldFile()
         writeBytes(notAPicture, "not a picture");
         f.document.setPhoto(f.top(1), ItemPicture::fromEncoded(pngOf(Qt::red)), notAPicture);
     } else {
-        ItemValue big = named(QStringLiteral("Big"));
-        big.recNo = 40000;
-        f.document.addItem(big, nullptr);
+        target = f.root.file(QString(252, QLatin1Char('x')) + QStringLiteral(".cds"));
     }
 
     QString error;
     if (background) {
         QSignalSpy finished(&f.document, &OutlineDocument::saveFinished);
-        f.document.saveInBackground(f.file);
+        f.document.saveInBackground(target);
         QVERIFY(f.document.needsSave());
         f.document.waitForSave();
         QCOMPARE(finished.count(), 1);
         error = finished.at(0).at(1).toString();
     } else {
         try {
-            f.document.save(f.file);
+            f.document.save(target);
         } catch (const RecordTableError &thrown) {
             error = thrown.message();
         }
     }
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(fileBytes(f.file), old);
-    QVERIFY(!QFileInfo::exists(RecordFile::temporaryFileName(f.file)));
+    QVERIFY(!QFileInfo::exists(target) || target == f.file);
+    QVERIFY(!QFileInfo::exists(RecordFile::temporaryFileName(target)));
     QVERIFY(f.document.needsSave());
     QCOMPARE(f.document.fileName(), f.file);
 
@@ -265,22 +330,26 @@ void TestSave::failedSaveLeavesTheOldFile()
 void TestSave::changeWhileSavingStaysUnsaved_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<bool>("sameItems");   // the items still stand where the records were written
-    QTest::newRow("rename") << "rename" << true;
-    for (const char *change : {"add", "remove", "move"})
-        QTest::newRow(change) << QString::fromLatin1(change) << false;
+    QTest::addColumn<QString>("shapeAfter");
+    QTest::newRow("rename") << "rename" << "Renamed,B,C";
+    QTest::newRow("add") << "add" << "A(D),B,C";
+    QTest::newRow("remove") << "remove" << "B,C";
+    QTest::newRow("move") << "move" << "C,A,B";
 }
 
-// The file holds the outline as it was when the save began; the change after it is unsaved, and
-// undoing it gets back to the saved state. No item keeps a number that is another record's.
+// A change of an item's values while the file is written stays unsaved, and undoing it gets
+// back to the saved state. Items added, removed or moved meanwhile make the file hold an outline
+// that is no longer shown: it is written again at once, and each item is bound to its own record.
 void TestSave::changeWhileSavingStaysUnsaved()
 {
     QFETCH(QString, change);
-    QFETCH(bool, sameItems);
+    QFETCH(QString, shapeAfter);
+    const bool restructured = change != "rename";
     Fixture f;
     for (const char *name : {"A", "B", "C"})
         f.document.addItem(named(QString::fromLatin1(name)), nullptr);
     QSignalSpy saved(&f.document, &OutlineDocument::saved);
+    QSignalSpy finished(&f.document, &OutlineDocument::saveFinished);
     f.document.saveInBackground(f.file);
     if (change == "rename")
         f.document.setName(f.top(0), QStringLiteral("Renamed"));
@@ -292,22 +361,24 @@ void TestSave::changeWhileSavingStaysUnsaved()
         f.document.moveItem(f.top(2), nullptr, 0);
     f.document.waitForSave();
 
-    QCOMPARE(saved.count(), 1);
-    QCOMPARE(namesIn(f.file), (QStringList{"A", "B", "C"}));
+    QCOMPARE(saved.count(), restructured ? 2 : 1);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(1).toString(), QString());
+    QCOMPARE(shape(f.document.model()->root()), shapeAfter);
+    OutlineDocument reloaded;
+    reloaded.load(f.file);
+    QCOMPARE(shape(reloaded.model()->root()), restructured ? shapeAfter : QStringLiteral("A,B,C"));
     QCOMPARE(f.document.fileName(), f.file);
-    QVERIFY(f.document.needsSave());
-    QSet<int> numbers;
-    for (int i = 0; i < f.document.model()->root()->count(); ++i) {
-        const OutlineItem *item = f.top(i);
-        numbers.insert(item->Tag());
-        QVERIFY(sameItems ? item->Tag() == i + 1 : item->Tag() > 3);
-        QVERIFY(item->Tag() < f.document.nextFreeRecNo());
-    }
-    QCOMPARE(numbers.size(), f.document.model()->root()->count());
+    QCOMPARE(f.document.needsSave(), !restructured);
+    verifyNumbersFit(f.document);
+    // Items bound to records of the file carry the numbers a load of it gives them.
+    for (int i = 0; i < f.document.model()->Count(); ++i)
+        QCOMPARE(f.top(i)->Tag(), reloaded.model()->topItem(i)->Tag());
 
     f.document.undoStack()->undo();
-    QVERIFY(!f.document.needsSave());
-    QCOMPARE(shape(f.document.model()->root()), QStringLiteral("A,B,C"));
+    QCOMPARE(f.document.needsSave(), restructured);
+    if (!restructured)
+        QCOMPARE(shape(f.document.model()->root()), QStringLiteral("A,B,C"));
 }
 
 void TestSave::nextSaveAndLoadWaitForTheSaveUnderWay()
@@ -326,6 +397,218 @@ void TestSave::nextSaveAndLoadWaitForTheSaveUnderWay()
     QCOMPARE(namesIn(other), namesIn(f.file));
     QCOMPARE(shape(f.document.model()->root()), QStringLiteral("Renamed,B,C"));
     QVERIFY(!f.document.saving());
+}
+
+void TestSave::restructuredWhileSavingSavesAgain_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("change");
+    for (const int items : {20000, 32000}) {
+        for (const char *change : {"add", "move", "remove"})
+            QTest::addRow("%d items, %s", items, change) << items << QString::fromLatin1(change);
+    }
+}
+
+// A large outline is saved, and while the file is written an item is added (Return in the name
+// box), moved (Alt+Up) or deleted. The file then holds the outline as shown, every record number
+// fits its field, and every later save goes through.
+void TestSave::restructuredWhileSavingSavesAgain()
+{
+    QFETCH(int, items);
+    QFETCH(QString, change);
+    Fixture f;
+    writeLargeOutline(f.file, items);
+    f.document.load(f.file);
+    QSignalSpy finished(&f.document, &OutlineDocument::saveFinished);
+    f.document.saveInBackground(f.file);
+    int expected = items;
+    if (change == "add") {
+        QVERIFY(f.document.addItem(named(QStringLiteral("New")), f.top(0)));
+        ++expected;
+    } else if (change == "move") {
+        QVERIFY(f.document.moveItem(f.top(1), nullptr, 0));
+    } else {
+        f.document.removeItem(f.top(0));
+        --expected;
+    }
+    f.document.waitForSave();
+
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(1).toString(), QString());
+    QVERIFY(!f.document.needsSave());
+    verifyNumbersFit(f.document);
+    const FieldRange numbers = rangeOf(f.file, QStringLiteral("ParentRecNo"));
+    QCOMPARE(numbers.records, qint64(expected));
+    QVERIFY(numbers.low >= 1 && numbers.high <= OutlineDocument::MaxItems);
+    QCOMPARE(rangeOf(f.file, QStringLiteral("ID")).high, qint64(expected));
+    OutlineDocument reloaded;
+    reloaded.load(f.file);
+    QCOMPARE(reloaded.itemCount(), expected);
+    const QStringList firstNames = {ItemParts::name(*reloaded.model()->topItem(0)),
+                                    ItemParts::name(*reloaded.model()->topItem(1))};
+    if (change == "add") {
+        QCOMPARE(firstNames, (QStringList{"Item 0", "Item 1"}));
+        QCOMPARE(shape(reloaded.model()->topItem(0)), QStringLiteral("New"));
+    } else if (change == "move") {
+        QCOMPARE(firstNames, (QStringList{"Item 1", "Item 0"}));
+    } else {
+        QCOMPARE(firstNames, (QStringList{"Item 1", "Item 2"}));
+    }
+
+    // Later edits are saved, on a worker thread and straight, however they fall.
+    f.document.saveInBackground(f.file);
+    f.document.addItem(named(QStringLiteral("Later")), nullptr);
+    f.document.removeItem(f.top(2));
+    f.document.waitForSave();
+    QCOMPARE(finished.count(), 2);
+    QCOMPARE(finished.at(1).at(1).toString(), QString());
+    f.document.setName(f.top(0), QStringLiteral("Renamed"));
+    f.document.save(f.file);
+    QVERIFY(!f.document.needsSave());
+    QCOMPARE(rangeOf(f.file, QStringLiteral("ParentRecNo")).high, qint64(expected));
+}
+
+// The record numbers are small integers in the file: an outline holds at most 32,767 items, and
+// an item more is refused before anything changes. A place made free is taken again.
+void TestSave::outlineHoldsAtMostMaxItems()
+{
+    Fixture f;
+    QCOMPARE(OutlineDocument::itemLimitText(), QStringLiteral("An outline holds at most 32,767 items."));
+    writeLargeOutline(f.file, OutlineDocument::MaxItems);
+    f.document.load(f.file);
+    QCOMPARE(f.document.itemCount(), OutlineDocument::MaxItems);
+    QVERIFY(!f.document.hasRoomFor(1));
+    QVERIFY(!f.document.addItem(named(QStringLiteral("One too many")), nullptr));
+    QVERIFY(!f.document.addItem(named(QStringLiteral("One too many")), f.top(0)));
+    QCOMPARE(f.document.itemCount(), OutlineDocument::MaxItems);
+    QVERIFY(!f.document.needsSave());
+
+    f.document.removeItem(f.top(100));
+    const OutlineItem *added = f.document.addItem(named(QStringLiteral("In its place")), f.top(0));
+    QVERIFY(added);
+    QVERIFY(!f.document.hasRoomFor(1));
+    verifyNumbersFit(f.document);
+    f.document.save(f.file);
+    const FieldRange numbers = rangeOf(f.file, QStringLiteral("ParentRecNo"));
+    QCOMPARE(numbers.records, qint64(OutlineDocument::MaxItems));
+    QVERIFY(numbers.low >= 1 && numbers.high <= OutlineDocument::MaxItems);
+    QCOMPARE(rangeOf(f.file, QStringLiteral("ID")).high, qint64(OutlineDocument::MaxItems));
+
+    // Undone and done again, the numbers still fit.
+    f.document.undoStack()->undo();
+    f.document.undoStack()->undo();
+    f.document.undoStack()->redo();
+    f.document.undoStack()->redo();
+    verifyNumbersFit(f.document);
+    f.document.save(f.file);
+}
+
+// Through the window: "Add Item" into a full outline says why nothing was added.
+void TestSave::fullOutlineRefusesAnAdd()
+{
+    TempRoot root;
+    ScriptedDialogs dialogs;
+    QDir(root.path()).mkpath(QStringLiteral("Files"));
+    const QString full = root.file(QStringLiteral("Files/Full.cds"));
+    writeLargeOutline(full, OutlineDocument::MaxItems);
+    TOutline1 window;
+    window.FormShow();
+    window.OpenDataFile(full);
+    window.TreeView1->select(nullptr);
+    window.Edit1->setText(QStringLiteral("One too many"));
+    window.TAddItmBtnClick();
+    QCOMPARE(dialogs.warnings(), QStringList{OutlineDocument::itemLimitText()});
+    QCOMPARE(window.document().itemCount(), OutlineDocument::MaxItems);
+    QVERIFY(!window.NEEDSAVE_FLG);
+}
+
+// A file of more items than an outline holds could be opened but never saved again: it is
+// refused, with the reason, and the outline shown stays as it was.
+void TestSave::fileOfTooManyItemsIsRefused()
+{
+    Fixture f;
+    f.savedThenEdited();
+    const QString huge = f.root.file(QStringLiteral("Huge.cds"));
+    writeLargeOutline(huge, OutlineDocument::MaxItems + 1);
+    QString error;
+    try {
+        f.document.load(huge);
+    } catch (const RecordTableError &thrown) {
+        error = thrown.message();
+    }
+    QCOMPARE(error, QStringLiteral("Cannot read \"%1\": it holds more than 32,767 items, the most an outline holds.")
+                        .arg(QDir::toNativeSeparators(huge)));
+    QCOMPARE(shape(f.document.model()->root()), QStringLiteral("Renamed,B,C"));
+    QCOMPARE(f.document.fileName(), f.file);
+    QVERIFY(f.document.needsSave());
+}
+
+// Another program's file may number its records as it likes: items whose number would not fit
+// the field, or is another item's, get numbers that do, and the outline saves.
+void TestSave::recordNumbersOutOfRangeAreReplaced()
+{
+    Fixture f;
+    writeLargeOutline(f.file, 6, [](int record) { return record < 3 ? 40000 + record : 7; });
+    f.document.load(f.file);
+    QCOMPARE(f.document.itemCount(), 6);
+    verifyNumbersFit(f.document);
+    f.document.save(f.file);
+    const FieldRange numbers = rangeOf(f.file, QStringLiteral("ParentRecNo"));
+    QCOMPARE(numbers.records, qint64(6));
+    QVERIFY(numbers.low >= 1 && numbers.high <= OutlineDocument::MaxItems);
+}
+
+void TestSave::longNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("problem");   // "" when the name can be saved
+    const QString ascii = QString(251, QLatin1Char('a')) + QStringLiteral(".cds");
+    const QString accented = QString(125, QChar(0xE9)) + QStringLiteral("x.cds");   // 2 bytes each
+    QTest::newRow("255 bytes") << ascii << "";
+    QTest::newRow("255 bytes, two-byte letters") << accented << "";
+    QTest::newRow("256 bytes") << QStringLiteral("b") + ascii
+                               << "its name is 256 bytes long, and the file system allows at most 255";
+    QTest::newRow("257 bytes, two-byte letters") << QString(1, QChar(0xE9)) + accented
+                                                 << "its name is 257 bytes long, and the file system allows at most 255";
+}
+
+// Any name the file system takes can be saved, read back and exported; a longer one is refused
+// with the real reason, and nothing is left behind.
+void TestSave::longNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, problem);
+    Fixture f;
+    for (const char *item : {"A", "B"})
+        f.document.addItem(named(QString::fromLatin1(item)), nullptr);
+    const QString path = f.root.file(name);
+    QString error;
+    try {
+        f.document.save(path);
+    } catch (const RecordTableError &thrown) {
+        error = thrown.message();
+    }
+    const QStringList left = QDir(f.root.path()).entryList(QDir::Files | QDir::Hidden);
+    if (!problem.isEmpty()) {
+        QCOMPARE(error, QStringLiteral("Cannot write \"%1\": %2.").arg(QDir::toNativeSeparators(path), problem));
+        QVERIFY(left.isEmpty());
+        QVERIFY(f.document.needsSave());
+        return;
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(left, QStringList{name});
+    OutlineDocument reloaded;
+    reloaded.load(path);
+    QCOMPARE(shape(reloaded.model()->root()), QStringLiteral("A,B"));
+
+    // Exported under a name of the same length, atomically too.
+    const QString exported = f.root.file(name.chopped(4) + QStringLiteral(".htm"));
+    OutlineEntry root;
+    root.children.push_back(OutlineEntry());
+    root.children.back().name = QStringLiteral("A");
+    InterchangeFiles::write(exported, InterchangeFormat::Html, root, true);
+    QVERIFY(fileBytes(exported).contains("A"));
+    QCOMPARE(QDir(f.root.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 namespace {

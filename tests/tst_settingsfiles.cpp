@@ -82,6 +82,8 @@ private slots:
     void longFontNameKeptWhole_data();
     void longFontNameKeptWhole();
     void styleAppliedWhenItExists();
+    void windowPlaceBeyondTheFieldsIsKeptAtTheEdge_data();
+    void windowPlaceBeyondTheFieldsIsKeptAtTheEdge();
 };
 
 void TestSettingsFiles::firstStartWritesEmptyOptions()
@@ -204,6 +206,42 @@ void TestSettingsFiles::settingsRoundTripWithoutWindow()
     QVERIFY(read.OpenDataFileOptn(outline));
     QCOMPARE(read.TREEITEM_HEIGHT, 90);
     QCOMPARE(read.FONT_NAME, QStringLiteral("Liberation Serif"));
+}
+
+void TestSettingsFiles::windowPlaceBeyondTheFieldsIsKeptAtTheEdge_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("stored");   // left, top, width
+    QTest::newRow("within the fields") << 32767 << -32768 << 1150 << QList<int>{32767, -32768, 1150};
+    QTest::newRow("far right") << 40000 << 10 << 1150 << QList<int>{32767, 10, 1150};
+    QTest::newRow("far up, very wide") << 0 << -40000 << 70000 << QList<int>{0, -32768, 32767};
+}
+
+// The window's place goes into small-integer fields: a place beyond them is stored as the
+// nearest they hold, and closing the window never fails on it.
+void TestSettingsFiles::windowPlaceBeyondTheFieldsIsKeptAtTheEdge()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(QList<int>, stored);
+    TempRoot root;
+    ProgramSettings written;
+    written.setRootFolder(root.path());
+    written.resetToDefaults();
+    written.WINLEFT = left;
+    written.WINTOP = top;
+    written.WINWIDTH = width;
+    written.SaveWindowPosition();
+    written.UpDateOptionsFile();
+
+    ProgramSettings read;
+    read.setRootFolder(root.path());
+    read.resetToDefaults();
+    read.ReadOptionsFile();
+    QCOMPARE((QList<int>{read.WINLEFT, read.WINTOP, read.WINWIDTH}), stored);
 }
 
 void TestSettingsFiles::oneRecordAfterRepeatedWrites()

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QUndoStack>
 #include <QtTest>
@@ -91,6 +92,12 @@ private slots:
     void captionMarksUnsavedChanges();
     void refusedCommandsOfferSaveDiscardCancel_data();
     void refusedCommandsOfferSaveDiscardCancel();
+    void openAsksOnlyOnceAFileIsChosen_data();
+    void openAsksOnlyOnceAFileIsChosen();
+    void goneFileStaysShownForSave_data();
+    void goneFileStaysShownForSave();
+    void restoreOverTheOpenOutlineOffersReload_data();
+    void restoreOverTheOpenOutlineOffersReload();
 };
 
 void TestUnsaved::refreshRevertsToTheLastSave_data()
@@ -348,6 +355,147 @@ void TestUnsaved::refusedCommandsOfferSaveDiscardCancel()
         QCOMPARE(f.tree(), QStringLiteral("X"));
         QCOMPARE(f.window.CURRFILE_NAME, other);
     }
+}
+
+void TestUnsaved::openAsksOnlyOnceAFileIsChosen_data()
+{
+    QTest::addColumn<bool>("chosen");      // whether a file is chosen in the open dialog
+    QTest::addColumn<QString>("answer");   // to the question about the unsaved changes
+    QTest::addColumn<QString>("shown");    // the outline shown afterwards
+    QTest::newRow("dialog cancelled") << false << "" << "A,B,C";
+    QTest::newRow("chosen, then Cancel") << true << "Cancel" << "A,B,C";
+    QTest::newRow("chosen, then Discard") << true << "Discard" << "X";
+    QTest::newRow("chosen, then Save") << true << "Save" << "X";
+}
+
+// Open shows its dialog first: cancelling it asks nothing and keeps the unsaved changes; only
+// with a file chosen is the question asked, and its Cancel keeps everything too.
+void TestUnsaved::openAsksOnlyOnceAFileIsChosen()
+{
+    QFETCH(bool, chosen);
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    Fixture f;
+    const QString other = f.root.file(QStringLiteral("Files/Other.cds"));
+    writeTopLevelOutline(other, {QStringLiteral("X")});
+    const QByteArray saved = fileBytes(f.todo);
+    f.add(QStringLiteral("C"));
+    if (chosen) {
+        f.dialogs.answerFile(other);
+        f.dialogs.answerChoice(answer);
+    } else {
+        f.dialogs.cancelFile();
+    }
+    f.window.OpenBtnClick();
+
+    QCOMPARE(f.dialogs.shown.at(0).kind, ScriptedDialogs::Shown::OpenFile);
+    QCOMPARE(f.dialogs.shown.size(), chosen ? 2 : 1);
+    if (chosen)
+        QCOMPARE(f.dialogs.shown.at(1).kind, ScriptedDialogs::Shown::Choice);
+    QCOMPARE(f.tree(), shown);
+    QCOMPARE(f.window.CURRFILE_NAME, shown == QStringLiteral("X") ? other : f.todo);
+    QCOMPARE(f.window.NEEDSAVE_FLG, shown != QStringLiteral("X"));
+    if (answer == QStringLiteral("Save"))
+        QCOMPARE(namesIn(f.todo), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    else
+        QCOMPARE(fileBytes(f.todo), saved);
+}
+
+void TestUnsaved::goneFileStaysShownForSave_data()
+{
+    QTest::addColumn<QString>("how");     // how the program finds out: "Refresh", or noticed by itself
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Refresh, nothing unsaved") << "Refresh" << false << "A,B";
+    QTest::newRow("Refresh, with unsaved changes") << "Refresh" << true << "A,B,C";
+    QTest::newRow("noticed, nothing unsaved") << "noticed" << false << "A,B";
+    QTest::newRow("noticed, with unsaved changes") << "noticed" << true << "A,B,C";
+}
+
+// Another program deletes the open outline's file. The outline shown is its last copy: the user
+// is told, the outline stays, marked unsaved, and Save writes the file again.
+void TestUnsaved::goneFileStaysShownForSave()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, unsaved);
+    QFETCH(QString, shown);
+    Fixture f;
+    if (unsaved)
+        f.add(QStringLiteral("C"));
+    QVERIFY(QFile::remove(f.todo));
+    const QString told = QDir::toNativeSeparators(f.todo) + QStringLiteral(" no longer exists on disk.");
+    if (how == QStringLiteral("Refresh"))
+        f.window.RefreshBtnClick();
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(f.dialogs.warnings().size(), 1, 5000);
+
+    QCOMPARE(f.dialogs.warnings(), QStringList{told});
+    QVERIFY(f.dialogs.choices().isEmpty());   // nothing to discard: it is the last copy
+    QCOMPARE(f.tree(), shown);
+    QVERIFY(f.window.NEEDSAVE_FLG);
+    QVERIFY(f.window.isWindowModified());
+    QCOMPARE(f.window.CURRFILE_NAME, f.todo);
+    QVERIFY(!QFileInfo::exists(f.todo));
+    // Told once, however often the file is looked at.
+    QTest::qWait(700);
+    QCOMPARE(f.dialogs.warnings().size(), 1);
+
+    f.dialogs.answerFile(f.todo);
+    f.window.TSaveBtnClick();
+    QCOMPARE(namesIn(f.todo).join(QLatin1Char(',')), shown);
+    QVERIFY(!f.window.NEEDSAVE_FLG);
+    QVERIFY(f.dialogs.choices().isEmpty());
+    QCOMPARE(f.dialogs.warnings().size(), 1);
+}
+
+void TestUnsaved::restoreOverTheOpenOutlineOffersReload_data()
+{
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing unsaved, Reload") << false << "Reload" << "Restored";
+    QTest::newRow("nothing unsaved, Keep") << false << "Keep" << "A,B";
+    QTest::newRow("unsaved, Reload drops them") << true << "Reload" << "Restored";
+    QTest::newRow("unsaved, Keep") << true << "Keep" << "A,B,C";
+}
+
+// A restore that replaces the open outline's file is a change made outside the outline shown:
+// the same offer follows as for another program's change, once the summary has been shown.
+void TestUnsaved::restoreOverTheOpenOutlineOffersReload()
+{
+    QFETCH(bool, unsaved);
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    Fixture f;
+    TSetOptions1 &options = f.window.optionsWindow();
+    QTemporaryDir outside;
+    writeTopLevelOutline(outside.filePath(QStringLiteral("Todo.cds")), {QStringLiteral("Restored")});
+    if (unsaved)
+        f.add(QStringLiteral("C"));
+
+    options.show();
+    options.TabControl1->setCurrentWidget(options.TabItem3);
+    options.RDBACKREST2->setChecked(true);
+    f.dialogs.answerFolder(outside.path());
+    f.dialogs.answerChoice(QStringLiteral("Yes"));   // replace Todo.cds
+    f.dialogs.answerChoice(answer);
+    QTest::mouseClick(options.BackRestBtn, Qt::LeftButton);
+
+    QCOMPARE(namesIn(f.todo), QStringList{QStringLiteral("Restored")});
+    const QList<ScriptedDialogs::Shown> choices = f.dialogs.choices();
+    QCOMPARE(choices.size(), 2);
+    const QString file = QDir::toNativeSeparators(f.todo);
+    QCOMPARE(choices.at(1).text, unsaved ? file + " was changed by another program. Reload it and drop the unsaved "
+                                                  "changes shown here?"
+                                         : file + " was changed by another program. Reload it?");
+    // The offer comes after the summary of the restore.
+    QCOMPARE(f.dialogs.shown.last().kind, ScriptedDialogs::Shown::Choice);
+    QCOMPARE(f.dialogs.informations().size(), 1);
+    QCOMPARE(f.tree(), shown);
+    QCOMPARE(f.window.NEEDSAVE_FLG, unsaved && answer == QStringLiteral("Keep"));
+    // Asked once for this state of the file.
+    QTest::qWait(700);
+    QCOMPARE(f.dialogs.choices().size(), 2);
 }
 
 QTEST_MAIN(TestUnsaved)

@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <stdexcept>
@@ -24,6 +25,7 @@
 #include <utility>
 
 namespace F = OutlineFieldPos;
+
 
 // A save: the rows of the tree as they were when it began, and what writing them gave. It holds
 // nothing of the document, so it can be written on any thread.
@@ -128,12 +130,21 @@ void OutlineDocument::load(const QString &path)
 
 void OutlineDocument::showTree(std::unique_ptr<OutlineItem> root)
 {
-    m_highestRecNo = 0;
-    OutlineWalk::visit(*root, [this](const OutlineItem &item, int, const OutlineWalk::Path &) {
-        m_highestRecNo = qMax(m_highestRecNo, item.Tag());
-    });
     m_model->replaceRoot(std::move(root));
+    claimNumbers(0);
     ++m_structureChanges;
+}
+
+void OutlineDocument::claimNumbers(int highest)
+{
+    m_recNos.reset(highest);
+    std::vector<OutlineItem *> unnumbered;
+    OutlineWalk::eachWritableUnder(*m_model->writableRoot(), [&](OutlineItem &item) {
+        if (!m_recNos.claim(item.m_tag))
+            unnumbered.push_back(&item);
+    });
+    for (OutlineItem *item : unnumbered)
+        item->m_tag = m_recNos.take();
 }
 
 std::shared_ptr<OutlineSaveJob> OutlineDocument::newSaveJob(const QString &path) const
@@ -160,6 +171,11 @@ void OutlineDocument::save(const QString &path)
 void OutlineDocument::saveInBackground(const QString &path)
 {
     waitForSave();
+    startBackgroundSave(path);
+}
+
+void OutlineDocument::startBackgroundSave(const QString &path)
+{
     m_saveJob = newSaveJob(path);
     m_cleanBeforeSave = m_undoStack.isClean();
     m_unsavedUntilWritten = !m_cleanBeforeSave;
@@ -169,10 +185,11 @@ void OutlineDocument::saveInBackground(const QString &path)
 
 void OutlineDocument::waitForSave()
 {
-    if (!m_saveJob)
-        return;
-    m_saveWatcher.waitForFinished();
-    finishSave();
+    // A write that ends while the tree was restructured is followed by another.
+    while (m_saveJob) {
+        m_saveWatcher.waitForFinished();
+        finishSave();
+    }
 }
 
 void OutlineDocument::finishSave()
@@ -183,7 +200,13 @@ void OutlineDocument::finishSave()
     const std::shared_ptr<OutlineSaveJob> job = std::exchange(m_saveJob, nullptr);
     m_unsavedUntilWritten = false;
     if (job->error.isEmpty()) {
+        const bool restructured = job->structureChanges != m_structureChanges;
         takeSaved(*job);
+        if (restructured) {
+            // The file's records follow the tree as it was: the outline as it stands is written again.
+            startBackgroundSave(job->path);
+            return;
+        }
     } else {
         // The file holds what it held before the save; which state of the undo stack that is, is
         // known only when it was the clean one (still so). Otherwise none is: nothing reads as saved.
@@ -199,13 +222,10 @@ void OutlineDocument::takeSaved(const OutlineSaveJob &job)
     if (job.structureChanges == m_structureChanges) {
         takeWrittenValues(job);
         // Every written item is bound to its own record in the new file.
-        m_highestRecNo = OutlineWalk::renumber(*m_model->writableRoot());
+        OutlineWalk::renumber(*m_model->writableRoot());
+        claimNumbers(0);
     } else {
-        // Which item each record stands for is not known: no item takes the number of one.
-        m_highestRecNo = job.snapshot.size();
-        OutlineItem *root = m_model->writableRoot();
-        for (int i = 0; i < root->count(); ++i)
-            numberAfresh(*root->writableChild(i));
+        takeRecordsOfRows(job);
     }
     std::vector<int> written(job.snapshot.rows().size());
     std::iota(written.begin(), written.end(), 1);
@@ -215,6 +235,25 @@ void OutlineDocument::takeSaved(const OutlineSaveJob &job)
     setFileName(job.path);
     updateNeedsSave();
     emit saved();
+}
+
+// Each item still in the tree that a row was written from takes that row's record number (the
+// record holds the item as it was then; what changed since is unsaved). An item added since takes
+// a number above every record of the file, or, near the outline's largest size, any number no
+// item carries. Either way every number stays in the range of the field it is written to.
+void OutlineDocument::takeRecordsOfRows(const OutlineSaveJob &job)
+{
+    const std::vector<OutlineSnapshot::Row> &rows = job.snapshot.rows();
+    std::vector<int> recordOf(RecordNumbers::Max + 1, 0);   // the item's number then → its record now
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const int number = rows[row].recNo;
+        if (RecordNumbers::valid(number) && recordOf[number] == 0)
+            recordOf[number] = int(row) + 1;
+    }
+    OutlineWalk::eachWritableUnder(*m_model->writableRoot(), [&recordOf](OutlineItem &item) {
+        item.m_tag = RecordNumbers::valid(item.m_tag) ? recordOf[item.m_tag] : 0;
+    });
+    claimNumbers(int(rows.size()));
 }
 
 // The items take what a load of the written file would give them: the photo file as their photo
@@ -246,17 +285,37 @@ void OutlineDocument::writeRecords(RecordTable &into) const
     writer.writeTable(OutlineSnapshot::of(*m_model->root()), into);
 }
 
-void OutlineDocument::revert()
+bool OutlineDocument::revert()
 {
     waitForSave();
+    if (fileGone()) {
+        keepAfterFileGone();
+        return false;
+    }
     if (!m_fileName.isEmpty() && QFileInfo(m_fileName).isFile()) {
         load(m_fileName);
-        return;
+        return true;
     }
     emptyTree();
     m_fileRecords.release();
     updateNeedsSave();
     emit cleared();
+    return true;
+}
+
+bool OutlineDocument::fileGone() const
+{
+    return !m_fileName.isEmpty() && OutlineFiles::samePath(m_fileName, m_fingerprintPath) && m_fingerprint.exists()
+           && !QFileInfo::exists(m_fileName);
+}
+
+void OutlineDocument::keepAfterFileGone()
+{
+    m_keptAfterFileGone = true;
+    m_fileRecords.release();
+    // No state of the undo stack is saved anywhere now.
+    m_undoStack.resetClean();
+    updateNeedsSave();
 }
 
 void OutlineDocument::emptyTree()
@@ -267,7 +326,7 @@ void OutlineDocument::emptyTree()
     m_model->clear();
     m_model->endUpdate();
     ++m_structureChanges;
-    m_highestRecNo = 0;
+    m_recNos.reset();
 }
 
 void OutlineDocument::restore(const QString &copyPath, const QString &fileName, const FileFingerprint &known)
@@ -293,6 +352,7 @@ void OutlineDocument::takeFingerprint(const QString &path)
 
 void OutlineDocument::takeFingerprint(const QString &path, const FileFingerprint &fingerprint)
 {
+    m_keptAfterFileGone = false;
     m_fingerprintPath = path;
     m_fingerprint = fingerprint;
 }
@@ -333,6 +393,11 @@ void OutlineDocument::changed(OutlineItem *item)
 
 // ---- Changes ----
 
+QString OutlineDocument::itemLimitText()
+{
+    return QStringLiteral("An outline holds at most %1 items.").arg(QLocale(QLocale::English).toString(MaxItems));
+}
+
 int OutlineDocument::branchDepth(const OutlineItem *item)
 {
     int deepest = 0;
@@ -359,14 +424,13 @@ const OutlineItem *OutlineDocument::addItem(const ItemValue &value, const Outlin
 {
     if (parent)
         writable(parent);   // only under an item of the tree
-    if (!fitsUnder(parent))
+    if (!fitsUnder(parent) || !hasRoomFor(1))
         return nullptr;
     ItemValue fixed = value;
     if (fixed.recNo <= 0)
         fixed.recNo = nextFreeRecNo();
     if (!fixed.created.isValid())
         fixed.created = QDateTime::currentDateTime();
-    m_highestRecNo = qMax(m_highestRecNo, fixed.recNo);
     auto *command = new AddItemCommand(*this, ItemParts::build(fixed, m_style), parent, row);
     OutlineItem *added = command->item();
     m_undoStack.push(command);
@@ -467,8 +531,7 @@ void OutlineDocument::setLink(const OutlineItem *item, const QString &link)
 OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, const OutlineItem *parent, int row,
                                          int takenAtEpoch)
 {
-    if (takenAtEpoch != m_recordEpoch)
-        numberAfresh(*item);
+    numberBranch(*item, takenAtEpoch != m_recordEpoch);
     item->m_tagFloat = parent ? float(parent->Index()) : 0;
     OutlineItem *added = m_model->insertItem(parent ? writable(parent) : nullptr, row, std::move(item));
     ++m_structureChanges;
@@ -477,17 +540,24 @@ OutlineItem *OutlineDocument::insertItem(std::unique_ptr<OutlineItem> item, cons
     return added;
 }
 
-void OutlineDocument::numberAfresh(OutlineItem &branch)
+void OutlineDocument::numberBranch(OutlineItem &branch, bool afresh)
 {
-    branch.m_tag = ++m_highestRecNo;
-    for (int i = 0; i < branch.count(); ++i)
-        numberAfresh(*branch.writableChild(i));
+    OutlineWalk::eachWritable(branch, [this, afresh](OutlineItem &item) {
+        if (afresh || !m_recNos.claim(item.m_tag))
+            item.m_tag = m_recNos.take();
+    });
+}
+
+void OutlineDocument::releaseNumbers(OutlineItem &branch)
+{
+    OutlineWalk::eachWritable(branch, [this](OutlineItem &item) { m_recNos.release(item.Tag()); });
 }
 
 std::unique_ptr<OutlineItem> OutlineDocument::takeItem(OutlineItem *item)
 {
     emit aboutToRemoveItem(item);
     std::unique_ptr<OutlineItem> taken = m_model->removeItem(item);
+    releaseNumbers(*taken);
     ++m_structureChanges;
     updateNeedsSave();
     return taken;

@@ -5,6 +5,7 @@
 #include "document/ItemValue.h"
 #include "storage/FileFingerprint.h"
 #include "document/OutlineFileRecords.h"
+#include "document/RecordNumbers.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
@@ -33,7 +34,9 @@ struct OutlineSaveJob;
 // writes them from the tree; no copy of the records is kept beside the tree (fileRecords() says
 // which file was last read or written and which record numbers it held). Items read from or
 // written to the file carry the number of their record in Tag; an item added since has a
-// number that no record and no other item has.
+// number that no record and no other item has. The numbers are small integers in the file, which
+// bounds an outline at MaxItems items: a change that would pass it is refused, as one that would
+// pass MaxLevels is.
 //
 // Another program's changes: the document keeps the fingerprint of the file it last read or
 // wrote, so a save asked for by the user can ask first when another program changed it since.
@@ -42,6 +45,7 @@ class OutlineDocument : public QObject
     Q_OBJECT
 public:
     static constexpr int MaxLevels = OutlineSchema::MaxLevels;
+    static constexpr int MaxItems = RecordNumbers::Max;
     static constexpr int UndoLimit = 200;
 
     explicit OutlineDocument(QObject *parent = nullptr);
@@ -65,8 +69,9 @@ public:
     void setStyle(const ItemStyle &style);
 
     // ---- Files ----
-    // Reads the whole file first: a file that cannot be read throws RecordTableError naming it
-    // and leaves the document as it was. A path without a file gives an empty outline bound to it.
+    // Reads the whole file first: a file that cannot be read, or holds more than MaxItems items,
+    // throws RecordTableError naming it and leaves the document as it was. A path without a file
+    // gives an empty outline bound to it.
     void load(const QString &path);
     // Writes the tree to path atomically and binds the items to their new records; the document
     // then belongs to path. A failed save leaves the old file and needsSave as they were.
@@ -77,15 +82,25 @@ public:
     // thread. The state taken is the saved state from then on: a change made while the file is
     // written stays an unsaved change. A save that fails leaves the old file and the document
     // unsaved. One at a time: a save under way is finished first. A load, New, Refresh or a
-    // restore waits for it.
+    // restore waits for it. When items were added, removed or moved while the file was written,
+    // it is written again at once, so the file holds the outline as it stands and each item its
+    // own record; saveFinished() follows the last write.
     void saveInBackground(const QString &path);
     bool saving() const { return m_saveJob != nullptr; }
     // Waits for the save on a worker thread, if any, and finishes it: saved() or nothing and
     // then saveFinished() are emitted before this returns.
     void waitForSave();
-    // Back to the outline as last saved: its file is read again; with no file (a new outline,
-    // or one whose file has gone) the tree is emptied. Writes nothing; the undo stack is cleared.
-    void revert();
+    // Back to the outline as last saved: its file is read again; with no file (a new outline)
+    // the tree is emptied. Writes nothing; the undo stack is cleared. When the file the outline
+    // was read from or saved to has gone since (fileGone()), the outline shown is its last copy:
+    // it stays, as an unsaved change (keepAfterFileGone()), and revert() returns false.
+    bool revert();
+    // Whether the outline's file existed when it was last read or written and does not now.
+    bool fileGone() const;
+    // The outline's file has gone: the tree stays as it is, unsaved, so the next save writes it.
+    void keepAfterFileGone();
+    // Whether that was done since the file was last read or written.
+    bool keptAfterFileGone() const { return m_keptAfterFileGone; }
     // An empty outline with no file (New).
     void clear();
     // Shows the outline kept in a recovery copy as the unsaved state of the outline file
@@ -107,7 +122,13 @@ public:
                               FileFingerprint::Check check = FileFingerprint::Check::Thorough) const;
 
     // ---- Records ----
-    int nextFreeRecNo() const { return m_highestRecNo + 1; }
+    // The number the next new item gets (0 when the outline holds MaxItems items).
+    int nextFreeRecNo() const { return m_recNos.next(); }
+    // How many items the outline holds, and whether it has room for that many more.
+    int itemCount() const { return m_recNos.count(); }
+    bool hasRoomFor(int items) const { return itemCount() + items <= MaxItems; }
+    // What a change refused for want of room says: "An outline holds at most 32,767 items."
+    static QString itemLimitText();
     // Whether the item has a record of its own in the outline file as last read or written.
     bool hasRecord(const OutlineItem *item) const;
 
@@ -115,7 +136,8 @@ public:
     // Whether an item can be added under parent (nullptr: the top level) without passing the levels.
     static bool fitsUnder(const OutlineItem *parent, int subtreeDepth = 1);
     // Adds an item built from value as the last sub-item of parent (nullptr: top level). Returns
-    // nullptr, changing nothing, when it would lie deeper than MaxLevels.
+    // nullptr, changing nothing, when it would lie deeper than MaxLevels or the outline holds
+    // MaxItems items already.
     const OutlineItem *addItem(const ItemValue &value, const OutlineItem *parent, int row = -1);
     void removeItem(const OutlineItem *item);
     // Moves item to position row among newParent's sub-items (-1: last). Refused (false) onto
@@ -157,7 +179,13 @@ private:
     // comes back with new numbers instead of numbers that now belong to other items.
     int recordEpoch() const { return m_recordEpoch; }
     OutlineItem *insertItem(std::unique_ptr<OutlineItem> item, const OutlineItem *parent, int row, int takenAtEpoch);
-    void numberAfresh(OutlineItem &branch);
+    // The numbers of a branch that enters the tree: each item keeps its own unless it is taken,
+    // or the branch comes back from before a save (afresh); then it gets a new one.
+    void numberBranch(OutlineItem &branch, bool afresh);
+    void releaseNumbers(OutlineItem &branch);
+    // Every item of the tree claims its number; an item whose number is out of range or taken
+    // already gets a new one.
+    void claimNumbers(int highest);
     std::unique_ptr<OutlineItem> takeItem(OutlineItem *item);
     void relocate(OutlineItem *item, const OutlineItem *parent, int row);
     void relocateToIndex(OutlineItem *item, const OutlineItem *parent, int index);
@@ -175,10 +203,13 @@ private:
     // Clears the undo stack, which is then clean.
     void forgetSteps();
     std::shared_ptr<OutlineSaveJob> newSaveJob(const QString &path) const;
+    void startBackgroundSave(const QString &path);
     void finishSave();
     // After a save: the items take what a load of the written file gives them, or, when items
-    // were added, removed or moved while the file was written, numbers of no record of it.
+    // were added, removed or moved while the file was written, the numbers of the records written
+    // for them (numbers of no record for items added meanwhile).
     void takeSaved(const OutlineSaveJob &job);
+    void takeRecordsOfRows(const OutlineSaveJob &job);
     void takeWrittenValues(const OutlineSaveJob &job);
     void changed(OutlineItem *item);
     void setFileName(const QString &path);
@@ -189,7 +220,7 @@ private:
     OutlineFileRecords m_fileRecords;
     QString m_fileName;
     bool m_needsSave = false;
-    int m_highestRecNo = 0;
+    RecordNumbers m_recNos;
     int m_recordEpoch = 0;
     ItemStyle m_style;
     std::vector<std::shared_ptr<const ItemFont>> m_fonts;   // every font items were made with
@@ -205,4 +236,5 @@ private:
     // While it is written, the state being saved counts as unsaved when it was so before.
     bool m_unsavedUntilWritten = false;
     bool m_cleanBeforeSave = false;
+    bool m_keptAfterFileGone = false;
 };

@@ -52,11 +52,17 @@ void OutlineFileWatch::watch()
 void OutlineFileWatch::check()
 {
     watch();   // a file replaced by a rename is watched again
-    if (m_path.isEmpty() || !m_document.fileChangedElsewhere(m_path, FileFingerprint::Check::Quick))
+    if (m_path.isEmpty())
+        return;
+    const bool gone = m_document.fileGone();
+    if (!gone && !m_document.fileChangedElsewhere(m_path, FileFingerprint::Check::Quick))
         return;
     const FileFingerprint now = FileFingerprint::of(m_path);
     if (now == m_reported)
         return;
     m_reported = now;
-    emit changedElsewhere(m_path);
+    if (gone)
+        emit removedElsewhere(m_path);
+    else
+        emit changedElsewhere(m_path);
 }

@@ -27,6 +27,8 @@ public:
 
 signals:
     void changedElsewhere(const QString &path);
+    // The file the outline was read from or saved to was deleted or moved away.
+    void removedElsewhere(const QString &path);
 
 private:
     void follow();

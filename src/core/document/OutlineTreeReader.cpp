@@ -2,9 +2,13 @@
 
 #include "document/OutlineItem.h"
 #include "document/OutlineWalk.h"
+#include "document/RecordNumbers.h"
+#include "storage/RecordTableError.h"
 #include "storage/OutlineFieldPos.h"
 #include "storage/OutlineFiles.h"
 
+#include <QDir>
+#include <QLocale>
 #include <algorithm>
 #include <array>
 
@@ -42,6 +46,7 @@ OutlineTreeReader::~OutlineTreeReader() = default;
 
 void OutlineTreeReader::read(const QString &path)
 {
+    m_path = path;
     RecordFile::readInBatches(
         path, QStringLiteral("ID"), kBatchRows,
         [&path](const Schema &schema) { OutlineFiles::requireOutlineSchema(schema, path); },
@@ -67,6 +72,12 @@ void OutlineTreeReader::takeBatch(const RecordFile::Batch &batch)
 
 void OutlineTreeReader::addRecord(const std::vector<RecordColumn> &columns, int row)
 {
+    // Each item's record number goes into a small-integer field when the outline is saved.
+    if (int(m_recNos.size()) >= RecordNumbers::Max)
+        throw RecordTableError(QStringLiteral("Cannot read \"%1\": it holds more than %2 items, the most an outline "
+                                              "holds.")
+                                   .arg(QDir::toNativeSeparators(m_path),
+                                        QLocale(QLocale::English).toString(RecordNumbers::Max)));
     OutlineItem *parent = parentOf(columns, row);
     auto item = std::make_unique<OutlineItem>();
     item->m_height = m_style.height;

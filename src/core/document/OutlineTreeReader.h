@@ -20,8 +20,8 @@ public:
     explicit OutlineTreeReader(const ItemStyle &style);
     ~OutlineTreeReader();
 
-    // Throws RecordTableError naming the file when it cannot be read or is not an outline file;
-    // the tree read so far is then of no use.
+    // Throws RecordTableError naming the file when it cannot be read, is not an outline file or
+    // holds more items than an outline can; the tree read so far is then of no use.
     void read(const QString &path);
 
     // The invisible root whose sub-items are the top-level items.
@@ -35,6 +35,7 @@ private:
     OutlineItem *parentOf(const std::vector<RecordColumn> &columns, int row) const;
 
     ItemStyle m_style;
+    QString m_path;
     std::unique_ptr<OutlineItem> m_root;
     std::vector<int> m_recNos;
 };

@@ -57,6 +57,24 @@ OutlineItem *OutlineWalk::writableAtPath(OutlineItem &root, const int *positions
     return atPath(root, positions, count, [](OutlineItem &node, int i) { return node.writableChild(i); });
 }
 
+void OutlineWalk::eachWritable(OutlineItem &branch, const std::function<void(OutlineItem &)> &visit)
+{
+    std::vector<OutlineItem *> stack{&branch};
+    while (!stack.empty()) {
+        OutlineItem *item = stack.back();
+        stack.pop_back();
+        visit(*item);
+        for (int i = item->count() - 1; i >= 0; --i)
+            stack.push_back(item->writableChild(i));
+    }
+}
+
+void OutlineWalk::eachWritableUnder(OutlineItem &root, const std::function<void(OutlineItem &)> &visit)
+{
+    for (int i = 0; i < root.count(); ++i)
+        eachWritable(*root.writableChild(i), visit);
+}
+
 int OutlineWalk::renumber(OutlineItem &root)
 {
     int number = 0;

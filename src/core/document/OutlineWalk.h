@@ -31,6 +31,10 @@ private:
     using WritableVisitor = std::function<void(OutlineItem &item, int level, const Path &path)>;
     static void visitWritable(OutlineItem &root, const WritableVisitor &visitor);
     static OutlineItem *writableAtPath(OutlineItem &root, const int *positions, int count);
+    // Every item of the branch, itself included, however deep (without recursion).
+    static void eachWritable(OutlineItem &branch, const std::function<void(OutlineItem &)> &visit);
+    // The items under root, not root itself.
+    static void eachWritableUnder(OutlineItem &root, const std::function<void(OutlineItem &)> &visit);
     // Gives the items a save writes the record numbers 1 to N in walk order, and every deeper item
     // a number above N. Returns the highest number given.
     static int renumber(OutlineItem &root);

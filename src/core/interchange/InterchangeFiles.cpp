@@ -9,11 +9,11 @@
 #include "interchange/MarkdownWriter.h"
 #include "interchange/OpmlReader.h"
 #include "interchange/OpmlWriter.h"
+#include "platform/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace InterchangeFiles {
 
@@ -150,9 +150,8 @@ void requireWritable(const QString &path, bool replace)
 
 void writeAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw InterchangeError(QStringLiteral("Cannot write \"%1\": %2.").arg(shown(path), file.errorString()));
+    if (const QString why = AtomicFile::writeBytes(path, bytes); !why.isEmpty())
+        throw InterchangeError(QStringLiteral("Cannot write \"%1\": %2.").arg(shown(path), why));
 }
 
 void write(const QString &path, InterchangeFormat format, const OutlineEntry &root, bool replace)

@@ -7,7 +7,9 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-PdfCanvas::PdfCanvas(const QString &fileName) : m_fileName(fileName), m_writer(std::make_unique<QPdfWriter>(fileName))
+PdfCanvas::PdfCanvas(const QString &fileName, const QString &shownName)
+    : m_fileName(fileName), m_shownName(shownName.isEmpty() ? fileName : shownName),
+      m_writer(std::make_unique<QPdfWriter>(fileName))
 {
     const bool inches = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
     const QPageSize paper(inches ? QPageSize::Letter : QPageSize::A4);
@@ -33,7 +35,7 @@ void PdfCanvas::setDocumentTitle(const QString &title)
 
 QString PdfCanvas::beginFailure() const
 {
-    return QStringLiteral("Cannot write the report file \"%1\".").arg(QDir::toNativeSeparators(m_fileName));
+    return QStringLiteral("Cannot write the report file \"%1\".").arg(QDir::toNativeSeparators(m_shownName));
 }
 
 void PdfCanvas::removeOutput()

@@ -13,7 +13,9 @@ class QPdfWriter;
 class PdfCanvas : public PainterCanvas
 {
 public:
-    explicit PdfCanvas(const QString &fileName);
+    // Errors name shownName (by default the file itself), for example the report a temporary
+    // file is written for.
+    explicit PdfCanvas(const QString &fileName, const QString &shownName = QString());
     ~PdfCanvas() override;
 
     QString fileName() const { return m_fileName; }
@@ -26,5 +28,6 @@ protected:
 
 private:
     QString m_fileName;
+    QString m_shownName;
     std::unique_ptr<QPdfWriter> m_writer;
 };

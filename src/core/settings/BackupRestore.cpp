@@ -1,15 +1,17 @@
 #include "settings/BackupRestore.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "settings/SettingsSchemas.h"
 #include "settings/SettingsSession.h"
 #include "storage/OutlineFiles.h"
 #include "storage/RecordTable.h"
+#include "storage/SqliteDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <iterator>
 
 namespace {
 
@@ -58,6 +60,36 @@ QString BackupRestore::replaceQuestionText(const QString &path)
     return QStringLiteral("File: ") + path + QStringLiteral(" Already Exists. Do you want to Replace the File ?");
 }
 
+QStringList BackupRestore::replaceButtons()
+{
+    return {QStringLiteral("Yes"), QStringLiteral("Yes to All"), QStringLiteral("No"), QStringLiteral("No to All")};
+}
+
+BackupRestore::Answer BackupRestore::answerOfButton(int button)
+{
+    static const Answer answers[] = {Answer::Yes, Answer::YesToAll, Answer::No, Answer::NoToAll};
+    return button >= 0 && button < int(std::size(answers)) ? answers[button] : Answer::No;
+}
+
+bool BackupRestore::mayReplace(const QString &path)
+{
+    if (m_answerToAll)
+        return *m_answerToAll;
+    switch (m_askReplace(path)) {
+    case Answer::YesToAll:
+        m_answerToAll = true;
+        return true;
+    case Answer::NoToAll:
+        m_answerToAll = false;
+        return false;
+    case Answer::Yes:
+        return true;
+    case Answer::No:
+        break;
+    }
+    return false;
+}
+
 bool BackupRestore::endsInCds(const QString &name)
 {
     return name.right(3).toLower() == QLatin1String("cds");
@@ -101,6 +133,7 @@ BackupRestore::Summary BackupRestore::backupAll(const QString &folder, const Cho
     summary.refused = refusedBackupFolder(folder);
     if (!summary.refused.isEmpty())
         return summary;
+    m_answerToAll.reset();
     const QString files = m_rootPath + m_delim + QStringLiteral("Files");
     const QStringList names = QDir(files).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : names) {
@@ -109,6 +142,7 @@ BackupRestore::Summary BackupRestore::backupAll(const QString &folder, const Cho
         else if (!name.endsWith(QLatin1String(".saving")))
             summary.skipped << name + QStringLiteral(": not an outline file.");
     }
+    nameLeftOutOfFiles(files, summary);
     backupSettingsFile(Kind::ProgramOptions, optionsFileName, folder, summary);
     backupSettingsFile(Kind::OutlineOptions, dataOptionsFileName, folder, summary);
     if (choice.iconsAndStyles) {
@@ -119,11 +153,29 @@ BackupRestore::Summary BackupRestore::backupAll(const QString &folder, const Cho
     return summary;
 }
 
+void BackupRestore::nameLeftOutOfFiles(const QString &files, Summary &summary) const
+{
+    const QDir dir(files);
+    const QStringList folders =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : folders)
+        summary.skipped << name + m_delim + QStringLiteral(": a folder; only the files directly in Files are backed up.");
+    const QStringList shown = dir.entryList(QDir::Files);
+    const QStringList all = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : all) {
+        if (!shown.contains(name) && !AtomicFile::isTemporaryName(name))
+            summary.skipped << name + QStringLiteral(": a hidden file; hidden files are not backed up.");
+    }
+}
+
 void BackupRestore::backupSettingsFile(Kind kind, const QString &name, const QString &folder, Summary &summary)
 {
     const QString source = Paths::findFileCaseInsensitive(m_rootPath, name);
-    if (!QFileInfo(source).isFile())
+    if (!QFileInfo(source).isFile()) {
+        summary.skipped << nameAfterLastDelim(source)
+                               + QStringLiteral(": the folder %1 has none yet.").arg(QDir::toNativeSeparators(m_rootPath));
         return;
+    }
     // A copy already in the folder is replaced under its own spelling.
     copyFile(kind, source, Paths::findFileCaseInsensitive(folder, name), summary);
 }
@@ -134,6 +186,7 @@ BackupRestore::Summary BackupRestore::restoreAll(const QString &folder, const Ch
     summary.restore = true;
     summary.from = folder;
     summary.to = m_rootPath;
+    m_answerToAll.reset();
     const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : names) {
         const QString path = folder + m_delim + name;
@@ -193,14 +246,13 @@ bool BackupRestore::copyPlainFile(const QString &source, const QString &target, 
         QFile existing(target);
         if (existing.open(QIODevice::ReadOnly) && existing.size() == bytes.size() && existing.readAll() == bytes)
             return false;   // the same file is there already
-        if (!m_askReplace(target)) {
+        if (!mayReplace(target)) {
             summary.skipped << shownName + QStringLiteral(": the existing file was kept.");
             return false;
         }
     }
-    QSaveFile to(target);
-    if (!to.open(QIODevice::WriteOnly) || to.write(bytes) != bytes.size() || !to.commit()) {
-        summary.skipped << shownName + QStringLiteral(": ") + to.errorString();
+    if (const QString why = AtomicFile::writeBytes(target, bytes); !why.isEmpty()) {
+        summary.skipped << shownName + QStringLiteral(": ") + why;
         return false;
     }
     ++(exists ? summary.replaced : summary.copied);
@@ -210,11 +262,17 @@ bool BackupRestore::copyPlainFile(const QString &source, const QString &target, 
 void BackupRestore::restoreSettingsFile(Kind kind, const QString &name, const QString &folder, Summary &summary)
 {
     const QString backup = Paths::findFileCaseInsensitive(folder, name);
-    const QString existing = Paths::findFileCaseInsensitive(m_rootPath, name);
-    // Settings are restored only over the root folder's own files, always after the question.
-    if (!QFileInfo(backup).isFile() || !QFileInfo(existing).isFile())
+    if (!QFileInfo(backup).isFile()) {
+        summary.skipped << nameAfterLastDelim(backup)
+                               + QStringLiteral(": the backup folder has none.");
         return;
-    copyFile(kind, backup, existing, summary);
+    }
+    // Over the root folder's own file after the question, or under the name the program gives it.
+    const QString existing = Paths::findFileCaseInsensitive(m_rootPath, name);
+    const QString target = QFileInfo(existing).isFile()
+                               ? existing
+                               : m_rootPath + m_delim + name.left(name.size() - 3) + QStringLiteral("cds");
+    copyFile(kind, backup, target, summary);
 }
 
 void BackupRestore::copyFile(Kind kind, const QString &source, const QString &target, Summary &summary)
@@ -232,20 +290,22 @@ void BackupRestore::copyFile(Kind kind, const QString &source, const QString &ta
         summary.skipped << name + QStringLiteral(": ") + error.message();
         return;
     }
-    const bool exists = QFileInfo::exists(target);
-    if (exists && !m_askReplace(target)) {
-        summary.skipped << name + QStringLiteral(": the existing file was kept.");
-        table.discard();
-        return;
-    }
-    try {
-        table.saveToFile(target);
-    } catch (const RecordTableError &error) {
-        summary.skipped << name + QStringLiteral(": ") + error.message();
-        table.discard();
-        return;
-    }
     table.discard();
+    // A copy at a path the program could not read again is no copy.
+    if (const QString problem = SqliteDatabase::pathProblem(target); !problem.isEmpty()) {
+        summary.skipped << name + QStringLiteral(": Cannot write \"%1\": %2.").arg(QDir::toNativeSeparators(target), problem);
+        return;
+    }
+    const bool exists = QFileInfo::exists(target);
+    if (exists && !mayReplace(target)) {
+        summary.skipped << name + QStringLiteral(": the existing file was kept.");
+        return;
+    }
+    // The file itself, not the table read from it: every value stays as it is, whatever its width.
+    if (const QString why = AtomicFile::copy(source, target); !why.isEmpty()) {
+        summary.skipped << name + QStringLiteral(": Cannot write \"%1\": %2.").arg(QDir::toNativeSeparators(target), why);
+        return;
+    }
     ++(exists ? summary.replaced : summary.copied);
     summary.written << name;
 }

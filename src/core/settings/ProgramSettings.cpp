@@ -6,6 +6,7 @@
 #include "storage/RecordFile.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace {
 
@@ -119,12 +120,15 @@ void ProgramSettings::ReadOptionsFile()
 }
 
 // The window's place and size into the program options record being edited. Values it holds
-// already are left alone, so closing a window that did not move writes no file.
+// already are left alone, so closing a window that did not move writes no file. The fields are
+// small integers: a place beyond their range (a desktop of several very large screens) is kept as
+// the nearest one they hold, which puts the window back at that edge.
 void ProgramSettings::writeWindowPosition()
 {
     const std::pair<const char *, int> values[] = {
         {"Left", WINLEFT}, {"Top", WINTOP}, {"Height", WINHEIGHT}, {"Width", WINWIDTH}};
-    for (const auto &[field, value] : values) {
+    for (const auto &[field, exact] : values) {
+        const int value = std::clamp(exact, -32768, 32767);
         const QString name = QLatin1String(field);
         if (ClientDataSet2.isNull(name) || ClientDataSet2.value(name).toLongLong() != value)
             ClientDataSet2.setValue(name, value);

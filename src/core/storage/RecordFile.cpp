@@ -1,5 +1,6 @@
 #include "storage/RecordFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
 #include "storage/RecordRow.h"
 #include "storage/RecordTableError.h"
@@ -47,10 +48,17 @@ QString &writeRefusal()
     return reason;
 }
 
+// A write refused for the whole program, or a name the file system cannot hold, stops before any
+// file is touched.
 void stopIfRefused(const QString &target)
 {
     if (!writeRefusal().isEmpty())
         failWrite(target, writeRefusal());
+    QString problem = AtomicFile::nameProblem(target);
+    if (problem.isEmpty())
+        problem = SqliteDatabase::pathProblem(target);   // a file that could not be read again
+    if (!problem.isEmpty())
+        failWrite(target, problem);
 }
 
 QString quoted(const QString &identifier)
@@ -488,28 +496,10 @@ void removeTemporary(const QString &temporary)
         QFile::remove(temporary + QLatin1String(suffix));
 }
 
-// Makes the rename itself survive a power loss.
-void syncFolder(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-#else
-    Q_UNUSED(path);
-#endif
-}
-
 void replaceFile(const QString &temporary, const QString &target)
 {
-    std::error_code error;
-    std::filesystem::rename(filesystemPath(temporary), filesystemPath(target), error);
-    if (error)
-        failWrite(target, QString::fromLocal8Bit(error.message()));
-    syncFolder(target);
+    if (const QString why = AtomicFile::replace(temporary, target); !why.isEmpty())
+        failWrite(target, why);
 }
 
 } // namespace
@@ -716,7 +706,7 @@ void RecordFile::writeDatabase(SqliteDatabase &db, const Schema &schema, int cou
 
 QString RecordFile::temporaryFileName(const QString &path)
 {
-    return path + QStringLiteral(".saving");
+    return AtomicFile::temporaryPath(path);
 }
 
 void RecordFile::failWritesAfterRecords(int records)

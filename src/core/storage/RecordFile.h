@@ -65,8 +65,9 @@ public:
                               const std::function<void(const Schema &)> &accept,
                               const std::function<void(const Batch &)> &take,
                               const std::function<void()> &restart);
-    // Writes "<path>.saving" in the same folder and renames it over the file, so a write that
-    // fails anywhere leaves the file as it was and no temporary file behind. Returns the mirror
+    // Writes a temporary file in the same folder (AtomicFile::temporaryPath) and renames it over the
+    // file, so a write that fails anywhere leaves the file as it was and no temporary file behind.
+    // A name the file system cannot hold is refused before anything is written. Returns the mirror
     // of the file written.
     static Mirror write(const QString &path, const Schema &schema, const std::vector<RecordColumn> &columns,
                         int count);
@@ -76,13 +77,13 @@ public:
     // a writer whose values are at hand in another form needs no table in between. An exception
     // from the source ends the write as a failed write does.
     static Mirror write(const QString &path, const Schema &schema, int count, const RecordSource &source);
-    // The same for a file that mirror.matches(): "<path>.saving" is a copy of the file in which
+    // The same for a file that mirror.matches(): the temporary file is a copy of the file in which
     // only the changed records (rows below mirror.rowIds.size()) are rewritten and the records from
     // there to `count` appended. On success the mirror describes the file written.
     static void writeChanges(const QString &path, const Schema &schema, const std::vector<RecordColumn> &columns,
                              int count, const std::vector<int> &changedRows, Mirror &mirror);
 
-    static QString temporaryFileName(const QString &path); // "<path>.saving"
+    static QString temporaryFileName(const QString &path); // AtomicFile::temporaryPath(path)
     // While a reason is set, every write is refused with it, before any file is touched: a program
     // started where it cannot write runs read-only. "" lifts the refusal.
     static void refuseWrites(const QString &reason);

@@ -19,9 +19,9 @@
 // (local time, to the second). Field names are matched without regard to letter case.
 //
 // The file is an SQLite database with the tables `fields` (the schema) and `records`
-// (one column per field, rows in record order). Writes are atomic: the table goes to
-// "<file>.saving" in the same folder, which is then renamed over the file. When the file is still
-// the one the table read or wrote last, "<file>.saving" is a copy of it in which only the records
+// (one column per field, rows in record order). Writes are atomic: the table goes to a temporary
+// file in the same folder (AtomicFile), which is then renamed over the file. When the file is still
+// the one the table read or wrote last, the temporary file is a copy of it in which only the records
 // changed since are rewritten, so writing back a few edits of a large table costs little.
 class RecordTable
 {
@@ -113,7 +113,7 @@ public:
     // For tests: the next writes fail after this many records have gone to the temporary file
     // (-1: never). Applies to every table.
     static void failWritesAfterRecords(int records);
-    static QString temporaryFileName(const QString &path); // "<path>.saving"
+    static QString temporaryFileName(const QString &path); // see AtomicFile::temporaryPath
 
 private:
     using Record = std::vector<QVariant>;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace
@@ -14,9 +15,24 @@ constexpr int busyTimeoutMs = 5000;
 
 } // namespace
 
+QString SqliteDatabase::pathProblem(const QString &path)
+{
+    // SQLite keeps room for the names of its journal files ("-journal", "-wal") beside the file's.
+    const sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+    const int allowed = (vfs ? vfs->mxPathname : 512) - int(sizeof("-journal") - 1);
+    const qsizetype bytes = QFileInfo(path).absoluteFilePath().toUtf8().size();
+    if (bytes <= allowed)
+        return {};
+    return QStringLiteral("its path is %1 bytes long, and a record file's path may have at most %2")
+        .arg(bytes)
+        .arg(allowed);
+}
+
 SqliteDatabase::SqliteDatabase(const QString &path, Mode mode, const QString &displayName)
     : m_path(path), m_displayName(displayName.isEmpty() ? path : displayName), m_mode(mode)
 {
+    if (const QString problem = pathProblem(path); !problem.isEmpty())
+        fail(problem);
     // One connection per operation, used by one thread: no need for SQLite's own locking.
     int flags = SQLITE_OPEN_NOMUTEX;
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
@@ -34,7 +50,11 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode, const QString &di
     }
     const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString reason = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+        // "unable to open database file" says nothing of why: the system's own reason does.
+        const int systemError = m_db ? sqlite3_system_errno(m_db) : 0;
+        const QString reason = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError))
+                               : m_db           ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                                : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         fail(reason);

@@ -20,6 +20,10 @@ public:
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
 
+    // Why SQLite cannot open a file at path ("" when it can): it takes paths up to its own limit
+    // (about 500 bytes), shorter than the system's.
+    static QString pathProblem(const QString &path);
+
     void exec(const QString &sql);
     QString path() const { return m_path; }
     QString displayName() const { return m_displayName; }

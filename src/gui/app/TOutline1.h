@@ -300,8 +300,10 @@ private:
     // At start: offers the recovery copy that a run which did not end properly left behind,
     // then keeps the copy of this run.
     void offerRecovery();
-    // Offers to load the outline again from its file, which another program has changed.
+    // Offers to load the outline again from its file, which another program has changed; says
+    // so when the file has gone instead (keepGoneOutline()).
     void offerReload(const QString &path);
+    void keepGoneOutline();
     OutlineFileWatch &fileWatch() { return *m_fileWatch; }
 
     // ---- What the secondary windows ask of this window (their host interfaces) ----
@@ -309,6 +311,8 @@ private:
     void windowClosed(Window which) override;
     int helpTopic() const override;
     QPoint mainWindowPosition() const override;
+    void checkOutlineFile() override;
+    void waitForOutlineSave() override;
     QStringList outlineTitles() const override;
     QColor outlineBackground() const override;
     void showStatus(const QString &text) override;

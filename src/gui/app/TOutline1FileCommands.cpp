@@ -149,16 +149,19 @@ void TOutline1::NewBtnClick()
     Edit1->setFocus();
 }
 
+// The file is chosen first: a dialog cancelled keeps the outline shown and its unsaved changes.
 void TOutline1::OpenBtnClick()
 {
-    if (!resolveUnsavedChanges(kUnsavedAdditions))
-        return;
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Open Outline");
     request.folder = m_settings.filesFolder();
     request.filter = kOutlineFilter;
     const Dialogs::FileResult chosen = Dialogs::instance().openFile(this, request);
     if (!chosen.accepted || chosen.fileName.isEmpty())
+        return;
+    // Discarding needs no reload: the chosen outline replaces the tree, and when it cannot be
+    // read the changes are still shown.
+    if (!resolveUnsavedChanges(kUnsavedAdditions, /*revertOnDiscard=*/false))
         return;
     openOutline(*this, chosen.fileName);
 }
@@ -235,6 +238,11 @@ void TOutline1::showSavedFile()
 void TOutline1::RefreshBtnClick()
 {
     m_document.waitForSave();
+    // The outline shown is the last copy of a file that has gone: it stays, for Save to write again.
+    if (m_document.fileGone()) {
+        keepGoneOutline();
+        return;
+    }
     if (NEEDSAVE_FLG) {
         Dialogs::Choice choice;
         const QString outline = CURRFILE_NAME.isEmpty() ? QStringLiteral("the new outline") : QFileInfo(CURRFILE_NAME).fileName();

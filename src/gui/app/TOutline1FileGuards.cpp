@@ -37,9 +37,11 @@ void TOutline1::connectFileGuards()
         Label1->setText(QStringLiteral("The recovery copy cannot be written: ") + message);
     });
     m_fileWatch = new OutlineFileWatch(m_document, this);
-    connect(m_fileWatch, &OutlineFileWatch::changedElsewhere, this, [this](const QString &path) {
-        ErrorReport::guarded(QStringLiteral("Reloading the outline"), [&] { offerReload(path); });
-    });
+    for (auto signal : {&OutlineFileWatch::changedElsewhere, &OutlineFileWatch::removedElsewhere}) {
+        connect(m_fileWatch, signal, this, [this](const QString &path) {
+            ErrorReport::guarded(QStringLiteral("Reloading the outline"), [&] { offerReload(path); });
+        });
+    }
 }
 
 void TOutline1::offerRecovery()
@@ -100,7 +102,14 @@ void TOutline1::offerReload(const QString &path)
         return;
     }
     // Nothing to ask when another outline is open by now, or the file is back as it was.
-    if (!OutlineFiles::samePath(path, CURRFILE_NAME) || !m_document.fileChangedElsewhere(path))
+    if (!OutlineFiles::samePath(path, CURRFILE_NAME))
+        return;
+    if (m_document.fileGone()) {
+        if (!m_document.keptAfterFileGone())
+            keepGoneOutline();
+        return;
+    }
+    if (!m_document.fileChangedElsewhere(path))
         return;
     const FileFingerprint now = FileFingerprint::of(path);
     if (now == m_reloadAskedAbout)
@@ -116,6 +125,14 @@ void TOutline1::offerReload(const QString &path)
     choice.escapeButton = Keep;
     if (Dialogs::instance().choose(this, choice) == Reload)
         OpenDataFile(path);
+}
+
+// The open outline's file was deleted or moved away by another program: the outline shown is its
+// last copy. It stays, marked unsaved, so that Save writes the file again.
+void TOutline1::keepGoneOutline()
+{
+    m_document.keepAfterFileGone();
+    Dialogs::instance().warning(this, QStringLiteral("%1 no longer exists on disk.").arg(shownName(CURRFILE_NAME)));
 }
 
 bool TOutline1::confirmSavePath(QString &path)

@@ -8,6 +8,7 @@
 #include "links/LinkCheckWindow.h"
 #include "search/SearchWindow.h"
 #include "outline/OutlineTreeView.h"
+#include "platform/ErrorReport.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -89,6 +90,13 @@ const OutlineItem *TOutline1::addImportedItem(const QString &key, const QString 
     return AddToTree(key, name, description, 0, 0, m_editor.nextGoesUnderCurrent() ? 1 : 0);
 }
 
+void TOutline1::checkOutlineFile()
+{
+    const QString file = CURRFILE_NAME;
+    if (!file.isEmpty())
+        ErrorReport::guarded(QStringLiteral("Reloading the outline"), [this, &file] { offerReload(file); });
+}
+
 void TOutline1::advanceImportPlace()
 {
     m_editor.advanceImportPlace();
@@ -168,4 +176,9 @@ QString TOutline1::rootFolder() const
 OutlineDocument &TOutline1::openDocument()
 {
     return m_document;
+}
+
+void TOutline1::waitForOutlineSave()
+{
+    m_document.waitForSave();
 }

@@ -11,6 +11,7 @@
 #include "interchange/OutlineFileEntries.h"
 #include "import/TImport1.h"
 #include "outline/OutlineTreeView.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "print/ReportPdf.h"
 
@@ -84,7 +85,8 @@ void TOutline1::ExportOutline()
     request.folder = QDir::homePath();
     request.filter = InterchangeFormats::fileFilters(formats).join(QStringLiteral(";;"));
     const QString title = CURRFILE_NAME.isEmpty() ? QStringLiteral("Outline") : QFileInfo(CURRFILE_NAME).completeBaseName();
-    request.fileName = QDir(request.folder).filePath(title + InterchangeFormats::extension(formats.first()));
+    request.fileName = QDir(request.folder).filePath(
+        AtomicFile::fittedName(request.folder, title, InterchangeFormats::extension(formats.first())));
     request.confirmOverwrite = true;
     const Dialogs::FileResult chosen = Dialogs::instance().saveFile(this, request);
     if (!chosen.accepted || chosen.fileName.isEmpty())
@@ -175,6 +177,10 @@ const OutlineItem *TOutline1::addDroppedLink(const QUrl &link, const QString &ti
     }
     if (!OutlineDocument::fitsUnder(target)) {
         warnLevels();
+        return nullptr;
+    }
+    if (!m_document.hasRoomFor(1)) {
+        Dialogs::instance().warning(this, OutlineDocument::itemLimitText());
         return nullptr;
     }
     ItemValue value;

@@ -6,6 +6,7 @@
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
 #include "outline/OutlineTreeView.h"
+#include "platform/Dialogs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -59,6 +60,10 @@ void TOutline1::pasteItems()
     const OutlineItem *parent = TreeView1->Selected();
     if (!ItemTransfer::fitsUnder(parent, pasted.branches)) {
         warnLevels();
+        return;
+    }
+    if (!m_document.hasRoomFor(ItemTransfer::count(pasted.branches))) {
+        Dialogs::instance().warning(this, OutlineDocument::itemLimitText());
         return;
     }
     updateItemStyle();

@@ -87,6 +87,10 @@ const OutlineItem *TOutline1::AddToTree(const QString &WrkKey, const QString &Wr
         warnLevels();
         return nullptr;
     }
+    if (!m_document.hasRoomFor(1)) {
+        Dialogs::instance().warning(this, OutlineDocument::itemLimitText());
+        return nullptr;
+    }
     if (!m_document.model()->updating())
         updateItemStyle();
     const OutlineItem *added = nullptr;

@@ -3,6 +3,7 @@
 #include "app/TOutline1.h"
 #include "cli/CommandLine.h"
 #include "platform/AppIcon.h"
+#include "platform/DisplayGuard.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
 #include "platform/RootFolder.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <cstdio>
+#include <optional>
 
 namespace
 {
@@ -55,13 +57,16 @@ int main(int argc, char *argv[])
     if (CommandLine::isCommandLine(argc, argv))
         return CommandLine::main(argc, argv);
 
-    // Without a display the window has nowhere to go; say so instead of letting Qt abort.
+    // Without a display the window has nowhere to go; say so instead of letting Qt abort. A display
+    // that is named but cannot be opened is told the same way while the application is made.
     if (const QString problem = CommandLine::displayProblem(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
 
+    std::optional<DisplayGuard> display(std::in_place, argc, argv);
     VantrelApplication app(argc, argv);
+    display.reset();
     VantrelApplication::setApplicationName(QStringLiteral("Vantrel"));
     VantrelApplication::setDesktopFileName(QStringLiteral("vantrel"));
     VantrelApplication::setWindowIcon(AppIcon::icon());

@@ -471,6 +471,20 @@ void TImport1::importPaths(const QStringList &paths)
 // a folder's own files go under the folder's item.
 void TImport1::addEntries(const std::vector<ImportEntry> &entries)
 {
+    // The whole import fits the outline or nothing of it is added.
+    int items = 0;
+    for (const ImportEntry &entry : entries) {
+        if (!entry.unreadable)
+            items += 1 + int(entry.files.size());
+    }
+    if (!m_document.hasRoomFor(items)) {
+        Dialogs::instance().warning(this, QStringLiteral("%1 The outline holds %2, so the %3 items of this import "
+                                                         "were not added.")
+                                              .arg(OutlineDocument::itemLimitText())
+                                              .arg(m_document.itemCount())
+                                              .arg(items));
+        return;
+    }
     bool tooDeep = false;
     {
         const ImportBracket bracket(m_host);

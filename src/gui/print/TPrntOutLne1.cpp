@@ -3,6 +3,8 @@
 #include "document/OutlineDocument.h"
 #include "document/OutlineModel.h"
 #include "host/PrintHost.h"
+#include "platform/AtomicFile.h"
+#include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/LinkOpener.h"
 #include "platform/Placed.h"
@@ -14,6 +16,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -123,16 +126,59 @@ void TPrntOutLne1::HelpBtnClick()
     m_host.showHelpFrom(WindowHost::Window::Print);
 }
 
+// "<outline> Report.pdf", with the outline's name shortened when the whole would be longer than
+// the file system allows.
 QString TPrntOutLne1::reportFileName() const
 {
     QString title = QFileInfo(m_document.fileName()).completeBaseName();
     if (title.isEmpty())
         title = QStringLiteral("Outline");
-    return QDir(m_settings.ROOTPATH).filePath(title + QStringLiteral(" Report.pdf"));
+    return QDir(m_settings.ROOTPATH)
+        .filePath(AtomicFile::fittedName(m_settings.ROOTPATH, title, QStringLiteral(" Report.pdf")));
+}
+
+// Where the report goes when no printer is installed: its usual file, or, when a report is there
+// already, that file only once the user has said so, or another one the user chooses. "" when
+// the user cancelled.
+QString TPrntOutLne1::chooseReportFile()
+{
+    const QString usual = reportFileName();
+    if (!QFileInfo::exists(usual))
+        return usual;
+    enum { Replace, SaveAs, Cancel };
+    Dialogs::Choice choice;
+    choice.text = QStringLiteral("The report %1 already exists. Do you want to replace it?")
+                      .arg(QDir::toNativeSeparators(usual));
+    choice.buttons = {QStringLiteral("Replace"), QStringLiteral("Save As…"), QStringLiteral("Cancel")};
+    choice.defaultButton = Cancel;
+    choice.escapeButton = Cancel;
+    switch (Dialogs::instance().choose(this, choice)) {
+    case Replace:
+        return usual;
+    case SaveAs: {
+        Dialogs::FileRequest request;
+        request.title = QStringLiteral("Save Outline Report");
+        request.folder = m_settings.ROOTPATH;
+        request.fileName = usual;
+        request.filter = QStringLiteral("PDF Files | *.pdf");
+        request.defaultSuffix = QStringLiteral("pdf");
+        request.confirmOverwrite = true;
+        const Dialogs::FileResult chosen = Dialogs::instance().saveFile(this, request);
+        if (!chosen.accepted || chosen.fileName.isEmpty())
+            return QString();
+        QString path = chosen.fileName;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".pdf");
+        return path;
+    }
+    default:
+        return QString();
+    }
 }
 
 // Nothing is printed, and no file is made, when there is nothing to print: a print job
-// always has a page, so none is started. A cancelled report leaves no file and no print job.
+// always has a page, so none is started. A report file is written under a temporary name and
+// takes its own only once it is complete: a cancelled or failed report leaves every file as it was.
 void TPrntOutLne1::PrintReport()
 {
     if (m_document.fileName().isEmpty() && m_document.model()->Count() == 0) {
@@ -153,18 +199,39 @@ void TPrntOutLne1::PrintReport()
         setStatus(done ? QStringLiteral("Outline Report sent to the printer ") + canvas.printerName() : cancelledText);
         return;
     }
-    const QString file = reportFileName();
+    const QString file = chooseReportFile();
+    if (file.isEmpty()) {
+        setStatus(cancelledText);
+        return;
+    }
+    if (const QString problem = AtomicFile::nameProblem(file); !problem.isEmpty()) {
+        failReport(file, problem);
+        return;
+    }
+    const QString temporary = AtomicFile::temporaryPath(file);
     bool done = false;
     {
-        PdfCanvas canvas(file);
+        PdfCanvas canvas(temporary, file);
         done = printOn(canvas, table);
     }
     if (!done) {
+        QFile::remove(temporary);
         setStatus(cancelledText);
+        return;
+    }
+    if (const QString why = AtomicFile::replace(temporary, file); !why.isEmpty()) {
+        failReport(file, why);
         return;
     }
     setStatus(QStringLiteral("No printer installed: Outline Report saved as ") + QDir::toNativeSeparators(file));
     LinkOpener::open(file);
+}
+
+void TPrntOutLne1::failReport(const QString &file, const QString &reason)
+{
+    setStatus(QStringLiteral("The Outline Report was not saved: nothing printed."));
+    Dialogs::instance().warning(this, QStringLiteral("The report cannot be saved as %1: %2.")
+                                          .arg(QDir::toNativeSeparators(file), reason));
 }
 
 // A report that takes more than a second shows its progress, with Cancel. Returns false when

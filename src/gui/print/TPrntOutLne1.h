@@ -14,7 +14,8 @@ class ReportCanvas;
 
 // The print window: prints the open outline as a paged report, with a font size factor
 // from 2 to 7. The report goes to the default printer; with no printer installed it is
-// written to a PDF file in the root folder and opened with the desktop's viewer.
+// written to a PDF file in the root folder and opened with the desktop's viewer. A report file
+// that is there already is replaced only when the user says so.
 class TPrntOutLne1 : public QWidget
 {
     Q_OBJECT
@@ -52,6 +53,8 @@ protected:
 
 private:
     void PrintReport();
+    QString chooseReportFile();
+    void failReport(const QString &file, const QString &reason);
     bool printOn(ReportCanvas &canvas, RecordTable &table);
     void setStatus(const QString &text);
 

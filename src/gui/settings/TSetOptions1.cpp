@@ -566,18 +566,18 @@ void TSetOptions1::SaveBtnClick()
         Dialogs::instance().warning(this, needSaveMessage);
         return;
     }
-    const bool general = TabControl1->currentWidget() == TabItem2;
-    // Only a path the user changed is checked: the icons in use stay as they are.
+    // Whichever tab is shown, Save keeps what was chosen on every tab in this visit. Only a path
+    // the user changed is checked: the icons in use stay as they are.
     const auto changed = [](QLineEdit *edit, const QString &inUse) { return edit->text() != inUse; };
-    if (general && ((changed(Edit1, m_settings.ICON_PATH1) && !acceptIconPath(Edit1, m_settings.ICON_PATH1))
-                    || (changed(Edit2, m_settings.ICON_PATH2) && !acceptIconPath(Edit2, m_settings.ICON_PATH2))))
+    if ((changed(Edit1, m_settings.ICON_PATH1) && !acceptIconPath(Edit1, m_settings.ICON_PATH1))
+        || (changed(Edit2, m_settings.ICON_PATH2) && !acceptIconPath(Edit2, m_settings.ICON_PATH2)))
         return;
     const QString current = m_document.fileName();
     if (!current.isEmpty())
         m_host.OpenDataFile(current);
     if (CHKDEFAULT->isChecked())
         m_settings.UpDateOptionsFile();
-    else if (general)
+    else
         m_settings.SaveStartOutline();   // the start-up outline is a program option of its own
     if (!current.isEmpty())
         m_settings.UpDateDataFileOptn(current);
@@ -621,6 +621,8 @@ void TSetOptions1::BackRestBtnClick()
         Dialogs::instance().information(this, summary.text());
     else
         Dialogs::instance().warning(this, summary.refused);
+    if (!backup)
+        m_host.checkOutlineFile();
 }
 
 BackupRestore::Summary TSetOptions1::runShowingPanel(BackupRestore::Summary (TSetOptions1::*run)())
@@ -639,7 +641,12 @@ BackupRestore::Summary TSetOptions1::runShowingPanel(BackupRestore::Summary (TSe
 BackupRestore TSetOptions1::copier()
 {
     return BackupRestore(m_settings.ROOTPATH, m_settings.FILE_DELIM, [this](const QString &path) {
-        return Dialogs::instance().question(this, BackupRestore::replaceQuestionText(path));
+        Dialogs::Choice choice;
+        choice.text = BackupRestore::replaceQuestionText(path);
+        choice.buttons = BackupRestore::replaceButtons();
+        choice.defaultButton = BackupRestore::defaultReplaceButton;
+        choice.escapeButton = BackupRestore::defaultReplaceButton;
+        return BackupRestore::answerOfButton(Dialogs::instance().choose(this, choice));
     });
 }
 
@@ -656,7 +663,9 @@ BackupRestore::Summary TSetOptions1::BackupAllFiles()
 BackupRestore::Summary TSetOptions1::RestoreAllFiles()
 {
     // The open outline's unsaved changes stay in the program: a restored copy of its file is
-    // noticed as a change made elsewhere.
+    // offered as any change made elsewhere is (once the summary has been read). A save of it
+    // under way ends first.
+    m_host.waitForOutlineSave();
     BackupRestore::Choice choice;
     choice.iconsAndStyles = CHKBACKPICS->isChecked();
     return copier().restoreAll(WKFOLDER, choice);
