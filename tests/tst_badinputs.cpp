@@ -399,8 +399,8 @@ void TestBadInputs::oddRecordsAtTopLevel()
     QCOMPARE(shape(f.rootItem()), QStringLiteral("A(Under A),Level zero,Level forty,No Index1"));
 }
 
-// An outline of more records than a position or record number field can count loads whole; its
-// save stops at the range error and leaves the old file as it was.
+// An outline of more records than the record number fields can count is refused whole, with the
+// limit named, before anything of it is shown: nothing of it could be saved again.
 void TestBadInputs::moreItemsThanPositions()
 {
     Fixture f;
@@ -429,18 +429,15 @@ void TestBadInputs::moreItemsThanPositions()
     const int total = 2 * (perBranch + 1);
     QVERIFY(total > 32767);
 
-    f.window.OpenDataFile(file);
-    QCOMPARE(f.tree()->outline()->totalCount(), total);
-    QCOMPARE(f.top(1)->count(), perBranch);
-    QCOMPARE(itemName(f.top(1)->child(perBranch - 1)), QStringLiteral("Leaf %1").arg(perBranch - 1));
-    f.window.document().undoStack()->resetClean();
-    const Unchanged before(f);
-
-    f.save(file);
-    f.window.document().waitForSave();   // an outline this large is written in the background
-    before.verifyRefused("Huge.cds");
-    QVERIFY2(f.dialogs.warnings().last().contains("range"), qPrintable(f.dialogs.warnings().last()));
-    QCOMPARE(f.tree()->outline()->totalCount(), total);
+    const QString shown = f.window.CURRFILE_NAME;
+    try {
+        f.window.OpenDataFile(file);
+        QFAIL("an outline past the limit was opened");
+    } catch (const RecordTableError &error) {
+        QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("32,767")), error.what());
+    }
+    QCOMPARE(f.window.CURRFILE_NAME, shown);
+    QCOMPARE(f.tree()->outline()->totalCount(), 0);
 }
 
 void TestBadInputs::pictureGoneBeforeSave_data()

@@ -302,7 +302,6 @@ void TestOutlineFiles::failedSaveKeepsOldFile_data()
     QTest::addColumn<QString>("cause");
     QTest::addColumn<QString>("expected");
     QTest::newRow("undecodable picture") << "picture" << "broken.png";
-    QTest::newRow("number out of range") << "range" << "ParentRecNo";
     QTest::newRow("write stopped") << "write" << "Old.cds";
 }
 
@@ -322,11 +321,6 @@ void TestOutlineFiles::failedSaveKeepsOldFile()
         const QString broken = f.root.file("broken.png");
         writeBytes(broken, "this is no picture");
         document.setPhoto(f.add("Bad", f.top(1)), ItemPicture(), broken);
-    } else if (cause == "range") {
-        ItemValue value;
-        value.name = QStringLiteral("Bad");
-        value.recNo = 40000;   // a number no small-integer field holds
-        document.addItem(value, f.top(1));
     } else {
         f.add("Bad", f.top(1));
         RecordTable::failWritesAfterRecords(1);
@@ -582,7 +576,8 @@ void TestOutlineFiles::guardsWhileUnsaved()
     QCOMPARE(questions.last().text, expected);
     QCOMPARE(questions.last().buttons,
              (QStringList{QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")}));
-    QCOMPARE(f.dialogs.shown.size(), shownBefore + questions.size());   // no file dialog
+    // No file dialog, but for Open, which asks once a file was chosen.
+    QCOMPARE(f.dialogs.shown.size(), shownBefore + questions.size() + (command == "Open" ? 1 : 0));
     QCOMPARE(shape(f.rootItem()), QStringLiteral("A,Unsaved"));
     QCOMPARE(f.window.CURRFILE_NAME, first);
     QVERIFY(f.window.NEEDSAVE_FLG);
