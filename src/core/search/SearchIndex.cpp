@@ -181,8 +181,10 @@ void SearchIndex::check(bool creating)
     const qint64 version = pragma("user_version");
     if (applicationId == kApplicationId && version == kVersion)
         return;
-    SqliteStatement tables(*m_db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    const bool empty = tables.step() && tables.columnInt64(0) == 0;
+    const bool empty = [this] {
+        SqliteStatement tables(*m_db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        return tables.step() && tables.columnInt64(0) == 0;
+    }();
     if (empty && applicationId == 0 && !creating)   // being made by another connection right now
         throw SearchIndexError(QStringLiteral("The search index %1 has not been built yet.")
                                    .arg(QDir::toNativeSeparators(m_path)),
@@ -197,8 +199,10 @@ void SearchIndex::check(bool creating)
 void SearchIndex::createSchema()
 {
     // Readers go on reading while the index is written.
-    SqliteStatement wal(*m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
-    wal.step();
+    {
+        SqliteStatement wal(*m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
+        wal.step();
+    }
     m_db->exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         for (const char *sql : kSchema)
