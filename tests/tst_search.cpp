@@ -699,8 +699,9 @@ void TestSearch::windowFindsAsYouTypeAndOpensHits()
     QTest::keyClick(window.QueryEdit, Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(host.opened.last().path, (QStringList{"Roses", "Café corner"}));
 
-    const QRect second = window.HitList->visualRect(window.hits()->index(0));
-    QTest::mouseDClick(window.HitList->viewport(), Qt::LeftButton, {}, second.center());
+    const QPoint first = window.HitList->visualRect(window.hits()->index(0)).center();
+    QTest::mouseClick(window.HitList->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(window.HitList->viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(host.opened.last().path, QStringList{"Roses"});
 
     // Narrowing as more is typed; Escape closes the window.
