@@ -413,12 +413,20 @@ void TestSearch::countsShortQueriesOffTheThread()
     QCOMPARE(counted[0][1].toInt(), int(findAll(search, QStringLiteral("e")).size()));
     QCOMPARE(counted[0][2].toInt(), 3);
 
-    // From three letters the count comes at once.
+    // With more hits than shown, longer queries are counted the same way, inside the index.
     request.text = QStringLiteral("ros");
+    request.limit = 2;
     const SearchResults rose = search.search(request);
-    QVERIFY(!rose.countPending);
-    QCOMPARE(rose.count, 3);
-    QCOMPARE(rose.outlines, 2);
+    QVERIFY(rose.countPending);
+    QTRY_COMPARE(counted.count(), 2);
+    QCOMPARE(counted[1][1].toInt(), 3);
+    QCOMPARE(counted[1][2].toInt(), 2);
+    // All the hits shown: the count comes at once.
+    request.limit = 200;
+    const SearchResults all = search.search(request);
+    QVERIFY(!all.countPending);
+    QCOMPARE(all.count, 3);
+    QCOMPARE(all.outlines, 2);
 }
 
 void TestSearch::followsOutlinesAddedChangedAndDeleted()
