@@ -70,7 +70,7 @@ void addNodes(OutlineDocument &document, const QList<Node> &nodes, const Outline
 }
 
 // Writes an outline file as the program saves one.
-void writeOutline(const QString &path, const QList<Node> &nodes)
+void saveOutline(const QString &path, const QList<Node> &nodes)
 {
     OutlineDocument document;
     addNodes(document, nodes, nullptr);
@@ -122,9 +122,9 @@ public:
     Root()
     {
         QDir(path()).mkpath(QStringLiteral("Files"));
-        writeOutline(outline("Garden.cds"), kGarden);
-        writeOutline(outline("Home.cds"), kHome);
-        writeOutline(outline("Work.cds"), kWork);
+        saveOutline(outline("Garden.cds"), kGarden);
+        saveOutline(outline("Home.cds"), kHome);
+        saveOutline(outline("Work.cds"), kWork);
     }
     QString outline(const char *name) const { return file(QStringLiteral("Files/") + QLatin1String(name)); }
     QString index() const { return SearchIndex::pathIn(path()); }
@@ -262,7 +262,7 @@ void TestSearch::parsesQueries_data()
     QTest::newRow("lone minus") << "- rose" << R"("-" "rose")";
     QTest::newRow("empty phrase") << R"("" rose)" << R"("rose")";
     QTest::newRow("syntax of other languages") << R"(a AND b NEAR(c) * ^d)"
-                                               << R"("a" "and" "b" "near(c)" "*" "^d")";
+                                               << R"x("a" "and" "b" "near(c)" "*" "^d")x";
     QTest::newRow("blank") << "   " << "";
 }
 
@@ -316,7 +316,7 @@ void TestSearch::finds()
     Root root;
     OutlineSearch search(root.path());
     search.updateIndexNow();
-    QVERIFY(search.usesIndex());
+    QVERIFY2(search.usesIndex(), qPrintable(search.message()));
     QVERIFY(QFileInfo(root.index()).isFile());
     QCOMPARE(findAll(search, query), expected);
 }
@@ -388,7 +388,7 @@ void TestSearch::hostileQueriesAreText()
     QFETCH(QString, query);
     QFETCH(QString, itemName);
     Root root;
-    writeOutline(root.outline("Odd.cds"), {{itemName}, {QStringLiteral("unrelated")}});
+    saveOutline(root.outline("Odd.cds"), {{itemName}, {QStringLiteral("unrelated")}});
     OutlineSearch search(root.path());
     search.updateIndexNow();
     QCOMPARE(findAll(search, query), QStringList{QStringLiteral("Odd.cds: ") + itemName});
@@ -413,12 +413,20 @@ void TestSearch::countsShortQueriesOffTheThread()
     QCOMPARE(counted[0][1].toInt(), int(findAll(search, QStringLiteral("e")).size()));
     QCOMPARE(counted[0][2].toInt(), 3);
 
-    // From three letters the count comes at once.
+    // With more hits than shown, longer queries are counted the same way, inside the index.
     request.text = QStringLiteral("ros");
+    request.limit = 2;
     const SearchResults rose = search.search(request);
-    QVERIFY(!rose.countPending);
-    QCOMPARE(rose.count, 3);
-    QCOMPARE(rose.outlines, 2);
+    QVERIFY(rose.countPending);
+    QTRY_COMPARE(counted.count(), 2);
+    QCOMPARE(counted[1][1].toInt(), 3);
+    QCOMPARE(counted[1][2].toInt(), 2);
+    // All the hits shown: the count comes at once.
+    request.limit = 200;
+    const SearchResults all = search.search(request);
+    QVERIFY(!all.countPending);
+    QCOMPARE(all.count, 3);
+    QCOMPARE(all.outlines, 2);
 }
 
 void TestSearch::followsOutlinesAddedChangedAndDeleted()
@@ -429,8 +437,8 @@ void TestSearch::followsOutlinesAddedChangedAndDeleted()
     QCOMPARE(findAll(search, QStringLiteral("planner")), QStringList{"Work.cds: Projects › Garden planner"});
 
     // Added, changed (the file replaced by a save), deleted, and a file copied in over another.
-    writeOutline(root.outline("New.cds"), {{QStringLiteral("Planner for spring")}});
-    writeOutline(root.outline("Work.cds"), {{QStringLiteral("Meetings")}});
+    saveOutline(root.outline("New.cds"), {{QStringLiteral("Planner for spring")}});
+    saveOutline(root.outline("Work.cds"), {{QStringLiteral("Meetings")}});
     QFile::remove(root.outline("Home.cds"));
     search.updateIndexNow();
     QCOMPARE(findAll(search, QStringLiteral("planner")), QStringList{"New.cds: Planner for spring"});
@@ -438,7 +446,7 @@ void TestSearch::followsOutlinesAddedChangedAndDeleted()
     QCOMPARE(findAll(search, QStringLiteral("meetings")), QStringList{"Work.cds: Meetings"});
 
     // Without an update, an outline changed since it was indexed is never searched by its old rows.
-    writeOutline(root.outline("Work.cds"), {{QStringLiteral("Budget")}});
+    saveOutline(root.outline("Work.cds"), {{QStringLiteral("Budget")}});
     SearchRequest request;
     request.text = QStringLiteral("meetings");
     const SearchResults stale = search.search(request);
@@ -519,7 +527,7 @@ void TestSearch::rebuildsADamagedIndex()
     writeBytes(root.index(), QByteArray("this is not a database, only some bytes ").repeated(100));
     OutlineSearch search(root.path());
     search.updateIndexNow();
-    QVERIFY(search.usesIndex());
+    QVERIFY2(search.usesIndex(), qPrintable(search.message()));
     QVERIFY(search.message().contains(QStringLiteral("built again")));
     QCOMPARE(findAll(search, QStringLiteral("cafe")), QStringList{"Garden.cds: Roses › Café corner"});
 
@@ -699,8 +707,9 @@ void TestSearch::windowFindsAsYouTypeAndOpensHits()
     QTest::keyClick(window.QueryEdit, Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(host.opened.last().path, (QStringList{"Roses", "Café corner"}));
 
-    const QRect second = window.HitList->visualRect(window.hits()->index(0));
-    QTest::mouseDClick(window.HitList->viewport(), Qt::LeftButton, {}, second.center());
+    const QPoint first = window.HitList->visualRect(window.hits()->index(0)).center();
+    QTest::mouseClick(window.HitList->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(window.HitList->viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(host.opened.last().path, QStringList{"Roses"});
 
     // Narrowing as more is typed; Escape closes the window.

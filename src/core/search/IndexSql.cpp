@@ -205,3 +205,15 @@ IndexSql::Statement IndexSql::ids(const SearchQuery &query, const std::vector<qi
                                 plan.filterParameters.end());
     return statement;
 }
+
+std::optional<IndexSql::Statement> IndexSql::countInRange(const SearchQuery &query)
+{
+    const Plan plan = IndexSql::plan(query, {});
+    if (plan.match.isEmpty() || !plan.filters.isEmpty())
+        return std::nullopt;
+    Statement statement;
+    statement.indexed = true;
+    statement.sql = QStringLiteral("SELECT count(*) FROM words WHERE words MATCH ? AND rowid BETWEEN ? AND ?");
+    statement.parameters.push_back(plan.match);
+    return statement;
+}

@@ -3,6 +3,7 @@
 #include "search/SearchQuery.h"
 
 #include <QString>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     static Statement rows(const SearchQuery &query, const std::vector<qint64> &setAside, int limit);
     // The ids of every hit, in order, to be counted.
     static Statement ids(const SearchQuery &query, const std::vector<qint64> &setAside);
+
+    // When the full-text index alone decides the query: the count of its hits among the ids of
+    // one outline (parameters: the expression, then the first and last id); otherwise nothing.
+    static std::optional<Statement> countInRange(const SearchQuery &query);
 
     // A text as one full-text string: in double quotes, a double quote doubled.
     static QString quoted(const QString &text);

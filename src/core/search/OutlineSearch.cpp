@@ -325,12 +325,9 @@ void OutlineSearch::searchIndex(const SearchQuery &query, const QueryMatcher &ma
             for (const SearchIndex::Row &row : rows)
                 outlineSlots.insert(row.slot);
             found.outlines += int(outlineSlots.size());
-        } else if (IndexSql::rows(query, setAside, limit).indexed) {
-            const std::optional<SearchIndex::Count> count = index.count(query, setAside);
-            found.count += count->items;
-            found.outlines += int(count->outlineSlots.size());
         } else {
-            // Without three letters to look up, counting reads every row: off this thread.
+            // More hits than shown: they are counted off this thread, so a keystroke never waits
+            // for the count (which reads every row when there are not three letters to look up).
             found.countIndexLater = true;
             found.setAside = setAside;
         }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
 
@@ -181,8 +182,10 @@ void SearchIndex::check(bool creating)
     const qint64 version = pragma("user_version");
     if (applicationId == kApplicationId && version == kVersion)
         return;
-    SqliteStatement tables(*m_db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    const bool empty = tables.step() && tables.columnInt64(0) == 0;
+    const bool empty = [this] {
+        SqliteStatement tables(*m_db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        return tables.step() && tables.columnInt64(0) == 0;
+    }();
     if (empty && applicationId == 0 && !creating)   // being made by another connection right now
         throw SearchIndexError(QStringLiteral("The search index %1 has not been built yet.")
                                    .arg(QDir::toNativeSeparators(m_path)),
@@ -197,8 +200,10 @@ void SearchIndex::check(bool creating)
 void SearchIndex::createSchema()
 {
     // Readers go on reading while the index is written.
-    SqliteStatement wal(*m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
-    wal.step();
+    {
+        SqliteStatement wal(*m_db, QStringLiteral("PRAGMA journal_mode = WAL"));
+        wal.step();
+    }
     m_db->exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         for (const char *sql : kSchema)
@@ -437,6 +442,24 @@ std::optional<SearchIndex::Count> SearchIndex::count(const SearchQuery &query, c
         return count;
     Interrupter interrupter(m_db->handle(), stop);
     try {
+        // The index alone decides: each outline's hits are counted inside the index.
+        if (const std::optional<IndexSql::Statement> inRange = IndexSql::countInRange(query)) {
+            SqliteStatement statement(*m_db, inRange->sql);
+            for (const Outline &outline : outlines()) {
+                if (std::find(setAside.begin(), setAside.end(), outline.slot) != setAside.end())
+                    continue;
+                statement.reset();
+                bindParameters(statement, inRange->parameters);
+                const qint64 first = outline.slot << IndexSql::SlotShift;
+                statement.bindInt64(2, first);
+                statement.bindInt64(3, first + ((qint64(1) << IndexSql::SlotShift) - 1));
+                const int items = statement.step() ? int(statement.columnInt64(0)) : 0;
+                count.items += items;
+                if (items > 0)
+                    count.outlineSlots.push_back(outline.slot);
+            }
+            return count;
+        }
         const IndexSql::Statement sql = IndexSql::ids(query, setAside);
         SqliteStatement statement(*m_db, sql.sql);
         bindParameters(statement, sql.parameters);

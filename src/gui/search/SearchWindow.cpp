@@ -90,7 +90,6 @@ SearchWindow::SearchWindow(SearchHost *host, QWidget *parent)
     m_typing->setInterval(kTypingMs);
     connect(m_typing, &QTimer::timeout, this, &SearchWindow::searchNow);
     connect(QueryEdit, &QLineEdit::textEdited, this, &SearchWindow::queryEdited);
-    connect(QueryEdit, &QLineEdit::returnPressed, this, &SearchWindow::openSelected);
     connect(ScopeBox, &QComboBox::currentIndexChanged, this, &SearchWindow::searchNow);
     connect(HitList, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
         HitList->setCurrentIndex(index);
@@ -260,11 +259,6 @@ bool SearchWindow::eventFilter(QObject *watched, QEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (watched == HitList) {
-            openSelected();
-            return true;
-        }
-        break;
     case Qt::Key_F3:
     case Qt::Key_Escape:
         keyPressEvent(key);
