@@ -512,7 +512,7 @@ void TestLinkCheck::keptResultsAreNeitherListedNorBackedUp()
     QVERIFY(OutlineTitles::titles({LinkStore::fileName(), QStringLiteral("Links.cds")}) ==
             QStringList{QStringLiteral("Links.cds")});
     TempRoot backup;
-    BackupRestore backupRestore(fixture.root.path(), QStringLiteral("/"), [](const QString &) { return true; });
+    BackupRestore backupRestore(fixture.root.path(), QStringLiteral("/"), [](const QString &) { return BackupRestore::Answer::Yes; });
     const BackupRestore::Summary summary = backupRestore.backupAll(backup.path());
     QVERIFY(summary.written.contains(QStringLiteral("Links.cds")));
     QVERIFY(!QFileInfo::exists(backup.file(LinkStore::fileName())));

@@ -585,7 +585,7 @@ void TestSearch::indexIsNeverListedNorBackedUp()
     QCOMPARE(IndexMaintainer::outlineFiles(root.path()), (QStringList{"Garden.cds", "Home.cds", "Work.cds"}));
 
     QTemporaryDir backup;
-    BackupRestore backupRestore(root.path(), QStringLiteral("/"), [](const QString &) { return true; });
+    BackupRestore backupRestore(root.path(), QStringLiteral("/"), [](const QString &) { return BackupRestore::Answer::Yes; });
     const BackupRestore::Summary summary = backupRestore.backupAll(backup.path());
     QVERIFY(summary.refused.isEmpty());
     for (const QString &name : QDir(backup.path()).entryList(QDir::Files))
