@@ -476,7 +476,7 @@ void TestOptions::typedIconPath_data()
     QTest::addColumn<bool>("typedPathUsed");
     QTest::addColumn<QString>("refusal");   // the end of the message, "" when none
     QTest::newRow("General tab") << 1 << "typed.png" << true << "";
-    QTest::newRow("Styles tab") << 0 << "typed.png" << false << "";
+    QTest::newRow("Styles tab: the path typed on the General tab counts") << 0 << "typed.png" << true << "";
     QTest::newRow("no such file") << 1 << "none.png" << false << "there is no such file. The icon stays as it was.";
     QTest::newRow("a file that is no picture") << 1 << "notes.png" << false
                                                << "it is not a picture. The icon stays as it was.";
@@ -1157,6 +1157,9 @@ void TestOptions::restoreReplacesSettingsUnderTheirSpelling()
     QVERIFY(filesIn(f.root.file(QStringLiteral("Files"))).isEmpty());
 }
 
+// Paths as long as the file system allows are restored; a file at a path too long to be read
+// as a record file is skipped and named with the limit, and the files after it and the settings
+// are still restored.
 void TestOptions::restoreSkipsLongPath()
 {
     CopyFixture f;
@@ -1172,14 +1175,27 @@ void TestOptions::restoreSkipsLongPath()
                                 QStringLiteral("Options.CDS")})
         writeMarkers(f.inBackup(name), {name.left(10)});
     writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("old")});
+    // Deep down in the backup folder, a file whose path passes the limit.
+    const QString deep = f.backup + QLatin1Char('/') + QString(200, QLatin1Char('d')) + QLatin1Char('/') +
+                         QString(200, QLatin1Char('e'));
+    QVERIFY(QDir().mkpath(deep));
+    const QString tooLong = QString(510 - int(deep.size()) - 5, QLatin1Char('t')) + QStringLiteral(".cds");
+    QVERIFY(QFile::copy(f.inBackup(QStringLiteral("a.cds")), deep + QLatin1Char('/') + tooLong));
+
+    BackupRestore fromDeep(f.root.path(), QStringLiteral("/"), [](const QString &) { return BackupRestore::Answer::No; });
+    const BackupRestore::Summary deepSummary = fromDeep.restoreAll(deep);
+    QCOMPARE(deepSummary.skipped.size(), 1);
+    QVERIFY2(deepSummary.skipped.first().startsWith(
+                 tooLong + QStringLiteral(": Cannot read \"%1/%2\": its path is 510 bytes long, and a record file's "
+                                          "path may have at most 504.")
+                               .arg(deep, tooLong)),
+             qPrintable(deepSummary.skipped.first()));
 
     const BackupRestore::Summary summary = f.copier.restoreAll(f.backup);
-
-    // The long path is skipped and named; the files after it and the settings are still restored.
-    QCOMPARE(filesIn(f.root.file(QStringLiteral("Files"))), (QStringList{QStringLiteral("a.cds"), at255,
-                                                                         QStringLiteral("z.cds")}));
+    QCOMPARE(filesIn(f.root.file(QStringLiteral("Files"))),
+             (QStringList{QStringLiteral("a.cds"), at255, at256, QStringLiteral("z.cds")}));
     QCOMPARE(readMarkers(f.root.file(QStringLiteral("Options.cds"))), QStringList{QStringLiteral("Options.CD")});
-    QCOMPARE(summary.skipped, QStringList{at256 + QStringLiteral(": its path is longer than 255 characters.")});
+    QVERIFY(summary.skipped.isEmpty());
 }
 
 // A restore writes outline files only: the program's open outline keeps its own copy in its tree
@@ -1361,8 +1377,8 @@ void TestOptions::restoreIntoAFreshRootTakesTheSettings()
     QVERIFY(QFile::remove(f.inBackup(QStringLiteral("DataOptions.CDS"))));
     f.answers = {false, false};
     const BackupRestore::Summary again = f.copier.restoreAll(f.backup);
-    QVERIFY2(again.skipped.contains(QStringLiteral("DataOptions.CDS: the backup folder has none.")),
-             qPrintable(again.skipped.join(QLatin1Char('|'))));
+    QCOMPARE(again.leftOut, QStringList{QStringLiteral("DataOptions.CDS: the backup folder has none.")});
+    QVERIFY(again.text().endsWith(QStringLiteral("\n\nNot copied:\nDataOptions.CDS: the backup folder has none.")));
 }
 
 // The Files folder may hold more than its outline files: what a backup leaves out is named.
@@ -1380,12 +1396,13 @@ void TestOptions::backupNamesWhatItLeavesOut()
     const BackupRestore::Summary summary = f.copier.backupAll(f.backup);
 
     QCOMPARE(filesIn(f.backup), (QStringList{QStringLiteral("a.cds"), QStringLiteral("Options.CDS")}));
-    QCOMPARE(summary.skipped,
+    QVERIFY(summary.skipped.isEmpty());
+    QCOMPARE(summary.leftOut,
              (QStringList{QStringLiteral("Old outlines/: a folder; only the files directly in Files are backed up."),
                           QStringLiteral(".secret.cds: a hidden file; hidden files are not backed up."),
                           QStringLiteral("DataOptions.CDS: the folder %1 has none yet.")
                               .arg(QDir::toNativeSeparators(f.root.path()))}));
-    QVERIFY(summary.text().contains(summary.skipped.join(QLatin1Char('\n'))));
+    QVERIFY(summary.text().contains(QStringLiteral("Not copied:\n") + summary.leftOut.join(QLatin1Char('\n'))));
     QVERIFY(QDir(f.backup).entryList(QDir::Files | QDir::Hidden).size() == 2);   // no temporary file
 }
 
@@ -1404,19 +1421,21 @@ void TestOptions::filesCopiedByteForByte()
     QFETCH(QString, name);
     CopyFixture f;
     const QString outline = f.files(name);
-    writeTopLevelOutline(outline, {QStringLiteral("short")});
+    const QString scratch = f.files(QStringLiteral("scratch.cds"));
+    writeTopLevelOutline(scratch, {QStringLiteral("short")});
     const QString wide = QString(52, QLatin1Char('w'));
     {
-        SqliteDatabase db(outline, SqliteDatabase::Mode::ReadWriteCreate);
+        SqliteDatabase db(scratch, SqliteDatabase::Mode::ReadWriteCreate);
         SqliteStatement update(db, QStringLiteral("UPDATE records SET Name = ?1"));
         update.bindText(1, wide);
         update.step();
     }
+    QVERIFY(QFile::rename(scratch, outline));
     writeMarkers(f.root.file(QStringLiteral("Options.cds")), {QStringLiteral("options")});
     const QByteArray original = fileBytes(outline);
 
     const BackupRestore::Summary backup = f.copier.backupAll(f.backup);
-    QVERIFY2(backup.skipped.size() == 1, qPrintable(backup.skipped.join(QLatin1Char('|'))));   // no DataOptions
+    QVERIFY2(backup.skipped.isEmpty(), qPrintable(backup.skipped.join(QLatin1Char('|'))));
     QCOMPARE(fileBytes(f.inBackup(name)), original);
     QCOMPARE(fileBytes(f.inBackup(QStringLiteral("Options.CDS"))), fileBytes(f.root.file(QStringLiteral("Options.cds"))));
 

@@ -43,6 +43,8 @@ QString BackupRestore::Summary::text() const
         result += QStringLiteral("\n\nCopied:\n") + written.join(QLatin1Char('\n'));
     if (!skipped.isEmpty())
         result += QStringLiteral("\n\nSkipped:\n") + skipped.join(QLatin1Char('\n'));
+    if (!leftOut.isEmpty())
+        result += QStringLiteral("\n\nNot copied:\n") + leftOut.join(QLatin1Char('\n'));
     if (!unsavedOutline.isEmpty())
         result += QStringLiteral("\n\nThe unsaved changes to %1 are not in this backup: save the outline and back "
                                  "up again to keep them.")
@@ -159,12 +161,12 @@ void BackupRestore::nameLeftOutOfFiles(const QString &files, Summary &summary) c
     const QStringList folders =
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : folders)
-        summary.skipped << name + m_delim + QStringLiteral(": a folder; only the files directly in Files are backed up.");
+        summary.leftOut << name + m_delim + QStringLiteral(": a folder; only the files directly in Files are backed up.");
     const QStringList shown = dir.entryList(QDir::Files);
     const QStringList all = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : all) {
         if (!shown.contains(name) && !AtomicFile::isTemporaryName(name))
-            summary.skipped << name + QStringLiteral(": a hidden file; hidden files are not backed up.");
+            summary.leftOut << name + QStringLiteral(": a hidden file; hidden files are not backed up.");
     }
 }
 
@@ -172,7 +174,7 @@ void BackupRestore::backupSettingsFile(Kind kind, const QString &name, const QSt
 {
     const QString source = Paths::findFileCaseInsensitive(m_rootPath, name);
     if (!QFileInfo(source).isFile()) {
-        summary.skipped << nameAfterLastDelim(source)
+        summary.leftOut << nameAfterLastDelim(source)
                                + QStringLiteral(": the folder %1 has none yet.").arg(QDir::toNativeSeparators(m_rootPath));
         return;
     }
@@ -192,11 +194,7 @@ BackupRestore::Summary BackupRestore::restoreAll(const QString &folder, const Ch
         const QString path = folder + m_delim + name;
         if (!endsInCds(path) || isSettingsFileName(name))
             continue;
-        if (path.size() > MaxRestorePathLength) {
-            summary.skipped << name + QStringLiteral(": its path is longer than %1 characters.")
-                                          .arg(MaxRestorePathLength);
-            continue;
-        }
+        // A path too long to be read is named when the file is read, with the real limit.
         copyFile(Kind::Outline, path, filesFolderPath(name), summary);
     }
     restoreSettingsFile(Kind::ProgramOptions, optionsFileName, folder, summary);
@@ -263,8 +261,7 @@ void BackupRestore::restoreSettingsFile(Kind kind, const QString &name, const QS
 {
     const QString backup = Paths::findFileCaseInsensitive(folder, name);
     if (!QFileInfo(backup).isFile()) {
-        summary.skipped << nameAfterLastDelim(backup)
-                               + QStringLiteral(": the backup folder has none.");
+        summary.leftOut << nameAfterLastDelim(backup) + QStringLiteral(": the backup folder has none.");
         return;
     }
     // Over the root folder's own file after the question, or under the name the program gives it.

@@ -22,9 +22,6 @@ public:
     // Whether the existing file at path may be replaced.
     using ReplaceQuestion = std::function<Answer(const QString &path)>;
 
-    // A backup folder path longer than this is not restored (the file is skipped).
-    static constexpr int MaxRestorePathLength = 255;
-
     // What a run takes besides the outline and settings files.
     struct Choice
     {
@@ -43,6 +40,8 @@ public:
         int replaced = 0;         // files written over an existing one
         QStringList written;      // the names of the files copied or replaced
         QStringList skipped;      // one line per file left alone: its name and why
+        QStringList leftOut;      // what the run does not take, with why: a settings file there is
+                                  // none of, a sub-folder or a hidden file of Files
         QString unsavedOutline;   // an outline whose unsaved changes the backup does not hold
         // The message shown at the end of the run.
         QString text() const;

@@ -76,9 +76,16 @@ void SqliteDatabase::exec(const QString &sql)
 void SqliteDatabase::fail(const QString &reason) const
 {
     const QString verb = m_mode == Mode::ReadOnly ? QStringLiteral("read") : QStringLiteral("write");
-    const QString why = !reason.isEmpty() ? reason
-                        : m_db            ? QString::fromUtf8(sqlite3_errmsg(m_db))
-                                          : QStringLiteral("unknown error");
+    QString why = !reason.isEmpty() ? reason
+                  : m_db            ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                    : QStringLiteral("unknown error");
+    // A file that could not be opened or written: the system's reason says why.
+    if (reason.isEmpty() && m_db) {
+        const int code = sqlite3_extended_errcode(m_db) & 0xff;
+        const int systemError = sqlite3_system_errno(m_db);
+        if ((code == SQLITE_CANTOPEN || code == SQLITE_IOERR) && systemError != 0)
+            why += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError)));
+    }
     throw RecordTableError(
         QStringLiteral("Cannot %1 \"%2\": %3.").arg(verb, QDir::toNativeSeparators(m_displayName), why));
 }
