@@ -3,6 +3,7 @@
 // printed report, importing a folder and memory, each against a reference where one exists.
 // Run with `make bench`; prints one line per figure, each target line saying whether it is met.
 #include "LaunchBench.h"
+#include "LinkBench.h"
 #include "RawSqlite.h"
 #include "SearchBench.h"
 #include "SyntheticOutline.h"
@@ -532,6 +533,35 @@ double measureUndoDelete(int items)
     return ms;
 }
 
+// The link check: 5,000 web links on 1,000 loopback hosts through the window, and the file
+// links of 32,000 items.
+void measureLinks(const QString &folder, int timeoutSeconds)
+{
+    const LinkBench::WebFigures web = LinkBench::measureWeb(5000, 1000, timeoutSeconds * 1000);
+    if (web.totalMs <= 0) {
+        out << "link check: cannot listen on 1000 loopback addresses" << Qt::endl;
+        allMet = false;
+        return;
+    }
+    reportAbsolute(QStringLiteral("link check, 5000 links on 1000 hosts"), web.totalMs / 1000, QStringLiteral("s"),
+                   60);
+    out << figureLine(QStringLiteral("link check, the answers' own time"), web.lowerBoundMs / 1000, QStringLiteral("s"))
+        << QStringLiteral("   with %1 s timeouts tried twice, over 24 in flight; ratio %2")
+               .arg(timeoutSeconds)
+               .arg(web.totalMs / web.lowerBoundMs, 0, 'f', 2)
+        << Qt::endl;
+    reportAbsolute(QStringLiteral("link check, window held"), web.heldMs, QStringLiteral("ms"), 16);
+    out << figureLine(QStringLiteral("link check, window's own work in one turn"), web.heldCpuMs, QStringLiteral("ms"))
+        << QStringLiteral("   %1 timeouts, %2 other failures; in flight at most %3 in all, %4 per host")
+               .arg(web.timeouts)
+               .arg(web.notOk)
+               .arg(web.maxInFlight)
+               .arg(web.maxInFlightPerHost)
+        << Qt::endl;
+    reportAbsolute(QStringLiteral("file links of 32000 items"), LinkBench::measureFiles(folder, 32000),
+                   QStringLiteral("ms"), 1000);
+}
+
 } // namespace
 
 // The search across ten outlines of 32,000 items (their index, keystrokes, counts and a re-index).
@@ -669,6 +699,10 @@ int main(int argc, char *argv[])
         measureSearch(root.file(QStringLiteral("search")));
         return 0;
     }
+    if (args.size() >= 2 && args[1] == QStringLiteral("--links")) {   // only the link check, [timeout in s]
+        measureLinks(root.file(QStringLiteral("links")), args.size() > 2 ? args[2].toInt() : 10);
+        return 0;
+    }
     if (args.size() == 2 && args[1] == QStringLiteral("--start")) {   // only the start-up figures
         measureLaunches(root.file(QStringLiteral("launch")), photos);
         return 0;
@@ -729,6 +763,7 @@ int main(int argc, char *argv[])
     const double import5000 = measureImport(root.file(QStringLiteral("import")), 5000);
     report(QStringLiteral("import 500 files"), import500, QStringLiteral("ms"));
     report(QStringLiteral("import 5000 files"), import5000, QStringLiteral("ms"), import500, 12);
+    measureLinks(root.file(QStringLiteral("links")), 10);
 
     // Memory: a 32,000-item outline without photos, loaded in a fresh process: the outline
     // itself (the document's items), and the window showing it fully expanded (the tree view

@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -56,7 +57,8 @@ Reply status(int code, QList<QPair<QByteArray, QByteArray>> headers = {}, int de
 // The answers of the scripted server, by path.
 Reply scripted(const Request &request, int slowMs)
 {
-    const QByteArray path = request.path.section('?', 0, 0);
+    const QByteArray path = request.path.left(request.path.indexOf('?') < 0 ? request.path.size()
+                                                                            : request.path.indexOf('?'));
     if (path == "/moved301") return status(301, {{"Location", "/ok"}});
     if (path == "/moved308") return status(308, {{"Location", "/ok?moved"}});
     if (path == "/temp302") return status(302, {{"Location", "/ok"}});
@@ -597,8 +599,9 @@ void TestLinkCheck::windowChecksShowsAndMends()
     QSignalSpy requested(&window, &LinkCheckWindow::itemRequested);
     window.ResultsView->sortByColumn(LinkResultsModel::ItemColumn, Qt::AscendingOrder);
     const QModelIndex third = window.ResultsView->model()->index(2, LinkResultsModel::ItemColumn);
-    QTest::mouseDClick(window.ResultsView->viewport(), Qt::LeftButton, {},
-                       window.ResultsView->visualRect(third).center());
+    const QPoint where = window.ResultsView->visualRect(third).center();
+    QTest::mouseClick(window.ResultsView->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(window.ResultsView->viewport(), Qt::LeftButton, {}, where);
     QCOMPARE(requested.size(), 1);
     QCOMPARE(requested.first().at(0).toString(), fixture.key());
     QCOMPARE(requested.first().at(1).value<QList<int>>(), QList<int>{2});

@@ -84,7 +84,6 @@ void WebLinkChecker::cancel()
     for (auto it = requests.cbegin(); it != requests.cend(); ++it) {
         QNetworkReply *reply = it.key();
         disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
         reply->deleteLater();
     }
     m_probes.clear();
@@ -262,8 +261,8 @@ WebLinkChecker::Probe *WebLinkChecker::take(QNetworkReply *reply)
     const Request request = m_requests.take(reply);
     disconnect(reply, nullptr, this, nullptr);
     request.deadline->stop();
-    if (reply->isRunning())
-        reply->abort();
+    // Deleting a reply that is still running drops its request (and the body not yet read)
+    // without the error an abort() would add to the one the reply may already have.
     reply->deleteLater();
     --m_hosts[size_t(request.host)].inFlight;
     --m_inFlight;

@@ -120,7 +120,9 @@ LinkCheckWindow::LinkCheckWindow(LinkCheckHost &host, QWidget *parent)
 
 LinkCheckWindow::~LinkCheckWindow()
 {
+    // The check goes with the window's children, after the store it keeps results in.
     m_check->cancel();
+    m_check->setStore(nullptr);
 }
 
 void LinkCheckWindow::buildControls()
@@ -366,6 +368,9 @@ void LinkCheckWindow::startOn(const std::vector<int> &rows)
     entries.reserve(rows.size());
     for (int row : rows)
         entries.push_back(m_results->row(row));
+    // Rows are not moved while results come in: sorting them again after each would hold the
+    // window up in a long list. They are sorted once the run ends.
+    m_sorted->setDynamicSortFilter(false);
     ProgressBar->setRange(0, qMax(1, int(rows.size())));
     ProgressBar->setValue(0);
     StatusLabel->setText(rows.empty() ? QString() : QStringLiteral("Checking %1 links...").arg(rows.size()));
@@ -411,6 +416,8 @@ void LinkCheckWindow::checkFinished(bool cancelled)
         }
     }
     m_runRows.clear();
+    m_sorted->setDynamicSortFilter(true);
+    m_sorted->invalidate();
     showCounts();
     updateButtons();
     if (m_outlineChanged)
