@@ -158,8 +158,10 @@ private:
     std::mt19937 m_random;
 };
 
-// Compares two outlines field by field, naming the first difference.
-void compareOutlines(const OutlineEntry &actual, const OutlineEntry &expected, const QString &where)
+// Compares two outlines field by field, naming the first difference. An outline file gives an
+// item without a creation date the date it was added, so that date may be compared only when known.
+void compareOutlines(const OutlineEntry &actual, const OutlineEntry &expected, const QString &where,
+                     bool onlyKnownDates = false)
 {
     QCOMPARE(actual.children.size(), expected.children.size());
     for (std::size_t i = 0; i < expected.children.size(); ++i) {
@@ -173,9 +175,9 @@ void compareOutlines(const OutlineEntry &actual, const OutlineEntry &expected, c
                  qPrintable(at + ": comments " + visible(a.comments) + " <> " + visible(e.comments)));
         QVERIFY2(a.link == e.link, qPrintable(at + ": link " + visible(a.link) + " <> " + visible(e.link)));
         QVERIFY2(a.iconType == e.iconType, qPrintable(at + ": icon"));
-        QVERIFY2(a.created == e.created, qPrintable(at + ": created"));
+        QVERIFY2(a.created == e.created || (onlyKnownDates && !e.created.isValid()), qPrintable(at + ": created"));
         QVERIFY2(a.photo == e.photo, qPrintable(at + ": photo"));
-        compareOutlines(a, e, at);
+        compareOutlines(a, e, at, onlyKnownDates);
         if (QTest::currentTestFailed())
             return;
     }
@@ -322,7 +324,7 @@ void TestInterchangeTexts::opmlRoundTripOfGeneratedOutlines()
             const QString file = dir.filePath(QStringLiteral("round%1.cds").arg(round));
             OutlineFileEntries::write(file, source.root);
             compareOutlines(OutlineFileEntries::read(file).root, source.root,
-                            QStringLiteral("round %1, outline file").arg(round));
+                            QStringLiteral("round %1, outline file").arg(round), true);
             if (QTest::currentTestFailed())
                 return;
         }
@@ -420,14 +422,15 @@ void TestInterchangeTexts::forbiddenControlCharactersAreLeftOut()
 
 void TestInterchangeTexts::malformedFileWithControlCharactersIsRefused()
 {
-    // The error is told where it stands in the file, control characters before it counted.
+    // The error is told where it stands in the file, control characters before it counted: the
+    // end of "</body>" in the third line.
     const QByteArray bytes = "<opml><body>\n<outline text=\"a\x08\x08\"/>\n<outline text=\"b\x08\"></body></opml>";
     try {
         OpmlReader::read(bytes);
         QFAIL("not refused");
     } catch (const InterchangeError &error) {
         QVERIFY2(error.message().startsWith(QStringLiteral("it is not well-formed XML: ")), qPrintable(error.message()));
-        QVERIFY2(error.message().endsWith(QStringLiteral("(line 3, column 24)")), qPrintable(error.message()));
+        QVERIFY2(error.message().endsWith(QStringLiteral("(line 3, column 26)")), qPrintable(error.message()));
     }
 }
 
