@@ -178,6 +178,9 @@ void TestCommandLine::refusals_data()
                                         << "vantrel: Cannot read \"%1\": it is a folder, not an outline file.";
     QTest::newRow("a folder to import") << QStringList{"--import", "%1", "%1/new.cds", "--format", "opml"} << 1
                                         << "vantrel: Cannot import \"%1\": it is a folder, not a file.";
+    QTest::newRow("a folder to import, named as a folder")
+        << QStringList{"--import", "%1", "%1/new.cds"} << 1
+        << "vantrel: Cannot import \"%1\": it is a folder, not a file. The window's Import adds the files of a folder.";
     QTest::newRow("unknown extension") << QStringList{"--export", cds, "%1/o.docx"} << 2
                                        << "vantrel: cannot tell the format of \"%1/o.docx\"";
     QTest::newRow("unknown --format") << QStringList{"--export", cds, "%1/o.txt", "--format", "yaml"} << 2

@@ -18,6 +18,7 @@
 #include "settings/TSetOptions1.h"
 #include "storage/OutlineSchema.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QMimeData>
@@ -216,6 +217,7 @@ private slots:
     void addItemsTakesNothingFromSelectedRecord();
     void addItemsWithFolderGone();
     void folderAtTheDeepestLevel();
+    void hiddenFilesOnRequest();
 
     void browseAnyFolder();
     void placesOfferHomeAndDisks();
@@ -841,7 +843,40 @@ void TestImport::folderAtTheDeepestLevel()
 
     QCOMPARE(item->count(), 1);
     QCOMPARE(item->child(0)->count(), 0);
-    QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("An outline holds at most 12 levels.")});
+    QCOMPARE(f.dialogs.warnings(), QStringList{QStringLiteral("An outline holds at most 12 levels.\n\"Links\" is at level "
+                                                              "12: 3 files in it were not added.")});
+}
+
+// The list shows hidden files and folders on request (the box, or Ctrl+H as in file managers),
+// and "Add Items" then takes a folder's hidden files too.
+void TestImport::hiddenFilesOnRequest()
+{
+    ImportFixture f;
+    f.makeFolderTree();
+    writeFile(f.path(QStringLiteral(".hidden.txt")), "h");
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral(".cache"))));
+    writeFile(f.links + delim + QStringLiteral(".secret"), "s");
+    const OutlineItem *parent = f.addParentAndSelectIt();
+    f.imp.show();
+    f.imp.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.imp));
+    f.showFolder();
+    QVERIFY(!f.imp.CHKHIDDEN->isChecked());
+    QVERIFY(!listed(f.imp.DirectryView1).contains(QStringLiteral(".hidden.txt")));
+
+    QTest::keyClick(f.imp.DirectryView1, Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(f.imp.CHKHIDDEN->isChecked());
+    QTRY_COMPARE(listed(f.imp.DirectryView1).size(), 8);
+    QVERIFY(listed(f.imp.DirectryView1).contains(QStringLiteral(".hidden.txt")));
+    QVERIFY(listed(f.imp.DirectryView1).contains(QStringLiteral(".cache")));
+
+    f.select({QStringLiteral("Links")});
+    QTest::mouseClick(f.imp.TAddItmBtn, Qt::LeftButton);
+    QCOMPARE(treeUnder(parent), (QStringList{"Links", "  .secret", "  one.txt", "  three.URL", "  two.url"}));
+    QVERIFY(f.dialogs.warnings().isEmpty());
+
+    f.imp.CHKHIDDEN->click();
+    QTRY_COMPARE(listed(f.imp.DirectryView1).size(), 6);
 }
 
 // ---- Browsing any folder, places and drops ----

@@ -534,8 +534,10 @@ void TestInterchange::opmlOutputIsWellFormedWithAnyText()
     while (!xml.atEnd())
         xml.readNext();
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    // Other programs read the text without what XML cannot hold; this program reads it whole.
+    QVERIFY(bytes.contains("text=\"bell and nul and \""));
     const ImportedOutline back = OpmlReader::read(bytes);
-    QCOMPARE(back.root.children[0].name, QStringLiteral("bell\uFFFD and nul\uFFFD and \uFFFD"));
+    QCOMPARE(back.root.children[0].name, odd.name);
     QCOMPARE(back.root.children[0].comments, odd.comments);
 }
 

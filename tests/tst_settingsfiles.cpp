@@ -136,7 +136,8 @@ void TestSettingsFiles::programOptionsReadOverDefaults()
         const QVariant expected = other == field ? value : defaultValue(window, other);
         QCOMPARE(windowValue(window, other).toString(), expected.toString());
     }
-    QCOMPARE(window.pos(), QPoint(window.settings().WINLEFT, window.settings().WINTOP));
+    // A place above or left of the screen is moved onto it.
+    QCOMPARE(window.pos(), QPoint(qMax(0, window.settings().WINLEFT), qMax(0, window.settings().WINTOP)));
     QCOMPARE(window.size(), QSize(window.settings().WINWIDTH, window.settings().WINHEIGHT));
     // The start-up outline named here has no file: that is reported, nothing else is.
     QCOMPARE(dialogs.warnings().size(), field == QLatin1String("StrtOutLine") ? 1 : 0);

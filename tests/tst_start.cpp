@@ -138,20 +138,17 @@ void TestStart::oneVantrelPerFolder()
     auto first = std::make_unique<AppStart>();
     QCOMPARE(first->run(temp.path()), AppStart::Outcome::Start);
     {
+        // The second start asks the first to come to the front and ends.
         AppStart second;
-        QCOMPARE(second.run(temp.path()), AppStart::Outcome::End);
-        QCOMPARE(dialogs.warnings().size(), 1);
-        const QString text = dialogs.warnings()[0];
-        QVERIFY2(text.contains(QStringLiteral("already working in the folder \"%1\"").arg(temp.path())) &&
-                     text.contains(QString::number(QCoreApplication::applicationPid())),
-                 qPrintable(text));
+        QCOMPARE(second.run(temp.path()), AppStart::Outcome::AlreadyRunning);
+        QVERIFY(dialogs.warnings().isEmpty());
     }
     QVERIFY(QFile::exists(AppStart::lockFileName(temp.path())));   // the second did not take it away
     first.reset();
     QVERIFY(!QFile::exists(AppStart::lockFileName(temp.path())));
     AppStart third;
     QCOMPARE(third.run(temp.path()), AppStart::Outcome::Start);
-    QCOMPARE(dialogs.warnings().size(), 1);
+    QVERIFY(dialogs.warnings().isEmpty());
 }
 
 // A Vantrel that was killed leaves its lock file; the next one starts all the same.

@@ -171,18 +171,25 @@ int exportFile(const Request &request, QTextStream &out)
                      CommandLine::UsageError};
     requireNewTarget(request);
     const ImportedOutline outline = OutlineFileEntries::read(request.source);
+    QStringList losses;
     if (*format == InterchangeFormat::Pdf)
         printReport(request.source, request.target);
     else
-        InterchangeFiles::write(request.target, *format, outline.root, request.force);
+        losses = InterchangeFiles::write(request.target, *format, outline.root, request.force);
     out << QStringLiteral("Exported %1 items from \"%2\" to \"%3\" (%4).\n")
                .arg(outline.root.descendantCount())
                .arg(shown(request.source), shown(request.target), InterchangeFormats::displayName(*format));
+    for (const QString &loss : losses)
+        out << loss << '\n';
     return CommandLine::Success;
 }
 
 int importFile(const Request &request, QTextStream &out)
 {
+    if (QFileInfo(request.source).isDir())
+        throw Failed{QStringLiteral("Cannot import \"%1\": it is a folder, not a file. The window's Import adds the "
+                                    "files of a folder.")
+                         .arg(shown(request.source))};
     const auto format = InterchangeFormats::forImport(request.source, request.format);
     if (!format)
         throw Failed{request.format.isEmpty()

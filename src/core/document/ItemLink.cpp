@@ -1,6 +1,7 @@
 #include "document/ItemLink.h"
 
 #include "platform/LinkUrl.h"
+#include "storage/FieldText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,7 +111,7 @@ Checked check(const QString &text)
     const Checked checked = bareAddress          ? checkedUrl(QStringLiteral("https://") + trimmed)
                             : hasScheme(trimmed) ? checkedUrl(trimmed)
                                                  : checkedPath(withHome(trimmed));
-    if (checked.accepted() && checked.link.size() > MaxLength)
+    if (checked.accepted() && !FieldText::fits(checked.link, MaxLength))
         return refused(QStringLiteral("A link holds at most %1 characters.").arg(MaxLength));
     return checked;
 }

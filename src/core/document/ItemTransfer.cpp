@@ -3,7 +3,7 @@
 #include "document/ItemParts.h"
 #include "document/OutlineDocument.h"
 #include "document/OutlineItem.h"
-#include "storage/FieldDef.h"
+#include "storage/FieldText.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -46,8 +46,8 @@ bool read(QDataStream &in, quint32 count, int level, std::vector<ItemBranch> &br
             children;
         if (in.status() != QDataStream::Ok)
             return false;
-        v.name = cutToWidth(v.name, ItemTransfer::NameLength);
-        v.description = cutToWidth(v.description, ItemTransfer::DescriptionLength);
+        v.name = FieldText::cut(v.name, ItemTransfer::NameLength);
+        v.description = FieldText::cut(v.description, ItemTransfer::DescriptionLength);
         v.photo = ItemPicture::fromEncoded(photo);
         v.iconType = iconType;
         if (!read(in, children, level + 1, branch.children))
@@ -104,7 +104,7 @@ QString lineText(const QString &line)
 // A name that fits the field, cut after a word where one ends late enough, marked as cut.
 QString shortName(const QString &text)
 {
-    QString name = cutToWidth(text, ItemTransfer::NameLength - 1);
+    QString name = FieldText::cut(text, ItemTransfer::NameLength - 1);
     const qsizetype space = name.lastIndexOf(QLatin1Char(' '));
     if (space >= ItemTransfer::NameLength / 2)
         name.truncate(space);
@@ -231,7 +231,7 @@ TextItems fromPlainText(const QString &text)
         indents.push_back(indent);
         ItemBranch branch;
         branch.value.name = name;
-        if (name.size() > NameLength) {
+        if (!FieldText::fits(name, NameLength)) {
             branch.value.name = shortName(name);
             branch.value.comments = name;
             ++items.shortened;

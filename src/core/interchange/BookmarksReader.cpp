@@ -1,12 +1,12 @@
 #include "interchange/BookmarksReader.h"
 
 #include "interchange/CommentFields.h"
+#include "interchange/DeclaredCharset.h"
 #include "interchange/EntryDates.h"
 #include "interchange/EntryTreeBuilder.h"
 #include "interchange/InterchangeError.h"
 
 #include <QLocale>
-#include <QStringDecoder>
 #include <QUrl>
 #include <libxml/HTMLparser.h>
 #include <memory>
@@ -66,31 +66,6 @@ QString linkOf(const QString &href)
     if (url.isLocalFile())
         return url.toLocalFile();
     return href.trimmed();
-}
-
-// The text of the file as a browser reads it: in the character set of its byte order mark or of
-// its <META> declaration, else UTF-8; a file that is not valid UTF-8 is taken as windows-1252,
-// the character set browsers assume then (and use for files declared ISO-8859-1).
-QString decoded(const QByteArray &bytes)
-{
-    QStringDecoder declared = QStringDecoder::decoderForHtml(bytes);
-    const QByteArray name = declared.isValid() ? QByteArray(declared.name()).toLower() : QByteArray();
-    const bool latin1 = name == "iso-8859-1" || name == "latin1" || name == "us-ascii";
-    if (declared.isValid() && name != "utf-8" && !latin1) {
-        const QString text = declared.decode(bytes);
-        if (!declared.hasError())
-            return text;
-    }
-    if (!latin1) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString text = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return text;
-    }
-    QStringDecoder windows1252("windows-1252");
-    if (windows1252.isValid())
-        return windows1252.decode(bytes);
-    return QString::fromLatin1(bytes);
 }
 
 // The file is parsed as UTF-8 whatever it declares; the parser's limits on nesting are lifted,
@@ -258,7 +233,8 @@ private:
 
 ImportedOutline read(const QByteArray &bytes)
 {
-    const QString text = decoded(bytes);
+    const DeclaredCharset::Text decoded = DeclaredCharset::html(bytes);
+    const QString &text = decoded.text;
     requireReadableNesting(text);
     const Doc doc = parse(text.toUtf8());
     xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
@@ -274,6 +250,8 @@ ImportedOutline read(const QByteArray &bytes)
             for (const xmlNode *child = node->children; child; child = child->next)
                 if (isElement(child, "title"))
                     outline.root.name = textOf(child);
+    if (!decoded.note.isEmpty())
+        outline.notes.append(decoded.note);
     if (endsEarly(text)) {
         const int entries = outline.root.descendantCount();
         outline.notes.append(QStringLiteral("The file ends early (its bookmark lists are not closed): %1 read.")

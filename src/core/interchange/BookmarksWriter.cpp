@@ -3,6 +3,7 @@
 #include "interchange/CommentFields.h"
 #include "interchange/EntryDates.h"
 #include "interchange/LinkAddress.h"
+#include "interchange/WholeTexts.h"
 
 namespace BookmarksWriter {
 
@@ -14,18 +15,6 @@ QString hrefOf(const QString &link)
 {
     const QString href = LinkAddress::href(link);
     return href.isEmpty() ? link.trimmed() : href;
-}
-
-// An item's name and link as the user gave them: a text too long for its field was cut on import
-// and kept whole in the comments.
-QString wholeText(const QString &text, const QString &comments, const QString &label)
-{
-    const QString whole = CommentFields::value(comments, label);
-    if (text.isEmpty())
-        return whole;
-    if (text.endsWith(QChar(0x2026)) && whole.startsWith(text.chopped(1)))
-        return whole;
-    return text;
 }
 
 QString attribute(const char *name, const QString &value)
@@ -55,38 +44,35 @@ private:
         return attribute("ADD_DATE", EntryDates::toUnixTime(entry.created));
     }
 
-    static QString name(const OutlineEntry &entry)
-    {
-        return wholeText(entry.name, entry.comments, CommentFields::Name).toHtmlEscaped();
-    }
-
     // `folderLink` marks the bookmark that carries its folder's own link.
     void writeBookmark(const OutlineEntry &entry, const QString &href, int depth, bool folderLink)
     {
+        const QString name = WholeTexts::of(entry).name.toHtmlEscaped();
         const QString tags = attribute("TAGS", CommentFields::value(entry.comments, CommentFields::Tags));
         const QString keyword = attribute("SHORTCUTURL", CommentFields::value(entry.comments, CommentFields::Keyword));
         line(depth, QStringLiteral("<DT><A HREF=\"%1\"%2%3%4%5>%6</A>")
                         .arg(href.toHtmlEscaped(), dateAttribute(entry), tags, keyword,
-                             folderLink ? QStringLiteral(" FOLDER_LINK=\"true\"") : QString(), name(entry)));
+                             folderLink ? QStringLiteral(" FOLDER_LINK=\"true\"") : QString(), name));
     }
 
     // A description keeps its line breaks: the lines after the first follow as they are.
-    void writeDescription(const OutlineEntry &entry, int depth)
+    void writeDescription(const QString &description, int depth)
     {
-        if (!entry.description.isEmpty())
-            line(depth, QStringLiteral("<DD>") + entry.description.toHtmlEscaped());
+        if (!description.isEmpty())
+            line(depth, QStringLiteral("<DD>") + description.toHtmlEscaped());
     }
 
     void writeEntry(const OutlineEntry &entry, int depth)
     {
-        const QString href = hrefOf(wholeText(entry.link, entry.comments, CommentFields::Link));
+        const WholeTexts texts = WholeTexts::of(entry);
+        const QString href = hrefOf(texts.link);
         if (!href.isEmpty() && entry.children.empty()) {
             writeBookmark(entry, href, depth, false);
-            writeDescription(entry, depth);
+            writeDescription(texts.description, depth);
             return;
         }
-        line(depth, QStringLiteral("<DT><H3%1>%2</H3>").arg(dateAttribute(entry), name(entry)));
-        writeDescription(entry, depth);
+        line(depth, QStringLiteral("<DT><H3%1>%2</H3>").arg(dateAttribute(entry), texts.name.toHtmlEscaped()));
+        writeDescription(texts.description, depth);
         line(depth, QStringLiteral("<DL><p>"));
         // A folder cannot carry an address: its own link goes first inside it, marked so that
         // it reads back as the folder's link.

@@ -1,6 +1,7 @@
 #include "interchange/HtmlWriter.h"
 
 #include "interchange/LinkAddress.h"
+#include "interchange/WholeTexts.h"
 
 namespace HtmlWriter {
 
@@ -40,23 +41,23 @@ public:
     }
 
 private:
-    QString headline(const OutlineEntry &entry) const
+    static QString headline(const WholeTexts &texts)
     {
-        QString name = QStringLiteral("<span class=\"name\">%1</span>").arg(entry.name.toHtmlEscaped());
-        const QString href = LinkAddress::href(entry.link);
+        QString name = QStringLiteral("<span class=\"name\">%1</span>").arg(texts.name.toHtmlEscaped());
+        const QString href = LinkAddress::href(texts.link);
         if (!href.isEmpty())
             name = QStringLiteral("<a href=\"%1\">%2</a>").arg(href.toHtmlEscaped(), name);
-        else if (!entry.link.isEmpty())
-            name += QStringLiteral(" <span class=\"link\">%1</span>").arg(entry.link.toHtmlEscaped());
-        if (!entry.description.isEmpty())
-            name += QStringLiteral(" <span class=\"description\">\u2014 %1</span>").arg(entry.description.toHtmlEscaped());
+        else if (!texts.link.isEmpty())
+            name += QStringLiteral(" <span class=\"link\">%1</span>").arg(texts.link.toHtmlEscaped());
+        if (!texts.description.isEmpty())
+            name += QStringLiteral(" <span class=\"description\">\u2014 %1</span>").arg(texts.description.toHtmlEscaped());
         return name;
     }
 
-    void writeBody(const OutlineEntry &entry)
+    void writeBody(const OutlineEntry &entry, const WholeTexts &texts)
     {
-        if (!entry.comments.isEmpty())
-            html += QStringLiteral("<div class=\"comments\">%1</div>\n").arg(entry.comments.toHtmlEscaped());
+        if (!texts.comments.isEmpty())
+            html += QStringLiteral("<div class=\"comments\">%1</div>\n").arg(texts.comments.toHtmlEscaped());
         if (!entry.photo.isEmpty())
             html += QStringLiteral("<img class=\"photo\" alt=\"%1\" src=\"data:image/png;base64,%2\">\n")
                         .arg(entry.name.toHtmlEscaped(), QString::fromLatin1(entry.photo.toBase64()));
@@ -64,14 +65,15 @@ private:
 
     void writeEntry(const OutlineEntry &entry)
     {
+        const WholeTexts texts = WholeTexts::of(entry);
         if (entry.children.empty()) {
-            html += QStringLiteral("<div class=\"item\">%1\n").arg(headline(entry));
-            writeBody(entry);
+            html += QStringLiteral("<div class=\"item\">%1\n").arg(headline(texts));
+            writeBody(entry, texts);
             html += QStringLiteral("</div>\n");
             return;
         }
-        html += QStringLiteral("<details open>\n<summary>%1</summary>\n").arg(headline(entry));
-        writeBody(entry);
+        html += QStringLiteral("<details open>\n<summary>%1</summary>\n").arg(headline(texts));
+        writeBody(entry, texts);
         writeEntries(entry.children);
         html += QStringLiteral("</details>\n");
     }

@@ -4,6 +4,7 @@
 #include "interchange/EntryTreeBuilder.h"
 #include "interchange/InterchangeError.h"
 #include "interchange/OutlineEntry.h"
+#include "storage/FieldText.h"
 
 #include <QLocale>
 
@@ -44,15 +45,15 @@ int flattenBelow(OutlineEntry &parent, int levels, int depth)
     return moved;
 }
 
-// Cuts a text to width, marking the cut, and keeps it whole as a field of the comments; returns
-// whether it was cut.
+// Shortens a text to width between two graphemes, marking the cut, and keeps it whole as a field
+// of the comments; returns whether it was cut.
 bool keepWhole(QString &field, int width, const QString &label, QList<CommentFields::Field> &kept,
                bool emptyWhenCut = false)
 {
-    if (field.size() <= width)
+    if (FieldText::fits(field, width))
         return false;
     kept.append({label, field});
-    field = emptyWhenCut ? QString() : field.left(width - 1) + QChar(0x2026);
+    field = emptyWhenCut ? QString() : FieldText::shortened(field, width);
     return true;
 }
 
@@ -64,7 +65,6 @@ int keepLongTexts(OutlineEntry &entry)
     count += keepWhole(entry.name, NameWidth, CommentFields::Name, kept);
     // A cut address would open another page: the link is left empty instead.
     count += keepWhole(entry.link, LinkWidth, CommentFields::Link, kept, true);
-    // Last, since a description may run over several lines.
     count += keepWhole(entry.description, DescriptionWidth, CommentFields::Description, kept);
     entry.comments = CommentFields::prepended(kept, entry.comments);
     for (OutlineEntry &child : entry.children)

@@ -2,6 +2,7 @@
 
 #include "interchange/BookmarksReader.h"
 #include "interchange/BookmarksWriter.h"
+#include "interchange/ExportLosses.h"
 #include "interchange/FileContent.h"
 #include "interchange/HtmlWriter.h"
 #include "interchange/InterchangeError.h"
@@ -154,7 +155,7 @@ void writeAtomically(const QString &path, const QByteArray &bytes)
         throw InterchangeError(QStringLiteral("Cannot write \"%1\": %2.").arg(shown(path), why));
 }
 
-void write(const QString &path, InterchangeFormat format, const OutlineEntry &root, bool replace)
+QStringList write(const QString &path, InterchangeFormat format, const OutlineEntry &root, bool replace)
 {
     requireWritable(path, replace);
     switch (format) {
@@ -174,6 +175,7 @@ void write(const QString &path, InterchangeFormat format, const OutlineEntry &ro
         throw InterchangeError(QStringLiteral("Cannot write \"%1\": the PDF report is printed, not written here.")
                                    .arg(shown(path)));
     }
+    return ExportLosses::of(format, root);
 }
 
 } // namespace InterchangeFiles

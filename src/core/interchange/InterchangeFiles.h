@@ -19,8 +19,8 @@ ImportedOutline read(const QString &path, InterchangeFormat format);
 // Writes the outline (root's sub-items are the top level, its name the title) to a new file, or
 // over an existing one only when `replace` is set; the file is written whole to a temporary file
 // first and then renamed, so a write that fails leaves the target as it was. A Markdown file's
-// photos go into its photo folder first.
-void write(const QString &path, InterchangeFormat format, const OutlineEntry &root, bool replace);
+// photos go into its photo folder first. Returns what the format could not hold (ExportLosses).
+QStringList write(const QString &path, InterchangeFormat format, const OutlineEntry &root, bool replace);
 
 // Writes bytes to a file atomically; throws InterchangeError naming it.
 void writeAtomically(const QString &path, const QByteArray &bytes);

@@ -1,5 +1,7 @@
 #include "interchange/MarkdownWriter.h"
 
+#include "interchange/WholeTexts.h"
+
 #include <QFileInfo>
 
 namespace MarkdownWriter {
@@ -112,15 +114,15 @@ public:
     Result result() { return {m_text.toUtf8(), std::move(m_photos)}; }
 
 private:
-    static QString firstLine(const OutlineEntry &entry)
+    static QString firstLine(const WholeTexts &texts)
     {
         // A space alone in bold keeps an empty name an item of its own.
-        const QString name = entry.name.trimmed().isEmpty() ? QStringLiteral("&#32;") : escapeInline(entry.name.trimmed());
+        const QString name = texts.name.trimmed().isEmpty() ? QStringLiteral("&#32;") : escapeInline(texts.name.trimmed());
         QString line = QStringLiteral("**") + name + QStringLiteral("**");
-        if (!entry.link.trimmed().isEmpty())
-            line = QLatin1Char('[') + line + QStringLiteral("](") + destination(entry.link.trimmed()) + QLatin1Char(')');
-        if (!entry.description.trimmed().isEmpty())
-            line += QStringLiteral(" \u2014 ") + escapeInline(entry.description.trimmed());
+        if (!texts.link.trimmed().isEmpty())
+            line = QLatin1Char('[') + line + QStringLiteral("](") + destination(texts.link.trimmed()) + QLatin1Char(')');
+        if (!texts.description.trimmed().isEmpty())
+            line += QStringLiteral(" \u2014 ") + escapeInline(texts.description.trimmed());
         return line;
     }
 
@@ -133,9 +135,10 @@ private:
 
     void writeEntry(const OutlineEntry &entry, const QString &indent)
     {
-        m_text += indent + QStringLiteral("- ") + firstLine(entry) + QLatin1Char('\n');
+        const WholeTexts texts = WholeTexts::of(entry);
+        m_text += indent + QStringLiteral("- ") + firstLine(texts) + QLatin1Char('\n');
         const QString inner = indent + kIndentStep;
-        for (const QString &paragraph : commentParagraphs(entry.comments))
+        for (const QString &paragraph : commentParagraphs(texts.comments))
             writeBlock(paragraph, inner);
         if (!entry.photo.isEmpty()) {
             const QString path = m_photoFolder + QLatin1Char('/') +
@@ -143,7 +146,7 @@ private:
             m_photos.push_back({path, entry.photo});
             writeBlock(QStringLiteral("![%1](%2)").arg(escapeInline(entry.name.trimmed()), destination(path)), inner);
         }
-        if (!entry.comments.isEmpty() || !entry.photo.isEmpty())
+        if (!texts.comments.isEmpty() || !entry.photo.isEmpty())
             m_text += QLatin1Char('\n');
         writeEntries(entry.children, inner);
     }

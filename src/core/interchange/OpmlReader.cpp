@@ -1,10 +1,12 @@
 #include "interchange/OpmlReader.h"
 
 #include "interchange/CommentFields.h"
+#include "interchange/DeclaredCharset.h"
 #include "interchange/EntryDates.h"
 #include "interchange/EntryTreeBuilder.h"
 #include "interchange/InterchangeError.h"
 #include "interchange/PhotoBytes.h"
+#include "interchange/XmlControlCharacters.h"
 
 #include <QXmlStreamReader>
 
@@ -12,10 +14,21 @@ namespace OpmlReader {
 
 namespace {
 
+// An attribute's text. This program writes a text that XML cannot hold whole (one with control
+// characters) a second time, escaped, in the attribute of the same name with "Escaped" after it.
+QString textOf(const QXmlStreamAttributes &attributes, const char *name)
+{
+    const QStringView escaped = attributes.value(QString::fromLatin1(name) + QLatin1String("Escaped"));
+    if (!escaped.isEmpty())
+        if (const std::optional<QString> text = XmlControlCharacters::unescaped(escaped))
+            return *text;
+    return attributes.value(QLatin1String(name)).toString();
+}
+
 QString firstOf(const QXmlStreamAttributes &attributes, std::initializer_list<const char *> names)
 {
     for (const char *name : names) {
-        const QString value = attributes.value(QLatin1String(name)).toString();
+        const QString value = textOf(attributes, name);
         if (!value.isEmpty())
             return value;
     }
@@ -26,6 +39,11 @@ class Reader
 {
 public:
     explicit Reader(const QByteArray &bytes) : m_xml(bytes), m_builder(m_outline) {}
+    // Text already decoded; `left` tells where characters were left out of it.
+    Reader(const QString &text, const XmlControlCharacters *left)
+        : m_xml(text), m_builder(m_outline), m_left(left)
+    {
+    }
 
     ImportedOutline read()
     {
@@ -55,10 +73,12 @@ private:
         if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && m_xml.lineNumber() <= 1 &&
             m_xml.columnNumber() == 0)
             throw InterchangeError(QStringLiteral("it holds no XML"));
+        const qint64 line = m_xml.lineNumber();
+        const qint64 column = m_left ? m_left->originalColumn(line, m_xml.columnNumber()) : m_xml.columnNumber();
         throw InterchangeError(QStringLiteral("it is not well-formed XML: %1 (line %2, column %3)")
                                    .arg(m_xml.errorString())
-                                   .arg(m_xml.lineNumber())
-                                   .arg(m_xml.columnNumber()));
+                                   .arg(line)
+                                   .arg(column));
     }
 
     void readOpml()
@@ -110,7 +130,7 @@ private:
     {
         OutlineEntry entry;
         entry.name = firstOf(attributes, {"text", "title"});
-        entry.description = attributes.value(QLatin1String("description")).toString();
+        entry.description = textOf(attributes, "description");
         entry.comments = firstOf(attributes, {"_note", "note"});
         readLink(attributes, entry);
         entry.created = EntryDates::fromText(attributes.value(QLatin1String("created")).toString());
@@ -125,9 +145,9 @@ private:
     // type and web page are kept as fields of the comments, where the OPML export finds them.
     static void readLink(const QXmlStreamAttributes &attributes, OutlineEntry &entry)
     {
-        const QString type = attributes.value(QLatin1String("type")).toString().simplified();
-        const QString feed = attributes.value(QLatin1String("xmlUrl")).toString().trimmed();
-        const QString page = attributes.value(QLatin1String("htmlUrl")).toString().simplified();
+        const QString type = textOf(attributes, "type").simplified();
+        const QString feed = textOf(attributes, "xmlUrl").trimmed();
+        const QString page = textOf(attributes, "htmlUrl").simplified();
         const bool subscription = !feed.isEmpty() || type.compare(QLatin1String("rss"), Qt::CaseInsensitive) == 0;
         if (!subscription) {
             entry.link = firstOf(attributes, {"url", "htmlUrl"});
@@ -154,16 +174,47 @@ private:
     QXmlStreamReader m_xml;
     ImportedOutline m_outline;
     EntryTreeBuilder m_builder;
+    const XmlControlCharacters *m_left = nullptr;
     bool m_sawBody = false;
     int m_unreadPhotos = 0;
     QString m_firstUnreadPhoto;
 };
 
+QString leftOutNote(const XmlControlCharacters &left)
+{
+    return QStringLiteral("%1 that XML does not allow %2 left out (the first at line %3, column %4).")
+        .arg(left.count() == 1 ? QStringLiteral("1 control character") : QStringLiteral("%1 control characters").arg(left.count()),
+             left.count() == 1 ? QStringLiteral("was") : QStringLiteral("were"))
+        .arg(left.firstLine())
+        .arg(left.firstColumn());
+}
+
+// A file that is well-formed but for characters XML does not allow is read without them.
+ImportedOutline readText(const QString &text)
+{
+    try {
+        return Reader(text, nullptr).read();
+    } catch (const InterchangeError &) {
+        const XmlControlCharacters left(text);
+        if (left.count() == 0)
+            throw;
+        ImportedOutline outline = Reader(left.cleaned(), &left).read();
+        outline.notes.prepend(leftOutNote(left));
+        return outline;
+    }
+}
+
 } // namespace
 
 ImportedOutline read(const QByteArray &bytes)
 {
-    return Reader(bytes).read();
+    const std::optional<DeclaredCharset::Text> text = DeclaredCharset::xml(bytes);
+    if (!text)
+        return Reader(bytes).read();   // the reader says where the bytes are not of their character set
+    ImportedOutline outline = readText(text->text);
+    if (!text->note.isEmpty())
+        outline.notes.prepend(text->note);
+    return outline;
 }
 
 } // namespace OpmlReader

@@ -2,6 +2,8 @@
 
 #include "interchange/CommentFields.h"
 #include "interchange/EntryDates.h"
+#include "interchange/WholeTexts.h"
+#include "interchange/XmlControlCharacters.h"
 
 #include <QXmlStreamWriter>
 #include <optional>
@@ -10,31 +12,19 @@ namespace OpmlWriter {
 
 namespace {
 
-// XML 1.0 cannot hold control characters other than tab and line breaks, nor lone surrogates:
-// they are written as the replacement character.
-QString xmlText(const QString &text)
+// XML 1.0 cannot hold control characters other than tab and line breaks, nor halves of surrogate
+// pairs: a text with them is written without them, for other programs, and whole, escaped, in an
+// attribute of its own that this program reads back.
+void writeText(QXmlStreamWriter &xml, const char *name, const QString &value, bool always = false)
 {
-    QString clean = text;
-    for (qsizetype i = 0; i < clean.size(); ++i) {
-        const QChar c = clean.at(i);
-        const char16_t u = c.unicode();
-        bool allowed = u >= 0x20 || u == '\t' || u == '\n' || u == '\r';
-        if (c.isHighSurrogate())
-            allowed = i + 1 < clean.size() && clean.at(i + 1).isLowSurrogate();
-        else if (c.isLowSurrogate())
-            allowed = i > 0 && clean.at(i - 1).isHighSurrogate();
-        else if (u == 0xFFFE || u == 0xFFFF)
-            allowed = false;
-        if (!allowed)
-            clean[i] = QChar::ReplacementCharacter;
+    if (value.isEmpty() && !always)
+        return;
+    if (XmlControlCharacters::allowed(value)) {
+        xml.writeAttribute(QLatin1String(name), value);
+        return;
     }
-    return clean;
-}
-
-void writeAttribute(QXmlStreamWriter &xml, const char *name, const QString &value)
-{
-    if (!value.isEmpty())
-        xml.writeAttribute(QLatin1String(name), xmlText(value));
+    xml.writeAttribute(QLatin1String(name), XmlControlCharacters::without(value));
+    xml.writeAttribute(QString::fromLatin1(name) + QLatin1String("Escaped"), XmlControlCharacters::escaped(value));
 }
 
 struct Feed
@@ -47,44 +37,46 @@ struct Feed
 // A feed subscription read from OPML kept its type and web page as fields of its comments: they
 // are written as the attributes they came from, so that a feed reader can subscribe again. Only
 // fields that read back as they are count; others stay in the note.
-std::optional<Feed> feedOf(const OutlineEntry &entry)
+std::optional<Feed> feedOf(const WholeTexts &texts)
 {
     Feed feed;
-    feed.type = CommentFields::value(entry.comments, CommentFields::Type);
+    feed.type = CommentFields::value(texts.comments, CommentFields::Type);
     if (feed.type.isEmpty())
         return std::nullopt;
-    feed.page = CommentFields::value(entry.comments, CommentFields::WebPage);
-    feed.note = CommentFields::without(entry.comments, {CommentFields::Type, CommentFields::WebPage});
+    feed.page = CommentFields::value(texts.comments, CommentFields::WebPage);
+    feed.note = CommentFields::without(texts.comments, {CommentFields::Type, CommentFields::WebPage});
     const bool subscription =
-        !entry.link.isEmpty() || feed.type.compare(QLatin1String("rss"), Qt::CaseInsensitive) == 0;
+        !texts.link.isEmpty() || feed.type.compare(QLatin1String("rss"), Qt::CaseInsensitive) == 0;
+    // Without a feed address the web page would read back as the link.
     const bool plain = feed.type == feed.type.simplified() && feed.page == feed.page.simplified() &&
-                       entry.link == entry.link.trimmed();
+                       texts.link == texts.link.trimmed() && (!texts.link.isEmpty() || feed.page.isEmpty());
     const QString readBack = CommentFields::prepended(
-        {{CommentFields::Type, feed.type}, {CommentFields::WebPage, feed.page == entry.link ? QString() : feed.page}},
+        {{CommentFields::Type, feed.type}, {CommentFields::WebPage, feed.page == texts.link ? QString() : feed.page}},
         feed.note);
-    if (!subscription || !plain || readBack != entry.comments)
+    if (!subscription || !plain || readBack != texts.comments)
         return std::nullopt;
     return feed;
 }
 
 void writeOutline(QXmlStreamWriter &xml, const OutlineEntry &entry)
 {
+    const WholeTexts texts = WholeTexts::of(entry);
     xml.writeStartElement(QStringLiteral("outline"));
-    xml.writeAttribute(QStringLiteral("text"), xmlText(entry.name));
-    writeAttribute(xml, "description", entry.description);
-    if (const std::optional<Feed> feed = feedOf(entry)) {
-        writeAttribute(xml, "_note", feed->note);
-        writeAttribute(xml, "type", feed->type);
-        writeAttribute(xml, "xmlUrl", entry.link);
-        writeAttribute(xml, "htmlUrl", feed->page);
+    writeText(xml, "text", texts.name, true);
+    writeText(xml, "description", texts.description);
+    if (const std::optional<Feed> feed = feedOf(texts)) {
+        writeText(xml, "_note", feed->note);
+        writeText(xml, "type", feed->type);
+        writeText(xml, "xmlUrl", texts.link);
+        writeText(xml, "htmlUrl", feed->page);
     } else {
-        writeAttribute(xml, "_note", entry.comments);
-        if (!entry.link.isEmpty()) {
+        writeText(xml, "_note", texts.comments);
+        if (!texts.link.isEmpty()) {
             xml.writeAttribute(QStringLiteral("type"), QStringLiteral("link"));
-            writeAttribute(xml, "url", entry.link);
+            writeText(xml, "url", texts.link);
         }
     }
-    writeAttribute(xml, "created", EntryDates::toRfc822(entry.created));
+    writeText(xml, "created", EntryDates::toRfc822(entry.created));
     if (entry.iconType != OutlineEntry::NoIcon)
         xml.writeAttribute(QStringLiteral("icon"), QString::number(entry.iconType));
     if (!entry.photo.isEmpty())
@@ -106,7 +98,7 @@ QByteArray write(const OutlineEntry &root, const QDateTime &now)
     xml.writeStartElement(QStringLiteral("opml"));
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
     xml.writeStartElement(QStringLiteral("head"));
-    xml.writeTextElement(QStringLiteral("title"), xmlText(root.name));
+    xml.writeTextElement(QStringLiteral("title"), XmlControlCharacters::without(root.name));
     xml.writeTextElement(QStringLiteral("dateCreated"), EntryDates::toRfc822(now));
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("body"));

@@ -92,19 +92,6 @@ QString invalidValueText(const FieldDef &field, const QString &value)
         .arg(value, field.name, valueKindName(field.type));
 }
 
-QString cutToWidth(const QString &text, int width)
-{
-    if (text.size() <= width)
-        return text;
-    qsizetype units = 0;
-    for (int characters = 0; characters < width && units < text.size(); ++characters) {
-        const bool pair =
-            text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate();
-        units += pair ? 2 : 1;
-    }
-    return text.left(units);
-}
-
 // Field names become column names of the file, which SQLite matches without regard to case.
 QString schemaProblem(const Schema &schema)
 {

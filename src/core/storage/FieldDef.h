@@ -32,8 +32,6 @@ QString valueKindName(FieldType type);
 QString outOfRangeText(const FieldDef &field, const QString &number);
 // Why a value does not fit a field at all, naming the field and what it holds.
 QString invalidValueText(const FieldDef &field, const QString &value);
-// The text cut to a String field's width, counted in characters (a surrogate pair is one).
-QString cutToWidth(const QString &text, int width);
 // Why the schema cannot make a table (a name missing or repeated in any letter case, a String
 // field without width), or "".
 QString schemaProblem(const Schema &schema);

@@ -1,5 +1,7 @@
 #include "storage/RecordColumn.h"
 
+#include "storage/FieldText.h"
+
 #include <QDate>
 #include <QTime>
 #include <algorithm>
@@ -340,13 +342,14 @@ void RecordColumn::appendText(const QString &text)
 
 void RecordColumn::appendUtf8(QByteArrayView utf8, int width)
 {
-    if (const auto size = wellFormedPrefix(utf8, width)) {
+    // A text that fits is stored as it is; one that must be cut is cut between two graphemes.
+    if (const auto size = wellFormedPrefix(utf8, width); size && *size == utf8.size()) {
         m_nulls.push_back(false);
-        m_spans.push_back(storeText(utf8.first(*size)));
+        m_spans.push_back(storeText(utf8));
         return;
     }
     const QString text = QString::fromUtf8(utf8);
-    appendText(width > 0 ? cutToWidth(text, width) : text);
+    appendText(width > 0 ? FieldText::cut(text, width) : text);
 }
 
 void RecordColumn::appendBytes(const QByteArray &bytes)

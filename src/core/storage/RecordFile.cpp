@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
+#include "storage/FieldText.h"
 #include "storage/RecordRow.h"
 #include "storage/RecordTableError.h"
 #include "storage/SqliteDatabase.h"
@@ -395,7 +396,7 @@ public:
             return;
         }
         // Into the field's own buffer, which the next record reuses: no allocation per text.
-        const QString cut = field.type == FieldType::String ? cutToWidth(text, field.size) : text;
+        const QString cut = field.type == FieldType::String ? FieldText::cut(text, field.size) : text;
         QByteArray &utf8 = m_utf8[position];
         utf8.resize(cut.size() * 3);
         const char *end = m_encoder.appendToBuffer(utf8.data(), cut);

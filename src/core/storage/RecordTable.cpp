@@ -1,6 +1,7 @@
 #include "storage/RecordTable.h"
 
 #include "platform/Clock.h"
+#include "storage/FieldText.h"
 #include "storage/PictureCodec.h"
 #include "storage/RecordFile.h"
 
@@ -611,7 +612,7 @@ QVariant RecordTable::checked(int position, const QVariant &value) const
         const QString text = value.toString();
         if (text.isNull())
             return QVariant();
-        return field.type == FieldType::String ? cutToWidth(text, field.size) : text;
+        return field.type == FieldType::String ? FieldText::cut(text, field.size) : text;
     }
     case FieldType::Blob:
         if (!value.canConvert<QByteArray>())

@@ -15,6 +15,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
 #include "platform/Placed.h"
+#include "platform/TiedWindow.h"
 #include "print/TPrntOutLne1.h"
 #include "links/LinkCheckWindow.h"
 #include "search/SearchWindow.h"
@@ -445,22 +446,28 @@ void TOutline1::PrntBtnClick()
 
 TSetOptions1 &TOutline1::optionsWindow()
 {
-    if (!m_optionsWindow)
+    if (!m_optionsWindow) {
         m_optionsWindow = std::make_unique<TSetOptions1>(m_document, m_settings, *this);
+        TiedWindow::tie(*m_optionsWindow, *this, TiedWindow::Escape::WindowDecides);   // Escape cancels
+    }
     return *m_optionsWindow;
 }
 
 TImport1 &TOutline1::importWindow()
 {
-    if (!m_importWindow)
+    if (!m_importWindow) {
         m_importWindow = std::make_unique<TImport1>(m_document, m_settings, *this);
+        TiedWindow::tie(*m_importWindow, *this);
+    }
     return *m_importWindow;
 }
 
 TPrntOutLne1 &TOutline1::printWindow()
 {
-    if (!m_printWindow)
+    if (!m_printWindow) {
         m_printWindow = std::make_unique<TPrntOutLne1>(m_document, m_settings, *this);
+        TiedWindow::tie(*m_printWindow, *this);
+    }
     return *m_printWindow;
 }
 
@@ -485,8 +492,10 @@ LinkCheckWindow &TOutline1::linkCheckWindow()
 
 THelpWin1 &TOutline1::helpWindow()
 {
-    if (!m_helpWindow)
+    if (!m_helpWindow) {
         m_helpWindow = std::make_unique<THelpWin1>(*this);
+        TiedWindow::tie(*m_helpWindow, *this);
+    }
     return *m_helpWindow;
 }
 

@@ -2,6 +2,7 @@
 // and exporting it to them, to an HTML page or to the PDF report.
 #include "app/TOutline1.h"
 
+#include "document/ItemTransfer.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
 #include "interchange/ImportFitting.h"
@@ -14,6 +15,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "print/ReportPdf.h"
+#include "storage/FieldText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,6 +104,7 @@ void TOutline1::ExportOutline()
 
 bool TOutline1::exportOutlineTo(const QString &path, InterchangeFormat format)
 {
+    QStringList losses;
     try {
         OutlineEntry root = OutlineFileEntries::entriesOf(m_document);
         root.name = CURRFILE_NAME.isEmpty() ? QStringLiteral("Outline") : QFileInfo(CURRFILE_NAME).completeBaseName();
@@ -112,13 +115,15 @@ bool TOutline1::exportOutlineTo(const QString &path, InterchangeFormat format)
             OutlineFileEntries::write(shown, root);
             ReportPdf::write(shown, path);
         } else {
-            InterchangeFiles::write(path, format, root, true);
+            losses = InterchangeFiles::write(path, format, root, true);
         }
     } catch (const std::exception &error) {
         Dialogs::instance().warning(this, QString::fromUtf8(error.what()));
         return false;
     }
     Label1->setText(QStringLiteral("Exported to ") + QDir::toNativeSeparators(path));
+    if (!losses.isEmpty())
+        Dialogs::instance().warning(this, losses.join(QLatin1Char('\n')));
     return true;
 }
 
@@ -184,7 +189,7 @@ const OutlineItem *TOutline1::addDroppedLink(const QUrl &link, const QString &ti
         return nullptr;
     }
     ItemValue value;
-    value.name = title.size() > 50 ? title.left(49) + QStringLiteral("…") : title;
+    value.name = FieldText::shortened(title, ItemTransfer::NameLength);
     value.link = address;
     value.iconType = ICON_TYPE;
     updateItemStyle();

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
+#include "platform/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -41,6 +42,7 @@ void TOutline1::FormShow()
 
     move(m_settings.WINLEFT, m_settings.WINTOP);
     resize(m_settings.WINWIDTH, m_settings.WINHEIGHT);
+    WindowPlacement::fitToScreen(*this);
 
     LoadOutlineTitles();
     watchOutlineFiles();

@@ -1,4 +1,5 @@
 #include "app/AppStart.h"
+#include "app/FrontRequests.h"
 #include "app/QuitWhenIdle.h"
 #include "app/TOutline1.h"
 #include "cli/CommandLine.h"
@@ -7,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
 #include "platform/RootFolder.h"
+#include "platform/WindowPlacement.h"
 
 #include "platform/Dialogs.h"
 
@@ -78,6 +80,8 @@ int main(int argc, char *argv[])
     const AppStart::Outcome outcome = start.run(QDir::currentPath());
     if (outcome == AppStart::Outcome::End)
         return 1;
+    if (outcome == AppStart::Outcome::AlreadyRunning)
+        return 0;   // the Vantrel working in the folder came to the front
     // A folder without icons or styles gets the shipped ones, as the desktop start's folder does.
     if (outcome == AppStart::Outcome::Start)
         RootFolder::seedEmptyFolders(QDir::currentPath(), shippedFolder());
@@ -85,6 +89,9 @@ int main(int argc, char *argv[])
     // The main window makes the options, import, print and help windows when they are first shown.
     TOutline1 outline;
     outline.show();
+    if (FrontRequests *requests = start.frontRequests())
+        QObject::connect(requests, &FrontRequests::requested, &outline,
+                         [&outline] { WindowPlacement::bringToFront(outline); });
     if (qEnvironmentVariableIsSet("VANTREL_QUIT_WHEN_IDLE"))
         new QuitWhenIdle(outline);
     return VantrelApplication::exec();

@@ -100,6 +100,19 @@ QStringList DirectoryView::nameFilters() const
     return m_files->nameFilters();
 }
 
+void DirectoryView::setShowHidden(bool show)
+{
+    if (show == showsHidden())
+        return;
+    m_files->setFilter(m_files->filter() ^ QDir::Hidden);
+    loadFolder(m_folder);
+}
+
+bool DirectoryView::showsHidden() const
+{
+    return m_files->filter().testFlag(QDir::Hidden);
+}
+
 void DirectoryView::beginUpdate()
 {
     if (m_updateDepth++ == 0)
@@ -160,7 +173,7 @@ QModelIndex DirectoryView::entryOf(const QString &path) const
 
 FolderListing DirectoryView::listing() const
 {
-    return {m_files->nameFilters(), m_files->filter().testFlag(QDir::Hidden)};
+    return {m_files->nameFilters(), showsHidden()};
 }
 
 void DirectoryView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)

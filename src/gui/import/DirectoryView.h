@@ -26,6 +26,9 @@ public:
     // A mask list such as "*.jpg;*.png" ("" lists every file); loads the shown folder again.
     void setFilter(const QString &maskList);
     QStringList nameFilters() const;
+    // Whether hidden files and folders are listed; listing them or not loads the folder again.
+    void setShowHidden(bool show);
+    bool showsHidden() const;
 
     // The view repaints once when the outermost update ends.
     void beginUpdate();

@@ -12,7 +12,9 @@
 #include "platform/ErrorReport.h"
 #include "platform/Paths.h"
 #include "settings/ProgramSettings.h"
+#include "storage/FieldText.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -22,6 +24,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSizeGrip>
 #include <QStorageInfo>
 #include <QAbstractItemView>
@@ -160,11 +163,18 @@ void TImport1::buildNavigationBar()
     CMBPLACES->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CMBPLACES->setFixedWidth(150);
     CMBPLACES->view()->setMinimumWidth(300);   // the list shows whole names
+    CHKHIDDEN = new QCheckBox(QStringLiteral("Hidden files"), NavBar1);
+    CHKHIDDEN->setObjectName(QStringLiteral("CHKHIDDEN"));
+    CHKHIDDEN->setToolTip(QStringLiteral("Show Hidden Files and Folders in the List (Ctrl+H)"));
+    auto *toggleHidden = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+    toggleHidden->setContext(Qt::WindowShortcut);
+    connect(toggleHidden, &QShortcut::activated, CHKHIDDEN, &QCheckBox::toggle);
     auto *row = new QHBoxLayout(NavBar1);
     row->setContentsMargins(8, 2, 8, 4);
     row->addWidget(UpBtn);
     row->addWidget(Edit1, 1);
     row->addWidget(CMBPLACES);
+    row->addWidget(CHKHIDDEN);
 }
 
 void TImport1::buildStatusBar()
@@ -205,6 +215,9 @@ void TImport1::connectHandlers()
             [this] { ErrorReport::guarded(QStringLiteral("Loading the folder"), [this] { Edit1Enter(); }); });
     connect(CMBPLACES, &QComboBox::activated, this,
             [this] { ErrorReport::guarded(QStringLiteral("Loading the place"), [this] { CMBPLACESChange(); }); });
+    connect(CHKHIDDEN, &QCheckBox::toggled, this, [this] {
+        ErrorReport::guarded(QStringLiteral("Showing hidden files"), [this] { CHKHIDDENChange(); });
+    });
     connect(DirectryView1, &DirectoryView::folderLoaded, this, &TImport1::showFolderPath);
     connect(DirectryView1, &DirectoryView::pathsDropped, this, [this](const QStringList &paths) {
         ErrorReport::guarded(QStringLiteral("Adding the dropped files"), [&] { importPaths(paths); });
@@ -328,6 +341,13 @@ void TImport1::CMBPLACESChange()
     CMBPLACES->setCurrentIndex(-1);
 }
 
+void TImport1::CHKHIDDENChange()
+{
+    DirectryView1->beginUpdate();
+    DirectryView1->setShowHidden(CHKHIDDEN->isChecked());
+    DirectryView1->endUpdate();
+}
+
 void TImport1::UpBtnClick()
 {
     QDir folder(DirectryView1->folder());
@@ -416,15 +436,15 @@ const OutlineItem *TImport1::addImportedItem(const QString &key, const QString &
 {
     // A link or path that does not fit its field would open the wrong place once cut: the entry
     // is refused and named. Names and descriptions that do not fit are shortened visibly.
-    if (key.size() > kLinkWidth) {
+    if (!FieldText::fits(key, kLinkWidth)) {
         m_refusedEntries << name;
         return nullptr;
     }
     const auto fitted = [this](const QString &text, int width) {
-        if (text.size() <= width)
+        if (FieldText::fits(text, width))
             return text;
         ++m_shortenedTexts;
-        return text.left(width - 1) + QStringLiteral("…");
+        return FieldText::shortened(text, width);
     };
     return m_host.addImportedItem(key, fitted(name, kNameWidth), fitted(description, kDescriptionWidth));
 }
@@ -485,7 +505,7 @@ void TImport1::addEntries(const std::vector<ImportEntry> &entries)
                                               .arg(items));
         return;
     }
-    bool tooDeep = false;
+    QStringList tooDeep;   // one line for each folder whose files would lie deeper than 12 levels
     {
         const ImportBracket bracket(m_host);
         for (const ImportEntry &entry : entries) {
@@ -497,17 +517,27 @@ void TImport1::addEntries(const std::vector<ImportEntry> &entries)
             if (entry.files.empty() || !added)
                 continue;
             if (!OutlineDocument::fitsUnder(added))
-                tooDeep = true;
+                tooDeep << levelLimitLine(entry);
             else
                 AddFolderFiles(added, entry.files);
         }
     }
-    if (tooDeep)
-        Dialogs::instance().warning(this, QStringLiteral("An outline holds at most 12 levels."));
+    if (!tooDeep.isEmpty())
+        Dialogs::instance().warning(this, (QStringList{QStringLiteral("An outline holds at most 12 levels.")} + tooDeep)
+                                              .join(QLatin1Char('\n')));
     const QStringList leftOut = ImportEntry::leftOutReport(entries);
     if (!leftOut.isEmpty())
         Dialogs::instance().warning(this, leftOut.join(QLatin1Char('\n')));
     reportFitting();
+}
+
+// The folder's item stands at level 12, so its own files cannot go under it.
+QString TImport1::levelLimitLine(const ImportEntry &folder)
+{
+    const int count = int(folder.files.size());
+    return QStringLiteral("\"%1\" is at level 12: %2 in it %3 not added.")
+        .arg(folder.name, count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count),
+             count == 1 ? QStringLiteral("was") : QStringLiteral("were"));
 }
 
 // The files are built like any imported item: from the emptied panel, with the icon chosen.

@@ -9,6 +9,7 @@
 #include <vector>
 
 class DirectoryView;
+class QCheckBox;
 class OutlineDocument;
 class ImportHost;
 class OutlineItem;
@@ -51,6 +52,7 @@ public:
     QPushButton *UpBtn = nullptr;
     QLineEdit *Edit1 = nullptr;      // the folder shown; a folder typed here is shown
     QComboBox *CMBPLACES = nullptr;  // home and the mounted disks
+    QCheckBox *CHKHIDDEN = nullptr;  // whether the list shows hidden files (Ctrl+H)
     QWidget *StatusBar1 = nullptr;
     QLabel *Label1 = nullptr;
     DirectoryView *DirectryView1 = nullptr;
@@ -72,6 +74,7 @@ public:
     void UpBtnClick();
     void Edit1Enter();
     void CMBPLACESChange();
+    void CHKHIDDENChange();
 
     // Adds files and folders, given by path, to the outline as "Add Items" adds the entries
     // chosen in the list (a folder with its own files under it).
@@ -96,6 +99,7 @@ private:
     void addEntries(const std::vector<ImportEntry> &entries);
     void AddFolderFiles(const OutlineItem *folderItem, const std::vector<ImportEntry> &files);
     const OutlineItem *addImportedItem(const QString &key, const QString &name, const QString &description);
+    static QString levelLimitLine(const ImportEntry &folder);
     // One message for the entries refused and the texts shortened since the last report.
     void reportFitting();
 
