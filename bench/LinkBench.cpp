@@ -143,6 +143,15 @@ WebFigures measureWeb(int links, int hosts, int timeoutMs)
     window.show();
     QCoreApplication::processEvents();
 
+    {
+        HeldMeter idle;
+        QEventLoop wait;
+        QTimer::singleShot(3000, &wait, &QEventLoop::quit);
+        idle.start();
+        wait.exec();
+        idle.stop();
+        figures.idleHeldMs = idle.heldMs;
+    }
     HeldMeter meter;
     QElapsedTimer total;
     QEventLoop loop;
@@ -152,9 +161,10 @@ WebFigures measureWeb(int links, int hosts, int timeoutMs)
         if (!window.checking())
             loop.quit();
     });
-    meter.start();
     total.start();
     window.checkLinks();
+    figures.startMs = double(total.nsecsElapsed()) / 1e6;
+    meter.start();
     poll.start();
     loop.exec();
     figures.totalMs = double(total.nsecsElapsed()) / 1e6;

@@ -13,8 +13,10 @@ struct WebFigures
     int timeoutMs = 0;
     double totalMs = 0;          // from "Check Links" to the last result
     double lowerBoundMs = 0;     // the time the answers alone take with the limit in all
-    double heldMs = 0;           // the longest the window's thread went without turning its loop
-    double heldCpuMs = 0;        // the most processor time the thread spent between two turns
+    double startMs = 0;          // "Check Links" itself: listing the links and starting
+    double heldMs = 0;           // after that, the longest the window's thread went without turning its loop
+    double heldCpuMs = 0;        // and the most processor time the thread spent between two turns
+    double idleHeldMs = 0;       // the longest gap with the window idle, before: what the machine adds
     int timeouts = 0;
     int notOk = 0;               // links that were neither ok nor timeout (there should be none)
     int maxInFlight = 0;         // as the server counted them

@@ -535,24 +535,29 @@ double measureUndoDelete(int items)
 
 // The link check: 5,000 web links on 1,000 loopback hosts through the window, and the file
 // links of 32,000 items.
-void measureLinks(const QString &folder, int timeoutSeconds)
+void measureLinks(const QString &folder, int timeoutSeconds, int links = 5000, int hosts = 1000)
 {
-    const LinkBench::WebFigures web = LinkBench::measureWeb(5000, 1000, timeoutSeconds * 1000);
+    const LinkBench::WebFigures web = LinkBench::measureWeb(links, hosts, timeoutSeconds * 1000);
     if (web.totalMs <= 0) {
-        out << "link check: cannot listen on 1000 loopback addresses" << Qt::endl;
+        out << "link check: cannot listen on " << hosts << " loopback addresses" << Qt::endl;
         allMet = false;
         return;
     }
-    reportAbsolute(QStringLiteral("link check, 5000 links on 1000 hosts"), web.totalMs / 1000, QStringLiteral("s"),
-                   60);
+    reportAbsolute(QStringLiteral("link check, %1 links on %2 hosts").arg(links).arg(hosts), web.totalMs / 1000,
+                   QStringLiteral("s"), 60);
     out << figureLine(QStringLiteral("link check, the answers' own time"), web.lowerBoundMs / 1000, QStringLiteral("s"))
         << QStringLiteral("   with %1 s timeouts tried twice, over 24 in flight; ratio %2")
                .arg(timeoutSeconds)
                .arg(web.totalMs / web.lowerBoundMs, 0, 'f', 2)
         << Qt::endl;
-    reportAbsolute(QStringLiteral("link check, window held"), web.heldMs, QStringLiteral("ms"), 16);
-    out << figureLine(QStringLiteral("link check, window's own work in one turn"), web.heldCpuMs, QStringLiteral("ms"))
-        << QStringLiteral("   %1 timeouts, %2 other failures; in flight at most %3 in all, %4 per host")
+    out << figureLine(QStringLiteral("link check, Check Links (listing)"), web.startMs, QStringLiteral("ms"))
+        << Qt::endl;
+    out << figureLine(QStringLiteral("link check, window held"), web.heldMs, QStringLiteral("ms"))
+        << QStringLiteral("   the same window idle: %1 ms (the machine's own)").arg(web.idleHeldMs, 0, 'f', 2)
+        << Qt::endl;
+    reportAbsolute(QStringLiteral("link check, window's own work in one turn"), web.heldCpuMs, QStringLiteral("ms"),
+                   16);
+    out << QStringLiteral("link check: %1 timeouts, %2 other failures; in flight at most %3 in all, %4 per host")
                .arg(web.timeouts)
                .arg(web.notOk)
                .arg(web.maxInFlight)
@@ -699,8 +704,9 @@ int main(int argc, char *argv[])
         measureSearch(root.file(QStringLiteral("search")));
         return 0;
     }
-    if (args.size() >= 2 && args[1] == QStringLiteral("--links")) {   // only the link check, [timeout in s]
-        measureLinks(root.file(QStringLiteral("links")), args.size() > 2 ? args[2].toInt() : 10);
+    if (args.size() >= 2 && args[1] == QStringLiteral("--links")) {   // only the link check: [timeout s [links hosts]]
+        measureLinks(root.file(QStringLiteral("links")), args.size() > 2 ? args[2].toInt() : 10,
+                     args.size() > 4 ? args[3].toInt() : 5000, args.size() > 4 ? args[4].toInt() : 1000);
         return 0;
     }
     if (args.size() == 2 && args[1] == QStringLiteral("--start")) {   // only the start-up figures

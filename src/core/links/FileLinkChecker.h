@@ -17,7 +17,7 @@ class FileLinkChecker : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int AnswersPerTurn = 1000;
+    static constexpr int AnswersPerTurn = 250;
 
     explicit FileLinkChecker(QObject *parent = nullptr);
     ~FileLinkChecker() override;

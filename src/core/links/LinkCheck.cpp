@@ -6,6 +6,7 @@
 #include "links/WebLinkChecker.h"
 
 #include <QDir>
+#include <QtConcurrent>
 
 LinkCheck::LinkCheck(QObject *parent)
     : QObject(parent), m_baseFolder(QDir::currentPath()), m_web(new WebLinkChecker(this)),
@@ -14,10 +15,8 @@ LinkCheck::LinkCheck(QObject *parent)
     connect(m_web, &WebLinkChecker::checked, this, &LinkCheck::linkChecked);
     connect(m_files, &FileLinkChecker::checked, this, &LinkCheck::linkChecked);
     m_keepTimer.setInterval(KeepIntervalMs);
-    connect(&m_keepTimer, &QTimer::timeout, this, [this] {
-        if (m_store)
-            m_store->flush();
-    });
+    connect(&m_keepTimer, &QTimer::timeout, this, &LinkCheck::keepSome);
+    connect(&m_planning, &QFutureWatcher<Plan>::finished, this, &LinkCheck::planned);
     m_othersSoon.setSingleShot(true);
     m_othersSoon.setInterval(0);
     connect(&m_othersSoon, &QTimer::timeout, this, &LinkCheck::answerOthers);
@@ -42,23 +41,48 @@ void LinkCheck::start(const std::vector<LinkEntry> &entries)
     if (m_running)
         cancel();
     m_links.clear();
-    m_outlines.clear();
     m_others.clear();
-    QHash<QString, int> byText;
-    for (int i = 0; i < int(entries.size()); ++i) {
-        const QString &text = entries[size_t(i)].link;
-        auto found = byText.constFind(text);
-        if (found == byText.cend()) {
-            found = byText.insert(text, int(m_links.size()));
-            m_links.push_back({text, {}});
-        }
-        m_links[size_t(found.value())].entries.push_back(i);
-        m_outlines.push_back(entries[size_t(i)].outline);
+    m_outlines.clear();
+    QStringList texts;
+    texts.reserve(qsizetype(entries.size()));
+    m_outlines.reserve(entries.size());
+    for (const LinkEntry &entry : entries) {
+        texts.append(entry.link);
+        m_outlines.push_back(entry.outline);
     }
+    m_running = true;
+    m_linksLeft = 0;
+    // A new future replaces the one watched: the plan of an earlier run is never reported.
+    m_planning.setFuture(QtConcurrent::run([texts, base = m_baseFolder] { return plan(texts, base); }));
+    m_keepTimer.start();
+}
 
+LinkCheck::Plan LinkCheck::plan(const QStringList &texts, const QString &baseFolder)
+{
+    Plan plan;
+    QHash<QString, int> byText;
+    byText.reserve(texts.size());
+    for (int i = 0; i < int(texts.size()); ++i) {
+        auto found = byText.constFind(texts[i]);
+        if (found == byText.cend()) {
+            found = byText.insert(texts[i], int(plan.links.size()));
+            plan.links.push_back({texts[i], {}});
+            plan.targets.push_back(LinkTarget::of(texts[i], baseFolder));
+        }
+        plan.links[size_t(found.value())].entries.push_back(i);
+    }
+    return plan;
+}
+
+void LinkCheck::planned()
+{
+    if (!m_running)
+        return;
+    Plan plan = m_planning.result();
+    m_links = std::move(plan.links);
     std::vector<FileLinkChecker::Link> files;
     for (int id = 0; id < int(m_links.size()); ++id) {
-        const LinkTarget target = LinkTarget::of(m_links[size_t(id)].text, m_baseFolder);
+        const LinkTarget &target = plan.targets[size_t(id)];
         if (target.kind == LinkTarget::Kind::Web)
             m_web->add(id, target.url);
         else if (target.kind == LinkTarget::Kind::File)
@@ -67,17 +91,16 @@ void LinkCheck::start(const std::vector<LinkEntry> &entries)
             m_others.push_back(id);
     }
     m_linksLeft = int(m_links.size());
-    m_running = true;
     if (!files.empty())
         m_files->start(std::move(files));
     m_othersSoon.start();
-    m_keepTimer.start();
 }
 
 void LinkCheck::cancel()
 {
     if (!m_running)
         return;
+    m_planning.cancel();
     m_web->cancel();
     m_files->cancel();
     end(true);
@@ -125,12 +148,20 @@ void LinkCheck::keep(const Link &link, const LinkResult &result)
     }
 }
 
+// The results reach the store a batch at a time, also after the run, until all are written:
+// a long run's results written at once would hold the window up.
+void LinkCheck::keepSome()
+{
+    if (m_store)
+        m_store->flush(KeepBatch);
+    if (!m_running && !(m_store && m_store->hasUnwritten()))
+        m_keepTimer.stop();
+}
+
 void LinkCheck::end(bool cancelled)
 {
     m_running = false;
-    m_keepTimer.stop();
     m_othersSoon.stop();
-    if (m_store)
-        m_store->flush();
+    keepSome();
     emit finished(cancelled);
 }

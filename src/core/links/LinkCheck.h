@@ -2,7 +2,9 @@
 
 #include "links/LinkCheckSettings.h"
 #include "links/LinkEntry.h"
+#include "links/LinkTarget.h"
 
+#include <QFutureWatcher>
 #include <QHash>
 #include <QObject>
 #include <QTimer>
@@ -14,13 +16,15 @@ class WebLinkChecker;
 
 // One run of the link check over a list of item links (of one outline or several): each link
 // text is checked once however many items carry it, web links by a WebLinkChecker and file
-// links by a FileLinkChecker; links of other kinds are not checked. Results are announced as
-// they come and, with a store, kept there a batch at a time.
+// links by a FileLinkChecker; links of other kinds are not checked. What each link is is worked
+// out on a worker thread, so a long list holds up no window. Results are announced as they come
+// and, with a store, kept there a batch at a time.
 class LinkCheck : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int KeepIntervalMs = 500;
+    static constexpr int KeepIntervalMs = 200;
+    static constexpr int KeepBatch = 1000;   // results written to the store at a time
 
     explicit LinkCheck(QObject *parent = nullptr);
     ~LinkCheck() override;
@@ -50,8 +54,17 @@ private:
         QString text;
         std::vector<int> entries;
     };
+    // The distinct links of a run and what each of them is.
+    struct Plan
+    {
+        std::vector<Link> links;
+        std::vector<LinkTarget> targets;
+    };
 
+    static Plan plan(const QStringList &texts, const QString &baseFolder);
+    void planned();
     void linkChecked(int id, const LinkResult &result);
+    void keepSome();
     void answerOthers();
     void keep(const Link &link, const LinkResult &result);
     void end(bool cancelled);
@@ -66,6 +79,7 @@ private:
     std::vector<int> m_others;         // links of kinds that are not checked
     int m_linksLeft = 0;
     bool m_running = false;
+    QFutureWatcher<Plan> m_planning;
     QTimer m_keepTimer;
     QTimer m_othersSoon;
 };

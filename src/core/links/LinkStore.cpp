@@ -110,11 +110,14 @@ void LinkStore::keep(const QString &outline, const QString &link, const LinkResu
         m_unwritten.push_back({outline, link, result});
 }
 
-void LinkStore::flush()
+void LinkStore::flush(int maxRows)
 {
     if (m_unwritten.empty())
         return;
-    const std::vector<Unwritten> rows = std::exchange(m_unwritten, {});
+    const size_t count = maxRows < 0 ? m_unwritten.size() : qMin(m_unwritten.size(), size_t(maxRows));
+    const auto end = m_unwritten.begin() + qsizetype(count);
+    const std::vector<Unwritten> rows(std::make_move_iterator(m_unwritten.begin()), std::make_move_iterator(end));
+    m_unwritten.erase(m_unwritten.begin(), end);
     use([&](SqliteDatabase &db) {
         db.exec(QStringLiteral("BEGIN"));
         try {

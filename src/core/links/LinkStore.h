@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,8 +36,9 @@ public:
     // Keeps a result; it reaches the file at the next flush().
     void keep(const QString &outline, const QString &link, const LinkResult &result);
     bool hasUnwritten() const { return !m_unwritten.empty(); }
-    // Writes the results kept since the last flush, in one transaction.
-    void flush();
+    // Writes the results kept since the last flush (at most maxRows of them, the oldest), in one
+    // transaction.
+    void flush(int maxRows = -1);
     // Drops the results of links the outline no longer has.
     void keepOnly(const QString &outline, const QSet<QString> &links);
 
@@ -55,5 +57,5 @@ private:
     QString m_path;
     QString m_problem;
     std::unique_ptr<SqliteDatabase> m_db;
-    std::vector<Unwritten> m_unwritten;
+    std::deque<Unwritten> m_unwritten;
 };

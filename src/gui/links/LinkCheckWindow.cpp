@@ -34,6 +34,7 @@
 namespace {
 
 constexpr int kRefreshDelayMs = 300;
+constexpr int kProgressIntervalMs = 100;
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip)
 {
@@ -102,6 +103,10 @@ LinkCheckWindow::LinkCheckWindow(LinkCheckHost &host, QWidget *parent)
         updateButtons();
     });
 
+    // The counts and the progress bar follow the results a few times a second, not one by one.
+    m_progressSoon.setSingleShot(true);
+    m_progressSoon.setInterval(kProgressIntervalMs);
+    connect(&m_progressSoon, &QTimer::timeout, this, &LinkCheckWindow::showProgress);
     m_refreshSoon.setSingleShot(true);
     m_refreshSoon.setInterval(kRefreshDelayMs);
     connect(&m_refreshSoon, &QTimer::timeout, this, [this] {
@@ -395,7 +400,14 @@ void LinkCheckWindow::entryChecked(int index, const LinkResult &result)
     if (m_results->row(row).outline.isEmpty())
         m_unsavedResults.insert(m_results->row(row).link, result);
     ++m_runCounts[result.linkClass];
-    ProgressBar->setValue(++m_runDone);
+    ++m_runDone;
+    if (!m_progressSoon.isActive())
+        m_progressSoon.start();
+}
+
+void LinkCheckWindow::showProgress()
+{
+    ProgressBar->setValue(m_runDone);
     showCounts();
 }
 
@@ -415,6 +427,8 @@ void LinkCheckWindow::checkFinished(bool cancelled)
                 store()->keepOnly(it.key(), it.value());
         }
     }
+    m_progressSoon.stop();
+    showProgress();
     m_runRows.clear();
     m_sorted->setDynamicSortFilter(true);
     m_sorted->invalidate();

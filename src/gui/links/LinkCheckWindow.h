@@ -91,6 +91,7 @@ private:
     void startOn(const std::vector<int> &rows);
     void entryChecked(int index, const LinkResult &result);
     void checkFinished(bool cancelled);
+    void showProgress();
     void remember(const LinkEntry &entry);
     void outlineChanged();
     void updateButtons();
@@ -114,6 +115,7 @@ private:
     bool m_gathering = false;
     bool m_outlineChanged = false;
     QTimer m_refreshSoon;
+    QTimer m_progressSoon;
     struct OtherOutlines
     {
         std::vector<LinkEntry> entries;
