@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "storage/FieldDef.h"
+#include "storage/FieldText.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 
@@ -754,13 +755,13 @@ void TestRecordTable::textsAsTheFileHoldsThem()
     RecordTable table;
     table.setFileName(path);
     table.open();
-    QCOMPARE(table.text(QStringLiteral("Name")), cutToWidth(decoded, 10));
+    QCOMPARE(table.text(QStringLiteral("Name")), FieldText::cut(decoded, 10));
     QCOMPARE(table.text(QStringLiteral("Notes")), decoded);
     QVERIFY(!table.isNull(QStringLiteral("Notes")));
     table.saveToFile();
     table.discard();
     table.open();
-    QCOMPARE(table.text(QStringLiteral("Name")), cutToWidth(decoded, 10));
+    QCOMPARE(table.text(QStringLiteral("Name")), FieldText::cut(decoded, 10));
     QCOMPARE(table.text(QStringLiteral("Notes")), decoded);
     table.discard();
 }
