@@ -103,6 +103,7 @@ private slots:
     void contextMenus();
     void hintsNameShortcuts();
     void importExportFromTheWindow();
+    void exportSaysWhatTheFormatLeavesOut();
     void droppedLinkBecomesItem();
     void commandsTakeWhatIsBeingTyped_data();
     void commandsTakeWhatIsBeingTyped();
@@ -312,6 +313,22 @@ void TestActions::importExportFromTheWindow()
     QVERIFY(!f.window.importOutlineFileAt(other, nullptr));
     QVERIFY(f.dialogs.warnings().last().contains(QStringLiteral("notes.xyz")));
     QCOMPARE(f.tree(), QStringLiteral("A(A1,A2),B,C"));
+}
+
+// An export to a format that cannot hold everything says what it left out; one that holds
+// everything says nothing.
+void TestActions::exportSaysWhatTheFormatLeavesOut()
+{
+    Fixture f;
+    f.window.document().setComments(f.top(1), QStringLiteral("A note"));
+    const int warnings = int(f.dialogs.warnings().size());
+    QVERIFY(f.window.exportOutlineTo(f.root.file(QStringLiteral("Keys.opml")), InterchangeFormat::Opml));
+    QCOMPARE(f.dialogs.warnings().size(), warnings);
+    QVERIFY(f.window.exportOutlineTo(f.root.file(QStringLiteral("Keys.html")), InterchangeFormat::Bookmarks));
+    QCOMPARE(f.dialogs.warnings().size(), warnings + 1);
+    QCOMPARE(f.dialogs.warnings().last(),
+             QStringLiteral("Comments are not part of a bookmarks file: 1 item has comments."));
+    QVERIFY(QFileInfo::exists(f.root.file(QStringLiteral("Keys.html"))));
 }
 
 void TestActions::droppedLinkBecomesItem()

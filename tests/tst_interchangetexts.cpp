@@ -212,6 +212,8 @@ private slots:
     void declaredCharacterSets();
     void exportsSayWhatTheyCannotHold_data();
     void exportsSayWhatTheyCannotHold();
+    void controlCharactersReadBackFromEveryExport_data();
+    void controlCharactersReadBackFromEveryExport();
 };
 
 void TestInterchangeTexts::cutsFallBetweenGraphemes_data()
@@ -502,6 +504,39 @@ void TestInterchangeTexts::exportsSayWhatTheyCannotHold()
         root.children.push_back(item);
     }
     QCOMPARE(ExportLosses::of(InterchangeFormat(format), root), said);
+}
+
+void TestInterchangeTexts::controlCharactersReadBackFromEveryExport_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("OPML") << int(InterchangeFormat::Opml);
+    QTest::newRow("bookmarks") << int(InterchangeFormat::Bookmarks);
+    QTest::newRow("Markdown") << int(InterchangeFormat::Markdown);
+}
+
+// A name or description with control characters reads back as it was written: the file never
+// holds a text that its reader gives back otherwise.
+void TestInterchangeTexts::controlCharactersReadBackFromEveryExport()
+{
+    QFETCH(int, format);
+    OutlineEntry folder;
+    folder.name = QStringLiteral("Bell\a and escape\x1B folder");
+    folder.iconType = OutlineEntry::FolderIcon;
+    OutlineEntry item;
+    item.name = QStringLiteral("Back\bspace \x01 start, \x0B vertical tab, unit\x1Fseparator");
+    item.description = QStringLiteral("form\x0C feed");
+    item.link = QStringLiteral("https://example.com/page");
+    item.iconType = OutlineEntry::DocumentIcon;
+    folder.children = {item};
+    OutlineEntry root;
+    root.children = {folder};
+
+    QTemporaryDir dir;
+    const auto chosen = InterchangeFormat(format);
+    const QString path = dir.filePath(QStringLiteral("out") + InterchangeFormats::extension(chosen));
+    InterchangeFiles::write(path, chosen, root, false);
+    const ImportedOutline back = InterchangeFiles::read(path, chosen);
+    QCOMPARE(describe(back.root), describe(root));
 }
 
 QTEST_GUILESS_MAIN(TestInterchangeTexts)

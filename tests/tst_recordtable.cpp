@@ -2,6 +2,7 @@
 
 #include "storage/FieldText.h"
 #include "storage/FieldDef.h"
+#include "storage/FieldText.h"
 #include "storage/OutlineSchema.h"
 #include "storage/RecordTable.h"
 

@@ -5,6 +5,7 @@
 #include "interchange/EntryDates.h"
 #include "interchange/EntryTreeBuilder.h"
 #include "interchange/InterchangeError.h"
+#include "interchange/XmlControlCharacters.h"
 
 #include <QLocale>
 #include <QUrl>
@@ -27,10 +28,17 @@ bool isElement(const xmlNode *node, const char *name)
     return node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, BAD_CAST name) == 0;
 }
 
+// The parser leaves control characters out: they reach it as stand-ins (see parse()), which
+// every text read from it turns back.
+QString fromParser(const xmlChar *utf8)
+{
+    return utf8 ? XmlControlCharacters::unshielded(QString::fromUtf8(reinterpret_cast<const char *>(utf8))) : QString();
+}
+
 QString attribute(const xmlNode *node, const char *name)
 {
     xmlChar *value = xmlGetProp(node, BAD_CAST name);
-    const QString text = value ? QString::fromUtf8(reinterpret_cast<const char *>(value)) : QString();
+    const QString text = fromParser(value);
     xmlFree(value);
     return text;
 }
@@ -38,9 +46,9 @@ QString attribute(const xmlNode *node, const char *name)
 QString textOf(const xmlNode *node)
 {
     xmlChar *content = xmlNodeGetContent(node);
-    const QString text = content ? QString::fromUtf8(reinterpret_cast<const char *>(content)) : QString();
+    QString text = content ? QString::fromUtf8(reinterpret_cast<const char *>(content)) : QString();
     xmlFree(content);
-    return text.simplified();
+    return XmlControlCharacters::unshielded(text.simplified());
 }
 
 // The text directly inside a node (a <DD> holds its text and, in files of some browsers, the
@@ -56,7 +64,7 @@ QString ownText(const xmlNode *node)
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &line : lines)
         line = line.simplified();
-    return lines.join(QLatin1Char('\n')).trimmed();
+    return XmlControlCharacters::unshielded(lines.join(QLatin1Char('\n')).trimmed());
 }
 
 // A file URL is kept as the local path it names, the way links to files are kept.
@@ -236,7 +244,7 @@ ImportedOutline read(const QByteArray &bytes)
     const DeclaredCharset::Text decoded = DeclaredCharset::html(bytes);
     const QString &text = decoded.text;
     requireReadableNesting(text);
-    const Doc doc = parse(text.toUtf8());
+    const Doc doc = parse(XmlControlCharacters::shielded(text).toUtf8());
     xmlNode *root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!root)
         throw InterchangeError(QStringLiteral("it holds no HTML"));

@@ -4,6 +4,7 @@
 #include "interchange/EntryDates.h"
 #include "interchange/LinkAddress.h"
 #include "interchange/WholeTexts.h"
+#include "interchange/XmlControlCharacters.h"
 
 namespace BookmarksWriter {
 
@@ -17,9 +18,15 @@ QString hrefOf(const QString &link)
     return href.isEmpty() ? link.trimmed() : href;
 }
 
+// Text as HTML holds it: markup escaped, control characters as character references.
+QString htmlText(const QString &text)
+{
+    return XmlControlCharacters::referenced(text.toHtmlEscaped());
+}
+
 QString attribute(const char *name, const QString &value)
 {
-    return value.isEmpty() ? QString() : QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name), value.toHtmlEscaped());
+    return value.isEmpty() ? QString() : QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name), htmlText(value));
 }
 
 class Writer
@@ -47,11 +54,11 @@ private:
     // `folderLink` marks the bookmark that carries its folder's own link.
     void writeBookmark(const OutlineEntry &entry, const QString &href, int depth, bool folderLink)
     {
-        const QString name = WholeTexts::of(entry).name.toHtmlEscaped();
+        const QString name = htmlText(WholeTexts::of(entry).name);
         const QString tags = attribute("TAGS", CommentFields::value(entry.comments, CommentFields::Tags));
         const QString keyword = attribute("SHORTCUTURL", CommentFields::value(entry.comments, CommentFields::Keyword));
         line(depth, QStringLiteral("<DT><A HREF=\"%1\"%2%3%4%5>%6</A>")
-                        .arg(href.toHtmlEscaped(), dateAttribute(entry), tags, keyword,
+                        .arg(htmlText(href), dateAttribute(entry), tags, keyword,
                              folderLink ? QStringLiteral(" FOLDER_LINK=\"true\"") : QString(), name));
     }
 
@@ -59,7 +66,7 @@ private:
     void writeDescription(const QString &description, int depth)
     {
         if (!description.isEmpty())
-            line(depth, QStringLiteral("<DD>") + description.toHtmlEscaped());
+            line(depth, QStringLiteral("<DD>") + htmlText(description));
     }
 
     void writeEntry(const OutlineEntry &entry, int depth)
@@ -71,7 +78,7 @@ private:
             writeDescription(texts.description, depth);
             return;
         }
-        line(depth, QStringLiteral("<DT><H3%1>%2</H3>").arg(dateAttribute(entry), texts.name.toHtmlEscaped()));
+        line(depth, QStringLiteral("<DT><H3%1>%2</H3>").arg(dateAttribute(entry), htmlText(texts.name)));
         writeDescription(texts.description, depth);
         line(depth, QStringLiteral("<DL><p>"));
         // A folder cannot carry an address: its own link goes first inside it, marked so that
@@ -94,7 +101,7 @@ QByteArray write(const OutlineEntry &root)
                                  "<TITLE>%1</TITLE>\n"
                                  "<H1>%1</H1>\n"
                                  "<DL><p>\n")
-                      .arg(title.toHtmlEscaped());
+                      .arg(htmlText(title));
     writer.writeEntries(root.children, 1);
     writer.text += QStringLiteral("</DL><p>\n");
     return writer.text.toUtf8();

@@ -28,10 +28,10 @@ QString escapeInline(QStringView text)
     for (QChar c : text) {
         if (isInlineSpecial(c))
             escaped += QLatin1Char('\\');
-        if (c == QLatin1Char('\n'))
-            escaped += QStringLiteral("&#10;");
-        else if (c == QLatin1Char('\r'))
-            escaped += QStringLiteral("&#13;");
+        // Line breaks and other control characters as character references, which a reader
+        // turns back into the characters.
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || (c.unicode() < 0x20 && c != QLatin1Char('\t')))
+            escaped += QStringLiteral("&#%1;").arg(c.unicode());
         else
             escaped += c;
     }

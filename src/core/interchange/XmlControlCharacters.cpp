@@ -11,8 +11,8 @@ bool allowedCode(char32_t code)
     return code != 0xFFFE && code != 0xFFFF && code <= 0x10FFFF;
 }
 
-// The length of a character reference to a character XML cannot hold at `at`, or 0.
-qsizetype forbiddenReferenceAt(QStringView text, qsizetype at)
+// The length of a numeric character reference at `at` (and the character it stands for), or 0.
+qsizetype referenceAt(QStringView text, qsizetype at, char32_t *code)
 {
     if (!text.mid(at).startsWith(u"&#"))
         return 0;
@@ -30,11 +30,30 @@ qsizetype forbiddenReferenceAt(QStringView text, qsizetype at)
     if (end == digitsStart || end >= text.size() || text.at(end) != QLatin1Char(';'))
         return 0;
     bool ok = false;
-    const qulonglong code = text.mid(digitsStart, end - digitsStart).toULongLong(&ok, hex ? 16 : 10);
-    if (!ok || (code <= 0x10FFFF && allowedCode(char32_t(code))))
+    const qulonglong value = text.mid(digitsStart, end - digitsStart).toULongLong(&ok, hex ? 16 : 10);
+    if (!ok)
         return 0;
+    *code = value > 0x10FFFF ? char32_t(0x110000) : char32_t(value);
     return end + 1 - at;
 }
+
+// The length of a character reference to a character XML cannot hold at `at`, or 0.
+qsizetype forbiddenReferenceAt(QStringView text, qsizetype at)
+{
+    char32_t code = 0;
+    const qsizetype length = referenceAt(text, at, &code);
+    return length > 0 && !allowedCode(code) ? length : 0;
+}
+
+// A control character of C0 that XML cannot hold (all but tab and the line breaks).
+bool isForbiddenControl(char32_t code)
+{
+    return code < 0x20 && !allowedCode(code);
+}
+
+// Where a parser that drops such characters keeps them: code points of the Supplementary Private
+// Use Area-A, which no text of a bookmark file uses.
+constexpr char32_t kStandInBase = 0xF0000;
 
 } // namespace
 
@@ -102,6 +121,56 @@ std::optional<QString> XmlControlCharacters::unescaped(QStringView text)
         } else {
             return std::nullopt;
         }
+    }
+    return out;
+}
+
+QString XmlControlCharacters::referenced(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (isForbiddenControl(c.unicode()))
+            out += QStringLiteral("&#%1;").arg(c.unicode());
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString XmlControlCharacters::shielded(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        char32_t code = text.at(at).unicode();
+        const qsizetype reference = referenceAt(text, at, &code);
+        if (isForbiddenControl(code)) {
+            const char32_t standIn = kStandInBase + code;
+            out += QStringView(QChar::fromUcs4(standIn));
+            at += reference > 0 ? reference - 1 : 0;
+        } else {
+            out += text.at(at);
+        }
+    }
+    return out;
+}
+
+QString XmlControlCharacters::unshielded(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text.at(at + 1));
+            if (code >= kStandInBase && code < kStandInBase + 0x20) {
+                out += QChar(char16_t(code - kStandInBase));
+                ++at;
+                continue;
+            }
+        }
+        out += c;
     }
     return out;
 }

@@ -21,6 +21,12 @@ public:
     // doubled, so that XML holds it; and back (nothing for a text that is not of that form).
     static QString escaped(QStringView text);
     static std::optional<QString> unescaped(QStringView text);
+    // Control characters written as numeric character references (&#8;), as HTML holds them.
+    static QString referenced(QStringView text);
+    // For a parser that leaves such control characters out, raw or referenced: the text with each
+    // one in a stand-in of its own, and back.
+    static QString shielded(QStringView text);
+    static QString unshielded(QStringView text);
 
     // The text with every such character, raw or referenced, left out.
     explicit XmlControlCharacters(const QString &text);
