@@ -368,7 +368,7 @@ void OperationRunner::step(ByteSource &source)
 void OperationRunner::restoreFromBackup(int slot)
 {
     note(QStringLiteral("restore slot %1 from its backup").arg(slot));
-    BackupRestore restore(m_folder, QStringLiteral("/"), [](const QString &) { return true; });
+    BackupRestore restore(m_folder, QStringLiteral("/"), [](const QString &) { return BackupRestore::Answer::Yes; });
     const BackupRestore::Summary summary = restore.restoreAll(backupFolder(slot));
     if (!summary.skipped.isEmpty()) {
         m_problem = QStringLiteral("the restore skipped ") + summary.skipped.join(u"; ");

@@ -399,8 +399,8 @@ void TestBadInputs::oddRecordsAtTopLevel()
     QCOMPARE(shape(f.rootItem()), QStringLiteral("A(Under A),Level zero,Level forty,No Index1"));
 }
 
-// An outline of more records than a position or record number field can count loads whole; its
-// save stops at the range error and leaves the old file as it was.
+// An outline of more records than a record number field can count is refused when it is opened:
+// it could be shown, but never saved again.
 void TestBadInputs::moreItemsThanPositions()
 {
     Fixture f;
@@ -429,18 +429,17 @@ void TestBadInputs::moreItemsThanPositions()
     const int total = 2 * (perBranch + 1);
     QVERIFY(total > 32767);
 
-    f.window.OpenDataFile(file);
-    QCOMPARE(f.tree()->outline()->totalCount(), total);
-    QCOMPARE(f.top(1)->count(), perBranch);
-    QCOMPARE(itemName(f.top(1)->child(perBranch - 1)), QStringLiteral("Leaf %1").arg(perBranch - 1));
-    f.window.document().undoStack()->resetClean();
+    // Its record numbers would not fit the field a save writes them to: it is refused when it is
+    // opened, with the reason, and the outline shown stays.
+    const QString good = f.outline("Good.cds");
+    writeOutline(good, kExample);
+    f.window.OpenDataFile(good);
     const Unchanged before(f);
-
-    f.save(file);
-    f.window.document().waitForSave();   // an outline this large is written in the background
+    f.dialogs.answerFile(file);
+    f.window.OpenBtn->click();
     before.verifyRefused("Huge.cds");
-    QVERIFY2(f.dialogs.warnings().last().contains("range"), qPrintable(f.dialogs.warnings().last()));
-    QCOMPARE(f.tree()->outline()->totalCount(), total);
+    QVERIFY2(f.dialogs.warnings().last().contains("it holds more than 32,767 items, the most an outline holds"),
+             qPrintable(f.dialogs.warnings().last()));
 }
 
 void TestBadInputs::pictureGoneBeforeSave_data()

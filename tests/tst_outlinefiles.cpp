@@ -581,7 +581,8 @@ void TestOutlineFiles::guardsWhileUnsaved()
     QCOMPARE(questions.last().text, expected);
     QCOMPARE(questions.last().buttons,
              (QStringList{QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")}));
-    QCOMPARE(f.dialogs.shown.size(), shownBefore + questions.size());   // no file dialog
+    // No file dialog, but for Open, whose dialog comes first: the question is about a file chosen.
+    QCOMPARE(f.dialogs.shown.size(), shownBefore + questions.size() + (command == "Open" ? 1 : 0));
     QCOMPARE(shape(f.rootItem()), QStringLiteral("A,Unsaved"));
     QCOMPARE(f.window.CURRFILE_NAME, first);
     QVERIFY(f.window.NEEDSAVE_FLG);
