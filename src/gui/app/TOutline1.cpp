@@ -473,8 +473,10 @@ TPrntOutLne1 &TOutline1::printWindow()
 
 SearchWindow &TOutline1::searchWindow()
 {
-    if (!m_searchWindow)
+    if (!m_searchWindow) {
         m_searchWindow = std::make_unique<SearchWindow>(this);
+        TiedWindow::tie(*m_searchWindow, *this, TiedWindow::Escape::WindowDecides);   // it closes on Escape itself
+    }
     return *m_searchWindow;
 }
 
@@ -482,6 +484,7 @@ LinkCheckWindow &TOutline1::linkCheckWindow()
 {
     if (!m_linkCheckWindow) {
         m_linkCheckWindow = std::make_unique<LinkCheckWindow>(*this);
+        TiedWindow::tie(*m_linkCheckWindow, *this, TiedWindow::Escape::WindowDecides);   // it closes on Escape itself
         connect(m_linkCheckWindow.get(), &LinkCheckWindow::itemRequested, this,
                 [this](const QString &outline, const QList<int> &positions, const QStringList &) {
                     ErrorReport::guarded(QStringLiteral("Showing the item"), [&] { selectItemIn(outline, positions); });
