@@ -177,6 +177,9 @@ void TestEditor::names_data()
     QTest::newRow("only blanks") << "   " << int(Refusal::EmptyName) << "B";
     QTest::newRow("the same name") << " B " << int(Refusal::Unchanged) << "B";
     QTest::newRow("fifty characters") << QString(50, QLatin1Char('x')) << int(Refusal::None) << QString(50, QLatin1Char('x'));
+    QTest::newRow("fifty characters, emoji counted once") << QString(48, QLatin1Char('x')) + QString::fromUtf8("\U0001F339\U0001F339")
+                                                   << int(Refusal::None)
+                                                   << QString(48, QLatin1Char('x')) + QString::fromUtf8("\U0001F339\U0001F339");
     QTest::newRow("fifty-one characters") << QString(51, QLatin1Char('x')) << int(Refusal::NameTooLong) << "B";
 }
 

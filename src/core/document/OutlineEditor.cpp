@@ -3,6 +3,7 @@
 #include "document/OutlineDocument.h"
 #include "document/OutlineItem.h"
 #include "document/OutlineModel.h"
+#include "storage/FieldText.h"
 #include "storage/OutlineSchema.h"
 
 const int OutlineEditor::NameLength = OutlineSchema::NameWidth;
@@ -123,7 +124,7 @@ OutlineEditor::Refusal OutlineEditor::checkName(const QString &name)
 {
     if (name.isEmpty())
         return Refusal::EmptyName;
-    if (name.size() > NameLength)
+    if (FieldText::length(name) > NameLength)   // characters, a surrogate pair counted once
         return Refusal::NameTooLong;
     return Refusal::None;
 }
